@@ -1,0 +1,16 @@
+#include "frame/game_state.h"
+
+namespace sky {
+
+GameState game;
+
+void reset_game_state() { game = GameState{}; }
+
+void start_fade_out() {
+  if (game.per_level.fade_step >= 0) {
+    game.per_level.fade_step = -2;
+    game.per_level.brightness = static_cast<int16_t>(game.per_level.brightness - 2);
+  }
+}
+
+}  // namespace sky

@@ -1,0 +1,226 @@
+#include "frame/program.h"
+
+#include "display/timing.h"
+#include "display/video.h"
+#include "frame/game_state.h"
+#include "input/joystick.h"
+#include "input/key_wait.h"
+#include "input/keyboard.h"
+#include "play/round_loop.h"
+#include "runtime/runtime.h"
+#include "sound/sound.h"
+
+namespace sky {
+
+namespace {
+uint8_t saved_video_mode = 0x03;
+
+struct StartupPicture {
+  PictureRef picture;
+  uint16_t frames;
+};
+
+// The pictures come with the program's constant data.
+constexpr StartupPicture kStartupPictures[] = {{{}, 280}, {{}, 280}, {{}, 140}, {{}, 420}};
+
+uint8_t bios_video_mode() {
+  pc::Regs r;
+  r.set_ah(0x0F);
+  machine().intr(0x10, r);
+  return r.al();
+}
+
+void bios_set_video_mode(uint8_t mode) {
+  pc::Regs r;
+  r.set_ah(0x00);
+  r.set_al(mode);
+  machine().intr(0x10, r);
+}
+
+void install_critical_error_handler() {
+  auto& m = machine();
+  m.dos().set_vector(0x24, m.install_code([](pc::Regs& r) { r.set_al(3); }));
+}
+
+// Menu texts on the main menu screen, drawn over its background.
+void show_main_menu(bool load_palette) {
+  if (load_palette) load_game_palette();
+  game.water_row = 175;
+  wait_frames(kMenuSettleFrames);
+  clear_video_memory();
+  draw_logo();
+  save_background();
+  flip_pages();
+  restore_background();
+  draw_main_menu();
+  fade_in();
+}
+
+enum class MenuChoice { kAttract, kQuit, kGame };
+
+// The menu wait: keys and the idle count.
+MenuChoice run_main_menu() {
+  show_main_menu(true);
+  uint16_t idle = kMenuIdleLimit;
+  for (;;) {
+    wait_vsync();
+    if (--idle == 0) {
+      fade_out();
+      return MenuChoice::kAttract;
+    }
+    const KeyRead k = read_key();
+    if (k.change == 0) continue;
+    idle = kMenuIdleLimit;
+    switch (k.code) {
+      case scan::kC:
+        fade_out();
+        return MenuChoice::kAttract;
+      case scan::kQ:
+        fade_out();
+        return MenuChoice::kQuit;
+      case scan::kF5:
+        fade_out();
+        run_control_options();
+        show_main_menu(false);
+        break;
+      case scan::kF4:
+        game.player_count = game.player_count == 1 ? 2 : 1;
+        draw_main_menu();
+        break;
+      case scan::kF3:
+        game.difficulty = static_cast<uint16_t>((game.difficulty + 1) % 3);
+        draw_main_menu();
+        break;
+      case scan::kF2:
+        enter_password();
+        draw_main_menu();
+        break;
+      case scan::kF1:
+        fade_out();
+        return MenuChoice::kGame;
+      default:
+        break;
+    }
+  }
+}
+
+// The attract sequences; false when the player quits.
+bool run_attract_sequences() {
+  for (Answer (*sequence)() : {logo_scene, run_credits, title_scene}) {
+    const Answer a = sequence();
+    if (a == Answer::kQuit) return false;
+    if (a == Answer::kMenu) return true;
+  }
+  return show_high_scores() != Answer::kQuit;
+}
+
+void show_outcome() {
+  if (game.level_index < game.level_count[game.player_count - 1]) {
+    game.water_row = 200;
+    flip_pages();
+    stop_sound(17);
+    play_effect(game_over_jingle, 225, 1);
+    fade_in();
+    wait_key_or_timeout(kOutcomeFrames);
+    fade_out();
+  } else {
+    ending_scene();
+  }
+}
+}  // namespace
+
+void reset_program_state() {
+  reset_game_state();
+  reset_video_state();
+  reset_keyboard_state();
+  reset_joystick_state();
+  random_state = RandomState{};
+  saved_video_mode = 0x03;
+}
+
+void start_up() {
+  saved_video_mode = bios_video_mode() & 0x7F;
+  // The processor test is left out: the emulated processor is always new enough.
+  install_critical_error_handler();
+  load_high_scores();
+  seed_random();
+  bios_set_video_mode(0x13);
+  set_picture_layout();
+  install_keyboard_handler();
+  detect_joysticks();
+  sound_init(1);
+  clear_video_memory();
+}
+
+Answer show_startup_picture(PictureRef picture, uint16_t frames) {
+  (void)picture;  // unpacked by load_picture once the picture data exists
+  flip_pages();
+  fade_in();
+  const WaitResult w = wait_key_or_timeout(frames);
+  fade_out();
+  switch (w.code & 0x7F) {
+    case scan::kEsc:
+      return Answer::kMenu;
+    case scan::kQ:
+      return Answer::kQuit;
+    default:
+      return Answer::kGoOn;
+  }
+}
+
+void show_startup_pictures() {
+  for (const StartupPicture& p : kStartupPictures) {
+    const Answer a = show_startup_picture(p.picture, p.frames);
+    if (a == Answer::kQuit) exit_program();
+    if (a == Answer::kMenu) return;
+  }
+}
+
+void top_level_loop() {
+  for (;;) {
+    stop_sound(17);
+    play_music(menu_music, 0, 165);
+    bool quit = false;
+    bool play = false;
+    while (!play && !quit) {
+      if (!run_attract_sequences()) {
+        quit = true;
+        break;
+      }
+      switch (run_main_menu()) {
+        case MenuChoice::kQuit:
+          quit = true;
+          break;
+        case MenuChoice::kGame:
+          play = true;
+          break;
+        case MenuChoice::kAttract:
+          break;
+      }
+    }
+    if (quit) return;
+    run_game();
+    clear_video_memory();
+    show_outcome();
+    enter_high_score();
+  }
+}
+
+void exit_program() {
+  stop_sound(17);
+  sound_shutdown();
+  bios_set_video_mode(saved_video_mode);
+  remove_keyboard_handler();
+  machine().dos().exit(0);
+}
+
+void program_entry() {
+  reset_program_state();
+  start_up();
+  show_startup_pictures();
+  set_play_layout();
+  top_level_loop();
+  exit_program();
+}
+
+}  // namespace sky

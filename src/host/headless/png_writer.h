@@ -1,0 +1,11 @@
+// Writes a 0xAARRGGBB picture as an RGB PNG file.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+
+namespace host {
+
+bool write_png(const std::filesystem::path& path, const uint32_t* pixels, int width, int height);
+
+}  // namespace host

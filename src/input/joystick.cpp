@@ -1,0 +1,121 @@
+#include "input/joystick.h"
+
+#include "frame/game_state.h"
+#include "runtime/runtime.h"
+
+namespace sky {
+
+namespace {
+constexpr uint16_t kGamePort = 0x201;
+
+void derive(int j) {
+  auto one = [](uint16_t c, uint16_t& centre2, int16_t& low, int16_t& high) {
+    centre2 = static_cast<uint16_t>(2 * c);
+    low = s16(c - c / 2);
+    high = s16(c + c / 2);
+  };
+  one(joystick.axis_x[j], joystick.centre2_x[j], joystick.x_low[j], joystick.x_high[j]);
+  one(joystick.axis_y[j], joystick.centre2_y[j], joystick.y_low[j], joystick.y_high[j]);
+}
+}  // namespace
+
+JoystickState joystick;
+
+void reset_joystick_state() { joystick = JoystickState{}; }
+
+void detect_joysticks() {
+  auto& m = machine();
+  const uint16_t flags = m.pushf();
+  m.cli();
+  joystick.present = {0, 0};
+  joystick.axis_mask = 0;
+  joystick.axis_limit = 0xFFFF;
+  joystick.centre2_x = {0, 0};
+  joystick.centre2_y = {0, 0};
+  m.out(kGamePort, 0);
+  m.delay(kDetectWaitNanos);
+  const uint8_t v = m.in(kGamePort);
+  if ((v & 0x03) == 0) {
+    joystick.present[0] = -1;
+    game.control_device[0] = 0;
+    joystick.axis_mask |= 0x03;
+    poll_joysticks();
+    derive(0);
+  }
+  if ((v & 0x0C) == 0) {
+    joystick.present[1] = -1;
+    game.control_device[1] = 1;
+    joystick.axis_mask |= 0x0C;
+    m.delay(kDetectWaitNanos);
+    poll_joysticks();
+    derive(1);
+  }
+  uint16_t limit = 0;
+  for (uint16_t c : {joystick.centre2_x[0], joystick.centre2_y[0], joystick.centre2_x[1], joystick.centre2_y[1]}) {
+    if (c > limit) limit = c;
+  }
+  joystick.axis_limit = limit;
+  m.popf(flags);
+}
+
+uint16_t poll_joysticks() {
+  auto& m = machine();
+  const uint16_t flags = m.pushf();
+  m.cli();
+  m.out(kGamePort, 0);
+  uint16_t count = joystick.axis_limit;
+  std::array<uint16_t, 4> remaining{};
+  joystick.buttons[0] = static_cast<uint16_t>(~m.in(kGamePort) & 0x30);
+  joystick.buttons[1] = static_cast<uint16_t>(~m.in(kGamePort) & 0xC0);
+  if (joystick.axis_mask != 0) {
+    uint8_t done = static_cast<uint8_t>(~joystick.axis_mask);
+    for (;;) {
+      const uint8_t ended = static_cast<uint8_t>(~(m.in(kGamePort) | done));
+      if (ended != 0) {
+        int axis = 0;
+        while (axis < 8 && !(ended & (1u << axis))) ++axis;
+        if (axis < 4) remaining[axis] = count;
+        done = static_cast<uint8_t>(done | (1u << axis));
+        if (done == 0xFF) break;
+      } else {
+        if (--count == 0) break;
+      }
+    }
+  }
+  m.popf(flags);
+  joystick.axis_x[0] = static_cast<uint16_t>(joystick.axis_limit - remaining[0]);
+  joystick.axis_y[0] = static_cast<uint16_t>(joystick.axis_limit - remaining[1]);
+  joystick.axis_x[1] = static_cast<uint16_t>(joystick.axis_limit - remaining[2]);
+  joystick.axis_y[1] = static_cast<uint16_t>(joystick.axis_limit - remaining[3]);
+  return static_cast<uint16_t>(joystick.buttons[0] | joystick.buttons[1]);
+}
+
+KeyRead poll_controls() {
+  const KeyRead key = read_key();
+  const bool p1_joy = game.control_device[0] >= 0;
+  const bool p2_joy = game.control_device[1] >= 0 && game.player_count == 2;
+  if (p1_joy || p2_joy) poll_joysticks();
+  auto& c = game.per_level.controls;
+  for (int p = 0; p < game.player_count && p < kPlayers; ++p) {
+    const int16_t j = game.control_device[p];
+    if (j < 0) continue;
+    using K = ControlState::Kind;
+    for (K k : {K::kUp, K::kDown, K::kLeft, K::kRight, K::kFire}) c.at(k, p) = 0;
+    const auto x = static_cast<int16_t>(joystick.axis_x[j]);
+    const auto y = static_cast<int16_t>(joystick.axis_y[j]);
+    if (x <= joystick.x_low[j]) {
+      c.at(K::kLeft, p) = 0xFFFF;
+    } else if (x >= joystick.x_high[j]) {
+      c.at(K::kRight, p) = 0xFFFF;
+    }
+    if (y <= joystick.y_low[j]) {
+      c.at(K::kUp, p) = 0xFFFF;
+    } else if (y >= joystick.y_high[j]) {
+      c.at(K::kDown, p) = 0xFFFF;
+    }
+    if (joystick.buttons[j] != 0) c.at(K::kFire, p) = 0xFFFF;
+  }
+  return key;
+}
+
+}  // namespace sky

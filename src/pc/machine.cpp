@@ -1,0 +1,317 @@
+#include "pc/machine.h"
+
+#include <algorithm>
+
+#include "pc/bios.h"
+#include "pc/dos.h"
+
+namespace pc {
+
+namespace {
+// Addresses handed out for installed code: segment 0xF000 upwards.
+constexpr uint16_t kCodeSegment = 0xF000;
+constexpr Nanos kIdleNanos = 1'000'000;
+
+// Depth of interrupt handlers running on this thread.
+thread_local int t_interrupt_depth = 0;
+// IRQ whose handler runs on this thread (-1 none): its end-of-interrupt.
+thread_local int t_current_irq = -1;
+
+constexpr uint16_t kVgaFirst = 0x3C0, kVgaLast = 0x3DF;
+constexpr uint16_t kInputStatus1 = 0x3DA;
+}  // namespace
+
+Machine::Machine(MachineConfig config)
+    : config_(std::move(config)), bios_(std::make_unique<Bios>(*this)), dos_(std::make_unique<Dos>(*this)) {
+  bios_->power_on(config_.time_of_day_seconds);
+  dos_->power_on();
+}
+
+Machine::~Machine() {
+  // A program that ended with interrupts disabled leaves the lock taken.
+  if (!main_if_) irq_lock_.unlock();
+}
+
+// The frame in which machine time t lies and whether it is in retrace.
+bool Machine::in_retrace() const {
+  // frames_ counts retrace starts passed; the latest is retrace_start(frames_ - 1).
+  if (frames_ == 0) return false;
+  return now_ < retrace_end(frames_ - 1);
+}
+
+bool Machine::holds_lock() const { return t_interrupt_depth > 0 || !main_if_; }
+
+void Machine::sync_timer_to_now() {
+  // Internal timer: run the interval timer up to the present.
+  if (config_.external_timer) return;
+  const int64_t target = static_cast<int64_t>(static_cast<Wide>(now_) * kTimerHz / kNanosPerSecond);
+  while (timer_units_ < target) {
+    const int64_t step = std::min<int64_t>(target - timer_units_, pit_.units_to_irq());
+    timer_units_ += step;
+    if (pit_.advance(static_cast<uint32_t>(step))) ++pending_timer_irqs_;
+  }
+}
+
+void Machine::advance_to(Nanos t) {
+  while (true) {
+    const Nanos next_retrace = retrace_start(frames_);
+    const Nanos next_timer =
+        config_.external_timer ? INT64_MAX : timer_units_to_nanos(timer_units_ + pit_.units_to_irq());
+    if (std::min(next_retrace, next_timer) > t) break;
+    if (next_timer <= next_retrace) {
+      now_ = std::max(now_, next_timer);
+      const uint32_t step = pit_.units_to_irq();
+      timer_units_ += step;
+      if (pit_.advance(step)) ++pending_timer_irqs_;
+      // Interrupts that fall due on the way run at their time, when enabled.
+      if (main_if_ && t_interrupt_depth == 0) deliver_pending();
+    } else {
+      now_ = std::max(now_, next_retrace);
+      ++frames_;
+      vga_.latch_start_address();
+      if (host_) host_->on_retrace(*this, frames_);
+    }
+  }
+  now_ = std::max(now_, t);
+  sync_timer_to_now();
+}
+
+void Machine::check_requests() {
+  if (stop_requested_) throw HostStop{};
+  if (shutdown_requested_ && !shutdown_raised_) {
+    shutdown_raised_ = true;
+    throw ShutdownRequested{};
+  }
+}
+
+void Machine::poll_point() {
+  if (host_) host_->on_poll(*this);
+  if (main_if_ && t_interrupt_depth == 0) {
+    deliver_pending();
+    check_requests();
+  }
+}
+
+void Machine::deliver_pending() {
+  while (pending_timer_irqs_ > 0 && !in_service_[0]) {
+    --pending_timer_irqs_;
+    run_handler(0x08, 0);
+  }
+  while (!key_queue_.empty() && !in_service_[1]) {
+    kbc_data_ = key_queue_.front();
+    key_queue_.pop_front();
+    kbc_full_ = true;
+    run_handler(0x09, 1);
+  }
+}
+
+void Machine::run_handler(uint8_t vector, int irq) {
+  std::unique_lock<std::mutex> lock(irq_lock_, std::defer_lock);
+  if (!holds_lock()) lock.lock();
+  in_service_[irq] = true;
+  const int saved_irq = t_current_irq;
+  t_current_irq = irq;
+  ++t_interrupt_depth;
+  Regs r;
+  try {
+    call(this->vector(vector), r);
+  } catch (...) {
+    --t_interrupt_depth;
+    t_current_irq = saved_irq;
+    throw;
+  }
+  --t_interrupt_depth;
+  t_current_irq = saved_irq;
+}
+
+void Machine::end_of_interrupt() {
+  if (t_current_irq >= 0) {
+    in_service_[t_current_irq] = false;
+    return;
+  }
+  for (auto& b : in_service_) {
+    if (b.exchange(false)) return;
+  }
+}
+
+uint8_t Machine::in(uint16_t port) {
+  if (port == kInputStatus1) {
+    // The state now; then time runs on to the next edge of the retrace bit.
+    const bool retrace = in_retrace();
+    const uint8_t v = vga_.read_port(port, retrace);
+    const int64_t k = frames_;  // next retrace to start
+    const Nanos next_edge = retrace ? retrace_end(frames_ - 1) : retrace_start(k);
+    advance_to(next_edge);
+    poll_point();
+    return v;
+  }
+  if (port >= kVgaFirst && port <= kVgaLast) return vga_.read_port(port, in_retrace());
+  switch (port) {
+    case 0x60:
+      kbc_full_ = false;
+      return kbc_data_;
+    case 0x64:
+      return kbc_full_ ? 0x1D : 0x1C;
+    case 0x40:
+    case 0x43: {
+      std::unique_lock<std::mutex> lock(irq_lock_, std::defer_lock);
+      if (!holds_lock()) lock.lock();
+      return pit_.read_port(port);
+    }
+    case 0x201: {
+      const uint8_t v = game_port_.read(now_);
+      advance_to(now_ + GamePort::kAccessNanos);
+      return v;
+    }
+    default:
+      return 0xFF;  // nothing answers here (no sound card on 0x388 and so on)
+  }
+}
+
+void Machine::out(uint16_t port, uint8_t value) {
+  if (port >= kVgaFirst && port <= kVgaLast) {
+    vga_.write_port(port, value);
+    return;
+  }
+  switch (port) {
+    case 0x20:
+      if (value == 0x20) end_of_interrupt();
+      break;
+    case 0x40:
+    case 0x43: {
+      std::unique_lock<std::mutex> lock(irq_lock_, std::defer_lock);
+      if (!holds_lock()) lock.lock();
+      sync_timer_to_now();
+      pit_.write_port(port, value);
+      break;
+    }
+    case 0x201:
+      game_port_.write(now_);
+      advance_to(now_ + GamePort::kAccessNanos);
+      break;
+    default:
+      break;
+  }
+}
+
+void Machine::outw(uint16_t port, uint16_t value) {
+  out(port, static_cast<uint8_t>(value));
+  out(static_cast<uint16_t>(port + 1), static_cast<uint8_t>(value >> 8));
+}
+
+uint8_t Machine::peek(uint16_t segment, uint16_t offset) {
+  const uint32_t a = (static_cast<uint32_t>(segment) << 4) + offset;
+  if (a < kLowMemorySize) return low_[a];
+  if (a >= 0xA0000 && a < 0xB0000) return vga_.read_memory(static_cast<uint16_t>(a - 0xA0000));
+  return 0xFF;
+}
+
+void Machine::poke(uint16_t segment, uint16_t offset, uint8_t value) {
+  const uint32_t a = (static_cast<uint32_t>(segment) << 4) + offset;
+  if (a < kLowMemorySize) {
+    low_[a] = value;
+  } else if (a >= 0xA0000 && a < 0xB0000) {
+    vga_.write_memory(static_cast<uint16_t>(a - 0xA0000), value);
+  }
+}
+
+uint16_t Machine::peek16(uint16_t segment, uint16_t offset) {
+  return static_cast<uint16_t>(peek(segment, offset) | peek(segment, static_cast<uint16_t>(offset + 1)) << 8);
+}
+
+void Machine::poke16(uint16_t segment, uint16_t offset, uint16_t value) {
+  poke(segment, offset, static_cast<uint8_t>(value));
+  poke(segment, static_cast<uint16_t>(offset + 1), static_cast<uint8_t>(value >> 8));
+}
+
+void Machine::cli() {
+  if (t_interrupt_depth > 0 || !main_if_) return;
+  irq_lock_.lock();
+  main_if_ = false;
+}
+
+void Machine::sti() {
+  if (t_interrupt_depth > 0 || main_if_) return;
+  main_if_ = true;
+  irq_lock_.unlock();
+  deliver_pending();
+}
+
+bool Machine::interrupts_enabled() const { return t_interrupt_depth == 0 && main_if_; }
+
+uint16_t Machine::pushf() const { return interrupts_enabled() ? 0x0202 : 0x0002; }
+
+void Machine::popf(uint16_t flags) {
+  if (flags & 0x0200) {
+    sti();
+  } else {
+    cli();
+  }
+}
+
+FarPtr Machine::vector(uint8_t n) {
+  return FarPtr{peek16(0, static_cast<uint16_t>(n * 4 + 2)), peek16(0, static_cast<uint16_t>(n * 4))};
+}
+
+void Machine::set_vector(uint8_t n, FarPtr p) {
+  poke16(0, static_cast<uint16_t>(n * 4), p.offset);
+  poke16(0, static_cast<uint16_t>(n * 4 + 2), p.segment);
+}
+
+FarPtr Machine::install_code(Code code) {
+  const size_t index = code_.size();
+  code_.push_back(std::move(code));
+  return FarPtr{static_cast<uint16_t>(kCodeSegment + (index >> 12)), static_cast<uint16_t>((index & 0xFFF) * 16)};
+}
+
+void Machine::call(FarPtr address, Regs& regs) {
+  if (address.segment < kCodeSegment || address.offset % 16 != 0) return;  // nothing there
+  const size_t index = (static_cast<size_t>(address.segment - kCodeSegment) << 12) + address.offset / 16;
+  if (index >= code_.size()) return;
+  code_[index](regs);
+}
+
+void Machine::intr(uint8_t n, Regs& regs) { call(vector(n), regs); }
+
+void Machine::idle() {
+  advance_to(now_ + kIdleNanos);
+  poll_point();
+}
+
+void Machine::delay(Nanos duration) { advance_to(now_ + duration); }
+
+void Machine::queue_scancodes(const std::vector<uint8_t>& bytes) {
+  key_queue_.insert(key_queue_.end(), bytes.begin(), bytes.end());
+}
+
+void Machine::run_timer(uint32_t units, const std::function<void(uint32_t)>& render) {
+  while (units > 0) {
+    uint32_t step;
+    bool irq;
+    {
+      std::lock_guard<std::mutex> lock(irq_lock_);
+      step = std::min(units, pit_.units_to_irq());
+    }
+    if (render) render(step);
+    {
+      std::lock_guard<std::mutex> lock(irq_lock_);
+      irq = pit_.advance(step);
+    }
+    units -= step;
+    if (irq && !in_service_[0]) {
+      std::lock_guard<std::mutex> lock(irq_lock_);
+      in_service_[0] = true;
+      const int saved_irq = t_current_irq;
+      t_current_irq = 0;
+      ++t_interrupt_depth;
+      Regs r;
+      call(vector(0x08), r);
+      --t_interrupt_depth;
+      t_current_irq = saved_irq;
+    }
+  }
+}
+
+void Machine::request_shutdown() { shutdown_requested_ = true; }
+
+}  // namespace pc

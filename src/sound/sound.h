@@ -1,0 +1,25 @@
+// The game's six sound calls.
+#pragma once
+
+#include <cstdint>
+
+namespace sky {
+
+// A SoundBlock in the program's constant data.
+struct SoundBlockRef {
+  const uint8_t* data = nullptr;
+  uint32_t size = 0;
+};
+
+int16_t sound_init(uint16_t devices);
+void sound_shutdown();
+int16_t play_music(SoundBlockRef block, uint16_t fade_in_steps, uint16_t volume);
+int16_t stop_sound(uint16_t fade_steps);
+int16_t play_effect(SoundBlockRef block, uint16_t volume, uint16_t repeats);
+void stop_effect(int16_t channel);
+
+// The game's blocks.
+extern const SoundBlockRef menu_music, level_music, ending_music, level_intro_jingle, game_over_jingle, bird_cry,
+    bird_flight, dino_blow, item_appears, stone_drop;
+
+}  // namespace sky
