@@ -43,7 +43,11 @@ FarPtr Dos::get_vector(uint8_t n) { return m_.vector(n); }
 void Dos::set_vector(uint8_t n, FarPtr p) { m_.set_vector(n, p); }
 
 DosTime Dos::get_time() {
+  // The timer interrupt updates the tick count: read it with interrupts off.
+  const uint16_t flags = m_.pushf();
+  m_.cli();
   const uint32_t ticks = m_.peek16(bda::kSegment, bda::kTicks) | static_cast<uint32_t>(m_.peek16(bda::kSegment, bda::kTicks + 2)) << 16;
+  m_.popf(flags);
   const uint64_t hundredths = static_cast<uint64_t>(ticks) * 65536 * 100 / kTimerHz;
   const uint64_t secs = hundredths / 100;
   return DosTime{static_cast<uint8_t>(secs / 3600 % 24), static_cast<uint8_t>(secs / 60 % 60), static_cast<uint8_t>(secs % 60),

@@ -4,6 +4,8 @@
 #include <cctype>
 #include <string>
 
+#include "pc/bios.h"
+
 namespace host {
 
 namespace {
@@ -43,19 +45,6 @@ constexpr Named kKeys[] = {
     {"PAGEDOWN", e(0x51)},   {"INSERT", e(0x52)},     {"DELETE", e(0x53)},    {"PAUSE", PcKey{0x45, false, true}},
 };
 
-// Characters on the keys, unshifted and shifted (US layout), by make code.
-constexpr std::string_view kPlain =
-    "\0\x1b"
-    "1234567890-=\b\t"
-    "qwertyuiop[]\r\0"
-    "asdfghjkl;'`\0\\"
-    "zxcvbnm,./\0*\0 ";
-constexpr std::string_view kShifted =
-    "\0\x1b"
-    "!@#$%^&*()_+\b\t"
-    "QWERTYUIOP{}\r\0"
-    "ASDFGHJKL:\"~\0|"
-    "ZXCVBNM<>?\0*\0 ";
 }  // namespace
 
 std::optional<PcKey> key_by_name(std::string_view name) {
@@ -82,11 +71,12 @@ std::vector<uint8_t> release_bytes(const PcKey& key) {
 
 std::optional<TypedKey> key_for_char(char c) {
   if (c == '\0') return std::nullopt;
-  for (size_t i = 1; i < kPlain.size(); ++i) {
-    if (kPlain[i] == c) return TypedKey{k(static_cast<uint8_t>(i)), false};
-    if (kShifted[i] == c) return TypedKey{k(static_cast<uint8_t>(i)), true};
+  if (c == '\n') c = '\r';
+  // The keyboard's own characters, as the BIOS reads them.
+  for (uint8_t code = 1; code < 0x3A; ++code) {
+    if (pc::Bios::ascii_for(code, false, false) == static_cast<uint8_t>(c)) return TypedKey{k(code), false};
+    if (pc::Bios::ascii_for(code, true, false) == static_cast<uint8_t>(c)) return TypedKey{k(code), true};
   }
-  if (c == '\n') return TypedKey{k(0x1C), false};
   return std::nullopt;
 }
 

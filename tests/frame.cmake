@@ -1,0 +1,4 @@
+# End-to-end tests of the program's spine on the headless host.
+add_executable(frame_tests frame_tests.cpp)
+target_link_libraries(frame_tests PRIVATE skyfare_headless GTest::gtest_main)
+gtest_discover_tests(frame_tests)

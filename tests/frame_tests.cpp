@@ -1,0 +1,193 @@
+// The program's spine, run headless from its entry with scripted keys.
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "frame/game_state.h"
+#include "frame/program.h"
+#include "host/headless/headless_host.h"
+
+namespace {
+
+struct ProgramRun {
+  host::HeadlessResult result;
+  std::vector<uint16_t> water_row;  // by frame, index 0 unused
+  std::vector<uint16_t> line_compare;
+  sky::GameState final_state;
+};
+
+ProgramRun run(const std::string& script, int64_t frames) {
+  host::HeadlessOptions opt;
+  opt.frame_limit = frames;
+  std::istringstream in(script);
+  std::string error;
+  EXPECT_TRUE(host::parse_script(in, opt.script, error)) << error;
+  ProgramRun r;
+  r.water_row.push_back(0);
+  r.line_compare.push_back(0);
+  opt.on_frame = [&r](pc::Machine& m, int64_t) {
+    r.water_row.push_back(sky::game.water_row);
+    r.line_compare.push_back(m.vga().line_compare());
+  };
+  r.result = host::run_headless(opt, sky::program_entry, sky::exit_program);
+  r.final_state = sky::game;
+  return r;
+}
+
+// First frame at or after `from` whose water row is `row`; -1 when none.
+int64_t first_frame_with_row(const ProgramRun& r, uint16_t row, int64_t from = 1) {
+  for (size_t f = static_cast<size_t>(from); f < r.water_row.size(); ++f) {
+    if (r.water_row[f] == row) return static_cast<int64_t>(f);
+  }
+  return -1;
+}
+
+constexpr uint16_t kMenuRow = 175;
+constexpr uint16_t kLogoSceneRow = 180;
+
+// Keys that bring the program from the first start-up picture to the menu:
+// ESC skips the pictures, ESC in the logo scene goes to the menu.
+const char* kToMenu =
+    "100 down ESC\n"
+    "101 up ESC\n"
+    "400 down ESC\n";
+
+TEST(StartupPictures, QuitDuringFirstPictureEndsWithoutTheOthers) {
+  const ProgramRun r = run("100 down Q\n", 5000);
+  EXPECT_TRUE(r.result.exited);
+  // Only the first picture's fade-out follows the key; the play layout never comes.
+  EXPECT_LE(r.result.frames, 100 + 66);
+  EXPECT_EQ(r.line_compare.back(), 399);
+}
+
+TEST(StartupPictures, EscapeSkipsTheRestAndGoesOnToTheMenuFlow) {
+  const ProgramRun r = run("100 down ESC\n", 400);
+  EXPECT_FALSE(r.result.exited);
+  // Right after the first picture's fade-out, the play layout is in force.
+  EXPECT_EQ(r.line_compare[260], 383);
+  EXPECT_GE(first_frame_with_row(r, kLogoSceneRow), 1);
+}
+
+TEST(StartupPictures, ReleaseOfEscapeAlsoSkips) {
+  // ESC held from before the program started; its release ends the first picture.
+  const ProgramRun r = run("0 down ESC\n100 up ESC\n", 400);
+  EXPECT_EQ(r.line_compare[260], 383);
+}
+
+TEST(StartupPictures, OtherKeysShowTheNextPicture) {
+  const ProgramRun r = run("100 down SPACE\n", 400);
+  // The second picture is up, still in the picture layout.
+  EXPECT_EQ(r.line_compare[300], 399);
+}
+
+TEST(StartupPictures, AllFourTimeOutIntoTheAttractSequences) {
+  const ProgramRun r = run("", 2000);
+  const int64_t logo = first_frame_with_row(r, kLogoSceneRow);
+  // Four pictures: fades of 65 frames around waits of 280, 280, 140 and 420.
+  EXPECT_GT(logo, 8 + 4 * 130 + 280 + 280 + 140 + 420);
+  EXPECT_LT(logo, 8 + 4 * 132 + 280 + 280 + 140 + 420 + 60);
+}
+
+TEST(TopLevelLoop, MenuQuitLeavesThroughTheExitPath) {
+  const ProgramRun r = run(std::string(kToMenu) + "900 down Q\n", 3000);
+  ASSERT_GE(first_frame_with_row(r, kMenuRow), 1);
+  EXPECT_TRUE(r.result.exited);
+  EXPECT_EQ(r.result.exit_status, 0);
+}
+
+TEST(TopLevelLoop, IdleMenuStartsTheAttractSequences) {
+  const ProgramRun r = run(kToMenu, 4000);
+  const int64_t menu = first_frame_with_row(r, kMenuRow);
+  ASSERT_GE(menu, 1);
+  const int64_t attract = first_frame_with_row(r, kLogoSceneRow, menu);
+  ASSERT_GE(attract, 1);
+  // Settle wait, fade-in, the idle count, fade-out, and the scene's set-up.
+  EXPECT_GE(attract - menu, 40 + 65 + 2100 + 65);
+  EXPECT_LE(attract - menu, 40 + 65 + 2100 + 65 + 20);
+}
+
+TEST(TopLevelLoop, ReleaseRestartsTheIdleCountWithoutRepeatingTheCommand) {
+  const std::string keys = std::string(kToMenu) + "900 down F3\n1900 up F3\n";
+  const ProgramRun r = run(keys, 5000);
+  const int64_t menu = first_frame_with_row(r, kMenuRow);
+  const int64_t attract = first_frame_with_row(r, kLogoSceneRow, menu);
+  ASSERT_GE(attract, 1);
+  // The count restarted at the release.
+  EXPECT_GE(attract, 1900 + 2100 + 65);
+  EXPECT_LE(attract, 1900 + 2100 + 65 + 20);
+  EXPECT_EQ(r.final_state.difficulty, 2);
+}
+
+TEST(TopLevelLoop, MenuOptionKeys) {
+  struct Case {
+    const char* keys;
+    uint16_t difficulty;
+    uint16_t player_count;
+  };
+  const Case cases[] = {
+      {"900 down F3\n", 2, 1},
+      {"900 down F3\n901 up F3\n910 down F3\n911 up F3\n", 0, 1},
+      {"900 down F3\n901 up F3\n910 down F3\n911 up F3\n920 down F3\n", 1, 1},
+      {"900 down F4\n", 1, 2},
+      {"900 down F4\n901 up F4\n910 down F4\n", 1, 1},
+  };
+  for (const Case& c : cases) {
+    const ProgramRun r = run(std::string(kToMenu) + c.keys, 1200);
+    EXPECT_EQ(r.final_state.difficulty, c.difficulty) << c.keys;
+    EXPECT_EQ(r.final_state.player_count, c.player_count) << c.keys;
+  }
+}
+
+TEST(TopLevelLoop, AttractKeyCRestartsTheSequences) {
+  const ProgramRun r = run(std::string(kToMenu) + "900 down C\n", 1300);
+  const int64_t menu = first_frame_with_row(r, kMenuRow);
+  const int64_t attract = first_frame_with_row(r, kLogoSceneRow, menu);
+  ASSERT_GE(attract, 1);
+  EXPECT_LE(attract, 900 + 65 + 20);
+}
+
+TEST(TopLevelLoop, QuitInAnAttractSequenceEnds) {
+  const ProgramRun r = run("100 down ESC\n101 up ESC\n400 down Q\n", 2000);
+  EXPECT_TRUE(r.result.exited);
+  EXPECT_EQ(first_frame_with_row(r, kMenuRow), -1);
+}
+
+TEST(TopLevelLoop, AbandonedGameShowsTheOutcomeAndReturnsToTheAttractSequences) {
+  // F1 starts a game; ESC in its round abandons it.
+  const std::string keys = std::string(kToMenu) +
+                           "900 down F1\n901 up F1\n"
+                           "1100 down SPACE\n"   // ends the start-of-game scene
+                           "1300 down ENTER\n"   // leaves the level intro
+                           "1500 down ESC\n";
+  const ProgramRun r = run(keys, 4000);
+  // ESC set the lives to 0; the lost round then wraps them to 255, which ends the game.
+  EXPECT_EQ(r.final_state.lives, 255);
+  EXPECT_EQ(r.final_state.level_index, 0);
+  // After the outcome screen (row 200) the attract sequences run again.
+  const int64_t outcome = first_frame_with_row(r, 200, 1500);
+  ASSERT_GE(outcome, 1);
+  EXPECT_GE(first_frame_with_row(r, kLogoSceneRow, outcome), outcome + 700);
+}
+
+TEST(TopLevelLoop, PasswordTypedOnTheMenu) {
+  const std::string keys = std::string(kToMenu) +
+                           "900 down F2\n901 up F2\n"
+                           "910 type abc12\n"
+                           "930 down ENTER\n931 up ENTER\n";
+  const ProgramRun r = run(keys, 1200);
+  EXPECT_EQ(std::string(r.final_state.typed_password.data(), 20), "ABC12               ");
+}
+
+TEST(TopLevelLoop, EmptyPasswordBecomesNone) {
+  const std::string keys = std::string(kToMenu) +
+                           "900 down F2\n901 up F2\n"
+                           "910 type x\n"
+                           "915 down BACKSPACE\n916 up BACKSPACE\n"
+                           "920 down ENTER\n921 up ENTER\n";
+  const ProgramRun r = run(keys, 1200);
+  EXPECT_EQ(std::string(r.final_state.typed_password.data(), 20), "NONE                ");
+}
+
+}  // namespace
