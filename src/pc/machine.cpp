@@ -11,6 +11,9 @@ namespace {
 // Addresses handed out for installed code: segment 0xF000 upwards.
 constexpr uint16_t kCodeSegment = 0xF000;
 constexpr Nanos kIdleNanos = 1'000'000;
+constexpr Nanos kPortReadNanos = 1'000;
+// Reads of an unchanged retrace bit after which the reader counts as waiting.
+constexpr int kStatusSpinReads = 8;
 
 // Depth of interrupt handlers running on this thread.
 thread_local int t_interrupt_depth = 0;
@@ -136,12 +139,22 @@ void Machine::end_of_interrupt() {
 
 uint8_t Machine::in(uint16_t port) {
   if (port == kInputStatus1) {
-    // The state now; then time runs on to the next edge of the retrace bit.
-    const bool retrace = in_retrace();
+    // A read takes a microsecond. A program that keeps reading the same state
+    // is waiting for the bit to change: time then runs on to the next edge.
+    bool retrace = in_retrace();
+    if (now_ == status_read_time_ && retrace == status_read_retrace_) {
+      if (++status_repeats_ >= kStatusSpinReads) {
+        advance_to(retrace ? retrace_end(frames_ - 1) : retrace_start(frames_));
+        retrace = in_retrace();
+        status_repeats_ = 0;
+      }
+    } else {
+      status_repeats_ = 0;
+    }
     const uint8_t v = vga_.read_port(port, retrace);
-    const int64_t k = frames_;  // next retrace to start
-    const Nanos next_edge = retrace ? retrace_end(frames_ - 1) : retrace_start(k);
-    advance_to(next_edge);
+    advance_to(now_ + kPortReadNanos);
+    status_read_time_ = now_;
+    status_read_retrace_ = retrace;
     poll_point();
     return v;
   }

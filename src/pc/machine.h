@@ -183,6 +183,11 @@ class Machine {
   int64_t timer_units_ = 0;  // timer clock units consumed so far (internal timer)
   int pending_timer_irqs_ = 0;
 
+  // Polling of the retrace bit.
+  Nanos status_read_time_ = -1;
+  bool status_read_retrace_ = false;
+  int status_repeats_ = 0;
+
   std::deque<uint8_t> key_queue_;
   uint8_t kbc_data_ = 0;
   bool kbc_full_ = false;
