@@ -133,11 +133,14 @@ void Bios::video_service(Regs& r) {
       m_.poke(bda::kSegment, bda::kVideoMode, r.al());
       break;
     }
-    case 0x0F:
-      r.set_al(m_.peek(bda::kSegment, bda::kVideoMode));
-      r.set_ah(m_.peek(bda::kSegment, bda::kVideoMode) == 0x13 ? 40 : 80);
+    case 0x0F: {
+      // Bit 7 only tells that the mode set kept video memory.
+      const uint8_t mode = m_.peek(bda::kSegment, bda::kVideoMode);
+      r.set_al(mode);
+      r.set_ah((mode & 0x7F) == 0x13 ? 40 : 80);
       r.bx = static_cast<uint16_t>(r.bx & 0x00FF);
       break;
+    }
     default:
       break;
   }
