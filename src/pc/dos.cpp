@@ -32,6 +32,19 @@ uint16_t error_code(int err) {
 
 Dos::Dos(Machine& m) : m_(m) {}
 
+Dos::~Dos() { drop_open_files(); }
+
+void Dos::drop_open_files() {
+  for (auto& [h, f] : files_) {
+    ::close(f.fd);
+    if (!f.temp_path.empty()) {
+      std::error_code ignored;
+      std::filesystem::remove(f.temp_path, ignored);
+    }
+  }
+  files_.clear();
+}
+
 void Dos::power_on() {
   // Without a handler of the program's, critical errors fail the call: the
   // emulated PC never prompts.
@@ -190,14 +203,7 @@ DosResult Dos::close(uint16_t handle) {
 }
 
 void Dos::exit(uint8_t status) {
-  for (auto& [h, f] : files_) {
-    ::close(f.fd);
-    if (!f.temp_path.empty()) {
-      std::error_code ignored;
-      std::filesystem::remove(f.temp_path, ignored);
-    }
-  }
-  files_.clear();
+  drop_open_files();
   throw ProcessExit{status};
 }
 

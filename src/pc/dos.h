@@ -39,6 +39,8 @@ inline constexpr uint16_t kFailOnCriticalError = 0x53;
 class Dos {
  public:
   explicit Dos(Machine& m);
+  // Files still open when the machine goes away are dropped like at exit.
+  ~Dos();
   void power_on();
 
   FarPtr get_vector(uint8_t n);
@@ -67,6 +69,8 @@ class Dos {
     bool write_failed = false;
     uint8_t mode = 0;
   };
+  // Closes every handle; created files that were never closed leave no trace.
+  void drop_open_files();
   // Asks the critical-error handler; true when the call is to be retried.
   bool critical_error(uint16_t code, bool writing);
   DosResult fail(uint16_t code) { return {true, code}; }
