@@ -1,5 +1,8 @@
 #include "frame/program.h"
 
+#include "assets/assets.h"
+#include "display/pictures.h"
+#include "display/sprites.h"
 #include "display/timing.h"
 #include "display/video.h"
 #include "frame/game_state.h"
@@ -15,13 +18,8 @@ namespace sky {
 namespace {
 uint8_t saved_video_mode = 0x03;
 
-struct StartupPicture {
-  PictureRef picture;
-  uint16_t frames;
-};
-
-// The pictures come with the program's constant data.
-constexpr StartupPicture kStartupPictures[] = {{{}, 280}, {{}, 280}, {{}, 140}, {{}, 420}};
+// How long each start-up picture stays up.
+constexpr uint16_t kStartupPictureFrames[] = {280, 280, 140, 420};
 
 uint8_t bios_video_mode() {
   pc::Regs r;
@@ -134,6 +132,7 @@ void reset_program_state() {
   reset_video_state();
   reset_keyboard_state();
   reset_joystick_state();
+  reset_sprite_directory();
   random_state = RandomState{};
   saved_video_mode = 0x03;
 }
@@ -152,8 +151,9 @@ void start_up() {
   clear_video_memory();
 }
 
-Answer show_startup_picture(PictureRef picture, uint16_t frames) {
-  (void)picture;  // unpacked by load_picture once the picture data exists
+Answer show_startup_picture(std::span<const uint8_t> picture, uint16_t frames) {
+  load_picture(picture);
+  copy_picture_to_page();
   flip_pages();
   fade_in();
   const WaitResult w = wait_key_or_timeout(frames);
@@ -169,8 +169,8 @@ Answer show_startup_picture(PictureRef picture, uint16_t frames) {
 }
 
 void show_startup_pictures() {
-  for (const StartupPicture& p : kStartupPictures) {
-    const Answer a = show_startup_picture(p.picture, p.frames);
+  for (int n = 0; n < 4; ++n) {
+    const Answer a = show_startup_picture(assets::startup_pictures[n].bytes(), kStartupPictureFrames[n]);
     if (a == Answer::kQuit) exit_program();
     if (a == Answer::kMenu) return;
   }

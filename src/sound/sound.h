@@ -2,14 +2,12 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 
 namespace sky {
 
 // A SoundBlock in the program's constant data.
-struct SoundBlockRef {
-  const uint8_t* data = nullptr;
-  uint32_t size = 0;
-};
+using SoundBlockRef = std::span<const uint8_t>;
 
 int16_t sound_init(uint16_t devices);
 void sound_shutdown();

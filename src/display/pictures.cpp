@@ -1,0 +1,41 @@
+#include "display/pictures.h"
+
+#include <algorithm>
+
+#include "assets/assets.h"
+#include "display/ice.h"
+#include "display/video.h"
+#include "frame/game_state.h"
+#include "runtime/runtime.h"
+
+namespace sky {
+
+std::array<uint8_t, kPictureBufferSize> picture_buffer{};
+
+bool load_picture(std::span<const uint8_t> block) {
+  if (unpack_ice(block, picture_buffer) != IceResult::kOk) return false;
+  std::copy_n(picture_buffer.begin() + kPicturePaletteOffset, 768, base_palette.begin());
+  return true;
+}
+
+void copy_picture_to_page() {
+  auto& m = machine();
+  // A page of the picture layout holds exactly the 64000 pixels.
+  const uint32_t bytes = std::min<uint32_t>(video.page_size, kPicturePaletteOffset / 4);
+  for (int plane = 0; plane < 4; ++plane) {
+    set_map_mask(static_cast<uint8_t>(1u << plane));
+    for (uint32_t a = 0; a < bytes; ++a) {
+      m.poke(kVideoSegment, wrap16(video.drawing_page + a), picture_buffer[a * 4 + plane]);
+    }
+  }
+  set_map_mask(0x0F);
+}
+
+bool unpack_tile_map_archive() { return unpack_ice(assets::tile_map_archive.bytes(), picture_buffer) == IceResult::kOk; }
+
+void copy_tile_map(uint16_t map_offset) {
+  const size_t from = std::min<size_t>(map_offset, picture_buffer.size() - 320);
+  std::copy_n(picture_buffer.begin() + from, 320, game.per_level.tile_map.begin());
+}
+
+}  // namespace sky

@@ -1,0 +1,24 @@
+// Packed full-screen pictures and the tile map archive.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <span>
+
+namespace sky {
+
+inline constexpr uint32_t kPictureBufferSize = 64768;
+inline constexpr uint32_t kPicturePaletteOffset = 64000;
+
+extern std::array<uint8_t, kPictureBufferSize> picture_buffer;
+
+// Unpacks a start-up picture and takes its palette; false when the block is
+// not a picture that fits the buffer (the buffer then holds nothing useful).
+bool load_picture(std::span<const uint8_t> block);
+void copy_picture_to_page();
+// Unpacks the tile map archive into the picture buffer.
+bool unpack_tile_map_archive();
+// Copies the map at a byte offset of the unpacked archive into the tile map.
+void copy_tile_map(uint16_t map_offset);
+
+}  // namespace sky

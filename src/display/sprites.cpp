@@ -1,0 +1,82 @@
+#include "display/sprites.h"
+
+#include <algorithm>
+
+#include "assets/assets.h"
+#include "display/video.h"
+#include "frame/game_state.h"
+#include "runtime/runtime.h"
+
+namespace sky {
+
+std::array<uint8_t, kSpriteDirectoryRows * 4> sprite_directory{};
+
+void reset_sprite_directory() {
+  sprite_directory.fill(0);
+  const auto bytes = assets::sprite_directory.bytes();
+  std::copy_n(bytes.begin(), std::min<size_t>(bytes.size(), sprite_directory.size()), sprite_directory.begin());
+}
+
+SpriteEntry sprite_entry(uint16_t n) {
+  // A number past the directory names nothing.
+  if (n >= kSpriteDirectoryRows) return {0, 0, 0};
+  const uint8_t* e = &sprite_directory[n * 4u];
+  return {static_cast<uint16_t>(e[0] | e[1] << 8), e[2], e[3]};
+}
+
+void set_sprite_width(uint16_t n, uint8_t width) {
+  if (n < kSpriteDirectoryRows) sprite_directory[n * 4u + 2] = width;
+}
+
+int bank_first(uint16_t n) { return n < 217 ? 0 : n < 298 ? 1 : n < 547 ? 2 : 3; }
+
+void draw_sprite(uint16_t n, int16_t x, int16_t y) {
+  auto& m = machine();
+  uint16_t target = video.drawing_page;
+  if (y >= static_cast<int16_t>(video.screen_height)) {
+    target = video.status_base;
+    y = static_cast<int16_t>(y - 192);
+  }
+  const int32_t d = static_cast<int32_t>(game.water_row) - y;
+  uint16_t column = wrap16(target + y * kRowStride + sar(x, 2));
+  uint8_t mask = static_cast<uint8_t>(1u << (x & 3));
+  const SpriteEntry e = sprite_entry(n);
+  const assets::Block& bank = assets::sprite_banks[bank_first(n)];
+  const int w = e.width, h = e.height;
+  // Which rows are tinted: none, all, or those below the water line.
+  const int first_tinted = d < 0 ? 0 : (d >= h ? h : d + 1);
+  uint32_t src = e.offset;
+  for (int c = 0; c < w; ++c) {
+    set_map_mask(mask);
+    uint16_t a = column;
+    for (int i = 0; i < h; ++i, ++src, a = wrap16(a + kRowStride)) {
+      // Bytes past the bank read as transparent.
+      const uint8_t p = src < bank.size ? bank.data[src] : 0;
+      if (p == 0) continue;
+      m.poke(kVideoSegment, a, i >= first_tinted ? static_cast<uint8_t>(p | 0x40) : p);
+    }
+    mask = static_cast<uint8_t>(mask << 1);
+    if (mask > 0x08) {
+      mask = 1;
+      column = wrap16(column + 1);
+    }
+  }
+  set_map_mask(0x0F);
+}
+
+void erase_sprite(uint16_t n, int16_t x, int16_t y) {
+  const SpriteEntry e = sprite_entry(n);
+  if (e.width == 0 || e.height == 0) return;
+  restore_rect(x, y, e.width, e.height);
+}
+
+void draw_tile(uint8_t t, uint16_t column, uint16_t row) {
+  draw_sprite(t, static_cast<int16_t>(16 * column), static_cast<int16_t>(12 * row));
+}
+
+void draw_tile_map() {
+  for (uint16_t r = 0; r < 16; ++r)
+    for (uint16_t c = 0; c < 20; ++c) draw_tile(game.per_level.tile_map[r * 20 + c], c, r);
+}
+
+}  // namespace sky

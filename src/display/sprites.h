@@ -1,0 +1,30 @@
+// Sprite banks and sprite drawing on the play layout's pages.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+namespace sky {
+
+inline constexpr int kSpriteDirectoryRows = 664;
+
+struct SpriteEntry {
+  uint16_t offset;
+  uint8_t width;
+  uint8_t height;
+};
+
+// The directory, in memory: one attract scene changes a width byte.
+extern std::array<uint8_t, kSpriteDirectoryRows * 4> sprite_directory;
+
+void reset_sprite_directory();
+SpriteEntry sprite_entry(uint16_t n);
+void set_sprite_width(uint16_t n, uint8_t width);
+int bank_first(uint16_t n);
+
+void draw_sprite(uint16_t n, int16_t x, int16_t y);
+void erase_sprite(uint16_t n, int16_t x, int16_t y);
+void draw_tile(uint8_t t, uint16_t column, uint16_t row);
+void draw_tile_map();
+
+}  // namespace sky

@@ -1,0 +1,47 @@
+#include "display/text.h"
+
+#include "display/sprites.h"
+
+namespace sky {
+
+TextLine draw_text_line(const uint8_t* text, int16_t y) {
+  int16_t x = 0;
+  if (*text == text_code::kCentre) {
+    ++text;
+    int n = 0;
+    while (text[n] != text_code::kEnd && text[n] != text_code::kLine && text[n] != text_code::kHalfLine) ++n;
+    x = static_cast<int16_t>((320 - 16 * n) / 2);
+  }
+  for (;; ++text) {
+    uint8_t b = *text;
+    switch (b) {
+      case text_code::kLine:
+        return {text + 1, static_cast<int16_t>(y + 16), true};
+      case text_code::kHalfLine:
+        return {text + 1, static_cast<int16_t>(y + 8), true};
+      case text_code::kEnd:
+        return {text + 1, y, false};
+      case 0x8E:
+        b = 0x5B;  // Ä
+        break;
+      case 0x99:
+        b = 0x5C;  // Ö
+        break;
+      case 0x9A:
+        b = 0x5D;  // Ü
+        break;
+      default:
+        break;
+    }
+    draw_sprite(static_cast<uint16_t>(kFontBase + b), x, y);
+    x = static_cast<int16_t>(x + 16);
+  }
+}
+
+TextLine draw_text(const uint8_t* text, int16_t y) {
+  TextLine line{text, y, true};
+  while (line.goes_on) line = draw_text_line(line.next, line.y);
+  return line;
+}
+
+}  // namespace sky

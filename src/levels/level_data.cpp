@@ -1,0 +1,42 @@
+#include "levels/level_data.h"
+
+#include "assets/assets.h"
+
+namespace sky {
+
+LevelData LevelData::program() { return LevelData(assets::level_data.bytes()); }
+
+uint16_t LevelData::word(uint32_t offset) const {
+  if (offset + 1 >= image_.size()) return 0xFFFF;
+  return static_cast<uint16_t>(image_[offset] | image_[offset + 1] << 8);
+}
+
+uint8_t LevelData::byte(uint32_t offset) const { return offset < image_.size() ? image_[offset] : 0xFF; }
+
+uint16_t LevelData::level_count(uint16_t player_count) const {
+  uint16_t n = 0;
+  const uint16_t at = list(player_count);
+  while (word(at + 2u * n) != 0xFFFF) ++n;
+  return n;
+}
+
+uint16_t LevelData::level_record(uint16_t player_count, uint16_t level_index) const {
+  return word(list(player_count) + 2u * level_index);
+}
+
+void LevelData::copy_record(uint16_t record, uint8_t* out) const {
+  for (uint32_t i = 0; i < kLevelRecordBytes; ++i) out[i] = byte(record + i);
+}
+
+int creature_entry_words(uint16_t kind) {
+  switch (kind) {
+    case kind_value::kTree:
+      return 3;
+    case kind_value::kDino:
+      return 5;
+    default:
+      return 4;  // bird, triopterus and any other kind
+  }
+}
+
+}  // namespace sky

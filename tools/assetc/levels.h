@@ -1,0 +1,20 @@
+// Levels from their text sources: the level data image and the two password lists.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace assetc {
+
+struct LevelBlocks {
+  std::vector<uint8_t> image;
+  std::vector<uint8_t> one_player_passwords;
+  std::vector<uint8_t> team_passwords;
+  int one_player_levels = 0, team_levels = 0;
+  std::vector<int> maps_used;
+};
+
+bool build_levels(const std::filesystem::path& dir, LevelBlocks& out, std::string& error);
+
+}  // namespace assetc
