@@ -85,7 +85,7 @@ EXTRA = [
 def underwater(r, g, b):
     """The colour seen through blue-green water: red fades most, a water tint
     is added, bright colours keep enough light to stay legible."""
-    return (round(r * 0.45) + 1, round(g * 0.62) + 9, round(b * 0.62) + 16)
+    return (round(r * 0.5), min(63, round(g * 0.75) + 6), min(63, round(b * 0.6) + 18))
 
 
 # Shades given by hand: the water itself, the wave line on the surface
