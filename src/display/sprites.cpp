@@ -10,8 +10,10 @@
 namespace sky {
 
 std::array<uint8_t, kSpriteDirectoryRows * 4> sprite_directory{};
+std::array<std::span<const uint8_t>, 4> sprite_banks{};
 
 void reset_sprite_directory() {
+  for (int b = 0; b < 4; ++b) sprite_banks[b] = assets::sprite_banks[b].bytes();
   sprite_directory.fill(0);
   const auto bytes = assets::sprite_directory.bytes();
   std::copy_n(bytes.begin(), std::min<size_t>(bytes.size(), sprite_directory.size()), sprite_directory.begin());
@@ -41,7 +43,7 @@ void draw_sprite(uint16_t n, int16_t x, int16_t y) {
   uint16_t column = wrap16(target + y * kRowStride + sar(x, 2));
   uint8_t mask = static_cast<uint8_t>(1u << (x & 3));
   const SpriteEntry e = sprite_entry(n);
-  const assets::Block& bank = assets::sprite_banks[bank_first(n)];
+  const std::span<const uint8_t> bank = sprite_banks[bank_first(n)];
   const int w = e.width, h = e.height;
   // Which rows are tinted: none, all, or those below the water line.
   const int first_tinted = d < 0 ? 0 : (d >= h ? h : d + 1);
@@ -51,7 +53,7 @@ void draw_sprite(uint16_t n, int16_t x, int16_t y) {
     uint16_t a = column;
     for (int i = 0; i < h; ++i, ++src, a = wrap16(a + kRowStride)) {
       // Bytes past the bank read as transparent.
-      const uint8_t p = src < bank.size ? bank.data[src] : 0;
+      const uint8_t p = src < bank.size() ? bank[src] : 0;
       if (p == 0) continue;
       m.poke(kVideoSegment, a, i >= first_tinted ? static_cast<uint8_t>(p | 0x40) : p);
     }

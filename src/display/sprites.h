@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 
 namespace sky {
 
@@ -16,7 +17,10 @@ struct SpriteEntry {
 
 // The directory, in memory: one attract scene changes a width byte.
 extern std::array<uint8_t, kSpriteDirectoryRows * 4> sprite_directory;
+// The four banks of pixel bytes.
+extern std::array<std::span<const uint8_t>, 4> sprite_banks;
 
+// Directory and banks as the program's constant data has them.
 void reset_sprite_directory();
 SpriteEntry sprite_entry(uint16_t n);
 void set_sprite_width(uint16_t n, uint8_t width);

@@ -132,6 +132,7 @@ bool read_file(const std::filesystem::path& path, SpriteSet& sprites, std::strin
 bool read_sprite_sources(const std::filesystem::path& dir, SpriteSet& sprites, std::string& error) {
   std::vector<std::filesystem::path> files;
   std::error_code ec;
+  if (!std::filesystem::exists(dir)) return true;  // no sprites yet
   for (const auto& e : std::filesystem::directory_iterator(dir, ec)) {
     if (e.path().extension() == ".spr") files.push_back(e.path());
   }

@@ -1,0 +1,8 @@
+# Sprites, text and the program's constant data.
+add_executable(sprite_text_tests sprite_text_tests.cpp)
+target_link_libraries(sprite_text_tests PRIVATE skyfare_frame GTest::gtest_main)
+gtest_discover_tests(sprite_text_tests)
+
+add_executable(level_data_tests level_data_tests.cpp)
+target_link_libraries(level_data_tests PRIVATE skyfare_levels skyfare_sound GTest::gtest_main)
+gtest_discover_tests(level_data_tests)
