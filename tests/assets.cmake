@@ -6,3 +6,7 @@ gtest_discover_tests(sprite_text_tests)
 add_executable(level_data_tests level_data_tests.cpp)
 target_link_libraries(level_data_tests PRIVATE skyfare_levels skyfare_sound GTest::gtest_main)
 gtest_discover_tests(level_data_tests)
+
+add_executable(assetc_tests assetc_tests.cpp)
+target_link_libraries(assetc_tests PRIVATE skyfare_assetc_lib GTest::gtest_main)
+gtest_discover_tests(assetc_tests)

@@ -25,5 +25,6 @@ extern const Block credits;
 extern const Block built_in_high_scores;
 extern const Block menu_music, level_music, ending_music, level_intro_jingle, game_over_jingle, bird_cry, bird_flight,
     dino_blow, item_appears, stone_drop;
+extern const Block logo_scene, title_scene, start_of_game_scene, ending_scene;
 
 }  // namespace assets

@@ -12,6 +12,7 @@
 #include "tools/assetc/levels.h"
 #include "tools/assetc/palette.h"
 #include "tools/assetc/pictures.h"
+#include "tools/assetc/scenes.h"
 #include "tools/assetc/sounds.h"
 #include "tools/assetc/sprites.h"
 #include "tools/assetc/texts.h"
@@ -161,6 +162,15 @@ bool run(const Options& opt) {
     for (size_t i = 0; i < block.size(); ++i) out.code << (i % 24 == 0 ? "\n" : "") << int(block[i]) << ",";
     out.code << "\n};\n}  // namespace\n";
     out.code << "const Block " << name << "{k_" << name << ", sizeof k_" << name << " - 1};\n";
+  }
+
+  // Scene scripts; one not written yet has no actors.
+  for (const char* name : {"logo_scene", "title_scene", "start_of_game_scene", "ending_scene"}) {
+    const auto file = opt.assets / "scenes" / (std::string(name) + ".txt");
+    std::vector<uint8_t> block = {0xFF, 0xFF};
+    if (std::filesystem::exists(file) && !assetc::compile_scene(file, block, error)) return fail(error);
+    out.block(name, block);
+    out.define(name, name);
   }
 
   out.code << "\n}  // namespace assets\n";

@@ -1,0 +1,224 @@
+// The asset compiler's source formats: what they compile to and what they refuse.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "tools/assetc/levels.h"
+#include "tools/assetc/scenes.h"
+#include "tools/assetc/sounds.h"
+#include "tools/assetc/sprites.h"
+#include "tools/assetc/texts.h"
+#include "tools/assetc/tilemaps.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class SourceDir : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() / ("assetc_test_" + std::to_string(::getpid()) + "_" +
+                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+  fs::path write(const std::string& name, const std::string& text) {
+    const fs::path p = dir_ / name;
+    std::ofstream(p) << text;
+    return p;
+  }
+  fs::path dir_;
+};
+
+TEST_F(SourceDir, SceneCompilesToTableAndActorBlocks) {
+  const auto f = write("s.txt",
+                       "actor 10 -20 3 logo_clip\n"
+                       "  repeat 2\n"
+                       "  step 214 -8 4\n"
+                       "  loop\n"
+                       "  step hidden 0 0\n"
+                       "  end\n");
+  std::vector<uint8_t> b;
+  std::string error;
+  ASSERT_TRUE(assetc::compile_scene(f, b, error)) << error;
+  const std::vector<uint8_t> expect = {4, 0, 0xFF, 0xFF,                  // table: one actor at 4
+                                       10, 0, 0xEC, 0xFF, 3, 0, 1, 0,     // x, y, frame time, handler
+                                       0xFE, 0xFF,                        // loop of 2 runs
+                                       214, 0, 0xF8, 4, 0x00, 0x80,       // step, loop end
+                                       0xFF, 0x7F, 0, 0, 0x00, 0x80};     // hidden step, end
+  EXPECT_EQ(b, expect);
+}
+
+TEST_F(SourceDir, SceneFaultsNameTheirLine) {
+  struct Case {
+    const char* text;
+    const char* says;
+  };
+  const Case cases[] = {
+      {"actor 0 0 1 none\nrepeat 2\nrepeat 2\n", ":3: loops do not nest"},
+      {"actor 0 0 1 none\nstep 1 0 0\n", "no 'end'"},
+      {"step 1 0 0\n", ":1: command outside an actor"},
+      {"actor 0 0 1 wobble\n", "handler"},
+      {"actor 0 0 1 none\nstep 1 200 0\n", "DX and DY"},
+  };
+  for (const Case& c : cases) {
+    std::vector<uint8_t> b;
+    std::string error;
+    EXPECT_FALSE(assetc::compile_scene(write("s.txt", c.text), b, error)) << c.text;
+    EXPECT_NE(error.find(c.says), std::string::npos) << error;
+  }
+}
+
+TEST_F(SourceDir, WaitsSplitIntoLongAndShortWaits) {
+  const auto f = write("w.txt", "voices 1\ntempo 1421\nwait 0\nwait 127\nwait 128\nwait 300\nend\n");
+  std::vector<uint8_t> b;
+  std::string error;
+  ASSERT_TRUE(assetc::compile_sound(f, b, error)) << error;
+  const std::vector<uint8_t> track(b.begin() + 42, b.end());
+  const std::vector<uint8_t> expect = {0x60, 0x05, 0x8D, 0x80, 0xFF, 0x00, 0x01, 0x00, 0x02, 0xAC, 0x4D, 0x77};
+  EXPECT_EQ(track, expect);
+}
+
+TEST(SoundNotation, NoteNamesGiveChipNoteWords) {
+  uint16_t w = 0;
+  ASSERT_TRUE(assetc::note_word("A4", w));
+  // 440 Hz: F-number x 49716 / 2^(20 - block).
+  const int block = (w >> 10) & 7, fnum = w & 0x3FF;
+  EXPECT_NEAR(fnum * 49716.0 / (1 << (20 - block)), 440.0, 0.5);
+  EXPECT_TRUE(w & 0x2000);
+  EXPECT_FALSE(assetc::note_word("H2", w));
+  EXPECT_FALSE(assetc::note_word("C", w));
+}
+
+TEST_F(SourceDir, LevelFaultsAreRefused) {
+  const std::string good =
+      "one 1\npassword ABCD\ntitle TEST\nmap 2\nroutes_left 1\nstart1 0 0\nstart2 0 0\nwater 7000 0\n"
+      "platform 0 100 100 10 20 30 1\nplatform 200 300 100 210 220 230 2\n"
+      "cargo man route 0 100 1 100\n";
+  struct Case {
+    std::string text;
+    const char* says;
+  };
+  const Case cases[] = {
+      {good + "cargo stone 5\n", "platform that does not exist"},
+      {good + "title ab\n", "title character"},
+      {good + "cargo man route 0 100 7 100\n", "platform that does not exist"},
+      {"team 1\n" + good.substr(6), "team_password"},
+      {good + "creature bird 1\n", "creature"},
+      {good + "wind 3\n", "wind"},
+  };
+  for (const Case& c : cases) {
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+    write("l.txt", c.text);
+    assetc::LevelBlocks out;
+    std::string error;
+    EXPECT_FALSE(assetc::build_levels(dir_, out, error)) << c.text;
+    EXPECT_NE(error.find(c.says), std::string::npos) << error;
+  }
+  fs::remove_all(dir_);
+  fs::create_directories(dir_);
+  write("l.txt", good);
+  write("m.txt", "one 1\n" + good.substr(6));
+  assetc::LevelBlocks out;
+  std::string error;
+  EXPECT_FALSE(assetc::build_levels(dir_, out, error));
+  EXPECT_NE(error.find("taken twice"), std::string::npos) << error;
+}
+
+TEST_F(SourceDir, PasswordListsFollowTheListOrder) {
+  const std::string body =
+      "title T\nmap 2\nroutes_left 1\nstart1 0 0\nstart2 0 0\nwater 7000 0\n"
+      "platform 0 100 100 10 20 30 1\ncargo man route 0 100 0 100\n";
+  write("a.txt", "one 2\npassword BBBB\nteam 1\nteam_password XY\n" + body);
+  write("b.txt", "one 1\npassword AAAA9\n" + body);
+  assetc::LevelBlocks out;
+  std::string error;
+  ASSERT_TRUE(assetc::build_levels(dir_, out, error)) << error;
+  EXPECT_EQ(std::string(out.one_player_passwords.begin(), out.one_player_passwords.end()), std::string("AAAA9\0BBBB\0\xFF", 12));
+  EXPECT_EQ(std::string(out.team_passwords.begin(), out.team_passwords.end()), std::string("XY\0\xFF", 4));
+  write("c.txt", "one 3\npassword AAAA9\n" + body);
+  EXPECT_FALSE(assetc::build_levels(dir_, out, error));
+  EXPECT_NE(error.find("used twice"), std::string::npos) << error;
+}
+
+TEST_F(SourceDir, TextsEncodeTheFontsLetters) {
+  std::vector<uint8_t> out;
+  std::string bad;
+  ASSERT_TRUE(assetc::encode_text("ÄÖÜØ A!", out, bad));
+  EXPECT_EQ(out, (std::vector<uint8_t>{0x8E, 0x99, 0x9A, 0x5E, ' ', 'A', '!'}));
+  out.clear();
+  EXPECT_FALSE(assetc::encode_text("abc", out, bad));
+  EXPECT_EQ(bad, "a");
+
+  std::string error;
+  const auto table = write("h.txt", "20000 ACE\n10000 B\n5000 C\n2500 D\n1000 E\n");
+  ASSERT_TRUE(assetc::build_high_score_table(table, out, error)) << error;
+  ASSERT_EQ(out.size(), 107u);
+  EXPECT_EQ(std::string(out.begin(), out.begin() + 21), "ACE            20000\r");
+  EXPECT_EQ(std::string(out.begin() + 84, out.begin() + 105), "E               1000\r");
+  EXPECT_EQ(out[105], 0x00);
+  EXPECT_EQ(out[106], 0xFF);
+  EXPECT_FALSE(assetc::build_high_score_table(write("h2.txt", "100 A\n200 B\n5 C\n4 D\n3 E\n"), out, error));
+}
+
+TEST_F(SourceDir, SpriteSourcesAreChecked) {
+  write("a.spr", "legend . 0\nlegend # 5\nsprite 204 6x5\n######\n#....#\n#....#\n#....#\n######\nmirror 205 204\n");
+  assetc::SpriteSet set;
+  std::string error;
+  ASSERT_TRUE(assetc::read_sprite_sources(dir_, set, error)) << error;
+  ASSERT_TRUE(assetc::check_sprites(set, error)) << error;
+  assetc::SpriteBlocks blocks;
+  ASSERT_TRUE(assetc::build_sprite_blocks(set, blocks, error));
+  // Column by column: offset 0, 6 x 5; the mirror follows at 30.
+  EXPECT_EQ(std::vector<uint8_t>(blocks.directory.begin() + 204 * 4, blocks.directory.begin() + 206 * 4),
+            (std::vector<uint8_t>{0, 0, 6, 5, 30, 0, 6, 5}));
+  EXPECT_EQ(std::vector<uint8_t>(blocks.banks[0].begin(), blocks.banks[0].begin() + 6),
+            (std::vector<uint8_t>{5, 5, 5, 5, 5, 5}));
+
+  const struct {
+    const char* text;
+    const char* says;
+  } faults[] = {
+      {"legend # 5\nsprite 204 5x5\n#####\n#####\n#####\n#####\n#####\n", "must be 6x5"},
+      {"legend # 40\nsprite 300 16x1\n################\n", "no underwater shade"},
+      {"legend # 5\nsprite 3 16x1\n#######\n", "row of 7 pixels"},
+      {"legend # 5\nsprite 3 16x12\n################\n", "ends early"},
+      {"legend # 5\nsprite 3 16x12\n################\n???????????????#\n", "not in the legend"},
+  };
+  for (const auto& f : faults) {
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+    write("b.spr", f.text);
+    assetc::SpriteSet s;
+    const bool ok = assetc::read_sprite_sources(dir_, s, error) && assetc::check_sprites(s, error);
+    EXPECT_FALSE(ok) << f.text;
+    EXPECT_NE(error.find(f.says), std::string::npos) << error;
+  }
+}
+
+TEST_F(SourceDir, TileMapsFillWhatIsNotGiven) {
+  std::string rows;
+  for (int r = 0; r < 16; ++r) {
+    for (int c = 0; c < 20; ++c) rows += std::to_string((r * 20 + c) % 174) + " ";
+    rows += "\n";
+  }
+  write("m.txt", "map 3\n" + rows);
+  std::vector<uint8_t> archive;
+  std::vector<bool> given;
+  std::string error;
+  ASSERT_TRUE(assetc::build_tile_maps(dir_, archive, given, error)) << error;
+  ASSERT_EQ(archive.size(), 32000u);
+  EXPECT_EQ(archive[3 * 320 + 21], 21);
+  EXPECT_EQ(archive[0], 159);
+  EXPECT_TRUE(given[3]);
+  write("n.txt", "map 4\n1 2 3\n");
+  EXPECT_FALSE(assetc::build_tile_maps(dir_, archive, given, error));
+}
+
+}  // namespace
