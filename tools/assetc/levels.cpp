@@ -332,6 +332,15 @@ bool build_levels(const std::filesystem::path& dir, LevelBlocks& out, std::strin
     r[25] = static_cast<uint8_t>(lv.reserved);
     std::copy(r.begin(), r.end(), im.bytes.begin() + static_cast<std::ptrdiff_t>(record));
     out.maps_used.push_back(lv.map);
+    LevelBlocks::Preview pv{lv.file, lv.map, {}, {}, {}, 0};
+    auto scale_y = [](int v) { return v - (v >> 2); };
+    for (const Platform& p : lv.platforms) pv.platforms.push_back({p.x_left, p.x_right, scale_y(p.y), p.label});
+    pv.cab_x[0] = (lv.p1x - 512) >> 5;
+    pv.cab_y[0] = (scale_y(lv.p1y) - 320) >> 5;
+    pv.cab_x[1] = (lv.p2x - 512) >> 5;
+    pv.cab_y[1] = (scale_y(lv.p2y) - 320) >> 5;
+    pv.water_row = std::min(scale_y(lv.water), 6112) >> 5;
+    out.previews.push_back(std::move(pv));
   }
   size_t k = 0;
   for (const auto& [pos, i] : one) im.patch(one_list + 2 * k++, static_cast<int>(record_of[i]));

@@ -13,6 +13,18 @@ struct LevelBlocks {
   std::vector<uint8_t> team_passwords;
   int one_player_levels = 0, team_levels = 0;
   std::vector<int> maps_used;
+  // For previews: each level's file, map, platforms (pixels), cab corners and water row.
+  struct Preview {
+    std::string file;
+    int map;
+    struct Platform {
+      int x_left, x_right, surface_y, label;
+    };
+    std::vector<Platform> platforms;
+    int cab_x[2], cab_y[2];
+    int water_row;
+  };
+  std::vector<Preview> previews;
 };
 
 bool build_levels(const std::filesystem::path& dir, LevelBlocks& out, std::string& error);

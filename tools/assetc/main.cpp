@@ -219,6 +219,58 @@ bool run(const Options& opt) {
         return fail(error);
     }
   }
+  if (!opt.sheets.empty()) {
+    // Tile maps and levels as they look on the play screen.
+    auto draw_map = [&](int m) {
+      assetc::Canvas c(320, 192, 0);
+      for (int r = 0; r < 16; ++r)
+        for (int col = 0; col < 20; ++col) {
+          const int t = maps[static_cast<size_t>(m) * 320 + r * 20 + col];
+          const assetc::Sprite& s = sprites[t];
+          if (s.defined && s.width > 0) {
+            for (int y = 0; y < s.height; ++y)
+              for (int x = 0; x < s.width; ++x)
+                if (s.at(x, y)) c.set(col * 16 + x, r * 12 + y, s.at(x, y));
+          } else {
+            assetc::draw_label(c, col * 16 + 1, r * 12 + 3, std::to_string(t), 254);
+          }
+        }
+      return c;
+    };
+    for (int m = 0; m < assetc::kTileMaps; ++m) {
+      if (!maps_given[m]) continue;
+      char name[40];
+      std::snprintf(name, sizeof name, "tilemap_%02d.png", m);
+      if (!assetc::write_png(opt.sheets / name, draw_map(m), palette, 2, error)) return fail(error);
+    }
+    for (const auto& pv : levels.previews) {
+      assetc::Canvas c = draw_map(pv.map);
+      for (int x = 0; x < 320; ++x) c.set(x, pv.water_row, 253);
+      for (const auto& p : pv.platforms) {
+        for (int x = std::max(0, p.x_left); x <= std::min(319, p.x_right); ++x) c.set(x, p.surface_y, 253);
+        assetc::draw_label(c, std::max(0, p.x_left) + 2, p.surface_y - 7, std::to_string(p.label), 253);
+      }
+      for (int k = 0; k < 2; ++k) {
+        // The cab's box: 31 x 20 from its corner.
+        for (int x = 0; x < 31; ++x) {
+          c.set(pv.cab_x[k] + x, pv.cab_y[k], 253);
+          c.set(pv.cab_x[k] + x, pv.cab_y[k] + 19, 253);
+        }
+        for (int y = 0; y < 20; ++y) {
+          c.set(pv.cab_x[k], pv.cab_y[k] + y, 253);
+          c.set(pv.cab_x[k] + 30, pv.cab_y[k] + y, 253);
+        }
+        assetc::draw_label(c, pv.cab_x[k] + 13, pv.cab_y[k] + 7, std::to_string(k + 1), 253);
+      }
+      const std::string name = "level_" + pv.file.substr(0, pv.file.rfind('.')) + ".png";
+      assetc::Palette p = palette;
+      for (int k = 0; k < 3; ++k) {
+        p[253 * 3 + k] = k == 2 ? 0 : 63;
+        p[254 * 3 + k] = 40;
+      }
+      if (!assetc::write_png(opt.sheets / name, c, p, 2, error)) return fail(error);
+    }
+  }
   if (opt.report) {
     for (const auto& line : out.report) std::printf("%s\n", line.c_str());
   }
