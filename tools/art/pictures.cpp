@@ -184,6 +184,183 @@ Picture publisher_picture() {
 }
 
 // ---------------------------------------------------------------------------
+// Picture 2: the developer, Tumblecairn Studio. A printed badge: a cairn of
+// pebbles on a hill, its top stone tumbling; rounded lettering on cream.
+
+namespace developer {
+
+constexpr int kPaper = 1, kPaperLine = 2, kPaperShade = 3;
+constexpr int kInk = 4, kInkSoft = 5;
+constexpr int kSky = 6, kSkyN = 24;
+constexpr int kHill = 30, kHillN = 4;
+constexpr int kMeadow = 34, kMeadowN = 4;
+constexpr int kStone = 40, kStoneN = 5;  // five stones, each a ramp of kStoneN
+constexpr int kStones = 5;
+constexpr int kGroundShadow = 66;
+constexpr int kRust = 67;
+constexpr int kCloud = 68;  // light, shade
+
+void palette(PaletteBuilder& p) {
+  p.set(0, {0, 0, 0});
+  p.set(kPaper, {60, 56, 46});
+  p.set(kPaperLine, {48, 40, 30});
+  p.set(kPaperShade, {52, 46, 36});
+  p.set(kInk, {12, 14, 18});
+  p.set(kInkSoft, {26, 26, 28});
+  p.ramp(kSky, kSkyN, {{30, 44, 52}, {44, 52, 56}, {58, 56, 48}, {62, 54, 40}});
+  p.ramp(kHill, kHillN, {{34, 42, 38}, {26, 34, 32}});
+  p.ramp(kMeadow, kMeadowN, {{40, 46, 22}, {28, 36, 16}, {18, 26, 12}});
+  // Stones: slate, sandstone, granite, river stone, rust; light to dark.
+  const Rgb stone_light[kStones] = {{44, 46, 50}, {60, 50, 36}, {52, 50, 48}, {40, 48, 50}, {58, 40, 28}};
+  const Rgb stone_dark[kStones] = {{14, 16, 22}, {30, 20, 14}, {22, 20, 22}, {12, 18, 22}, {28, 14, 10}};
+  for (int i = 0; i < kStones; ++i) p.ramp(kStone + i * kStoneN, kStoneN, {stone_light[i], stone_dark[i]});
+  p.set(kGroundShadow, {18, 24, 10});
+  p.set(kRust, {50, 24, 12});
+  p.set(kCloud, {63, 62, 56});
+  p.set(kCloud + 1, {52, 54, 54});
+}
+
+struct Stone {
+  double cx, cy, rx, ry, angle;  // pixels, degrees
+  int ramp;
+};
+
+// A pebble: an ellipse roughened a little, shaded in flat bands as if lit
+// from the upper left.
+void stone(Canvas& cv, Rng& rng, const Stone& st) {
+  const double c = std::cos(st.angle * 3.14159265 / 180), s = std::sin(st.angle * 3.14159265 / 180);
+  std::vector<Pt> outline;
+  const int n = 20;
+  for (int i = 0; i < n; ++i) {
+    const double a = 2 * 3.14159265 * i / n;
+    const double k = 1 + rng.range(-0.06, 0.06);
+    const double ex = st.rx * k * std::cos(a), ey = st.ry * k * std::sin(a);
+    outline.push_back({st.cx + ex * c - ey * s, st.cy + (ex * s + ey * c) / kAspect});
+  }
+  const Mask m = poly_mask(smooth(outline, 2));
+  cv.fill(dilate(m, 1, 1), kInk);
+  cv.fill(m, [&](int x, int y) {
+    const double dx = x + 0.5 - st.cx, dy = (y + 0.5 - st.cy) * kAspect;
+    const double u = (dx * c + dy * s) / st.rx, v = (-dx * s + dy * c) / st.ry;
+    const double w = std::sqrt(std::max(0.0, 1 - u * u - v * v));
+    // Normal back in screen directions, against a light from the upper left.
+    const double nx = u * c - v * s, ny = u * s + v * c;
+    const double lit = -0.55 * nx - 0.6 * ny + 0.58 * w;
+    const int band = lit > 0.88 ? 0 : lit > 0.6 ? 1 : lit > 0.3 ? 2 : lit > 0.0 ? 3 : 4;
+    return st.ramp + band;
+  });
+}
+
+void badge(Canvas& cv, Rng& rng, double cx, double cy, double r) {
+  const double ry = r / kAspect;
+  const Mask inner = shape(cx - r, cy - ry, cx + r, cy + ry, ellipse(cx, cy, r, ry));
+  // Sky, hills and meadow inside the disc.
+  const double horizon = cy + ry * 0.28;
+  cv.fill(inner, [&](int x, int y) { return ramp_at(kSky, kSkyN, (y - (cy - ry)) / (horizon - (cy - ry)), x, y, false); });
+  // Two clouds of flat puffs.
+  for (const auto& cl : std::vector<std::array<double, 3>>{{cx - 26, cy - 16, 1}, {cx + 24, cy - 24, 0.8}}) {
+    Layer l;
+    for (const auto& p : std::vector<std::array<double, 3>>{{-8, 2, 6}, {-1, -1, 8}, {7, 1, 6}, {13, 3, 4}}) {
+      const double px = cl[0] + p[0] * cl[2], py = cl[1] + p[1] * cl[2], pr = p[2] * cl[2];
+      l.paint(px - pr, py - pr, px + pr, py + pr, [=](double x, double y) {
+        const double u = (x - px) / pr, v = (y - py) * kAspect / pr;
+        return y <= cl[1] + 3 * cl[2] && u * u + v * v <= 1;
+      });
+    }
+    const Mask m = intersect(l.resolve(), inner);
+    cv.fill(m, kCloud);
+    cv.fill(minus(m, shifted(m, 0, -2)), kCloud + 1);
+  }
+  auto hill = [&](double base, double amp, double freq, double phase, int ramp, int n) {
+    cv.fill(inner, [&, base, amp, freq, phase, ramp, n](int x, int y) {
+      const double top = base - amp * (0.6 * std::sin(x * freq + phase) + 0.4 * std::sin(x * freq * 2.3 + phase * 1.7));
+      if (y < top) return cv.get(x, y);
+      return ramp_at(ramp, n, (y - top) / 22.0, x, y, false);
+    });
+  };
+  hill(horizon - 6, 5, 0.045, 1.0, kHill, kHillN);
+  hill(horizon + 4, 3, 0.03, 4.0, kMeadow, kMeadowN);
+  (void)rng;
+  // The rim: ink ring, a paper gap, a thin ink line.
+  const Mask outer = shape(cx - r - 8, cy - ry - 8, cx + r + 8, cy + ry + 8, ellipse(cx, cy, r + 5, ry + 5 / kAspect));
+  cv.fill(minus(outer, inner), kInk);
+  const Mask gap = shape(cx - r - 8, cy - ry - 8, cx + r + 8, cy + ry + 8, ellipse(cx, cy, r + 2.2, ry + 2.2 / kAspect));
+  cv.fill(minus(gap, inner), kPaper);
+  const Mask outer2 = shape(cx - r - 10, cy - ry - 10, cx + r + 10, cy + ry + 10, ellipse(cx, cy, r + 8.6, ry + 8.6 / kAspect));
+  const Mask outer3 = shape(cx - r - 10, cy - ry - 10, cx + r + 10, cy + ry + 10, ellipse(cx, cy, r + 7, ry + 7 / kAspect));
+  cv.fill(minus(outer2, outer3), kInk);
+}
+
+}  // namespace developer
+
+Picture developer_picture() {
+  using namespace developer;
+  Picture pic;
+  PaletteBuilder pal(pic.palette);
+  palette(pal);
+  Canvas cv(pic);
+  Rng rng(0xCA1A5);
+  cv.clear(kPaper);
+  // A printed card: a thin frame inset from the edges.
+  cv.rect(6, 6, kWidth - 6, 7, kPaperLine);
+  cv.rect(6, kHeight - 7, kWidth - 6, kHeight - 6, kPaperLine);
+  cv.rect(6, 6, 7, kHeight - 6, kPaperLine);
+  cv.rect(kWidth - 7, 6, kWidth - 6, kHeight - 6, kPaperLine);
+
+  const double cx = kWidth / 2.0, cy = 72, r = 46;
+  badge(cv, rng, cx, cy, r);
+  // The cairn, bottom stone first; the top one tipping off to the right.
+  const double ground = cy + r / kAspect * 0.62;
+  cv.fill(shape(cx - 30, ground - 4, cx + 30, ground + 4, ellipse(cx + 3, ground + 1, 24, 3.2)), kGroundShadow);
+  const Stone stones[] = {
+      {cx, ground - 4, 21, 7.5, 0, kStone + 0 * kStoneN},
+      {cx - 1, ground - 14.5, 16, 6.5, -4, kStone + 1 * kStoneN},
+      {cx + 1, ground - 23.5, 12, 5.5, 5, kStone + 2 * kStoneN},
+      {cx - 1, ground - 31, 8.5, 4.5, -3, kStone + 3 * kStoneN},
+      {cx + 11, ground - 41, 7, 4.6, 34, kStone + 4 * kStoneN},
+  };
+  for (const Stone& st : stones) stone(cv, rng, st);
+  // Motion marks: arcs behind the top stone, which is on its way.
+  Layer marks;
+  const Stone& top_stone = stones[4];
+  for (int k = 0; k < 2; ++k) {
+    const double rr = 10.5 + 3.5 * k;
+    const double a0 = 188 + 6 * k, a1 = 262 - 8 * k;
+    for (int i = 0; i < 8; ++i) {
+      const double t0 = (a0 + (a1 - a0) * i / 8.0) * 3.14159265 / 180, t1 = (a0 + (a1 - a0) * (i + 1) / 8.0) * 3.14159265 / 180;
+      const Pt p0{top_stone.cx + rr * std::cos(t0), top_stone.cy + rr * std::sin(t0) / kAspect};
+      const Pt p1{top_stone.cx + rr * std::cos(t1), top_stone.cy + rr * std::sin(t1) / kAspect};
+      marks.paint(std::min(p0.x, p1.x) - 2, std::min(p0.y, p1.y) - 2, std::max(p0.x, p1.x) + 2, std::max(p0.y, p1.y) + 2,
+                  capsule(p0, p1, 0.8));
+    }
+  }
+  cv.fill(marks.resolve(), kInk);
+
+  TextStyle st;
+  st.cap_height = 21;
+  st.width_scale = 1.2;
+  st.spacing = 3;
+  st.pen = {Pen::kEllipse, 2.7, 2.7, 0};
+  const double top = 136;
+  const Mask name = text_mask_centred("TUMBLECAIRN", st, kWidth / 2.0, top);
+  cv.fill(shifted(name, 2, 2), kPaperShade);
+  cv.fill(name, kInk);
+
+  TextStyle small;
+  small.cap_height = 9;
+  small.width_scale = 1.25;
+  small.spacing = 7;
+  small.pen = {Pen::kEllipse, 1.0, 1.0, 0};
+  const double stop = 166;
+  const Mask studio = text_mask_centred("STUDIO", small, kWidth / 2.0, stop);
+  cv.fill(studio, kRust);
+  const int half = static_cast<int>(text_width("STUDIO", small) / 2);
+  cv.rect(kWidth / 2 - half - 40, static_cast<int>(stop + 4), kWidth / 2 - half - 10, static_cast<int>(stop + 5), kRust);
+  cv.rect(kWidth / 2 + half + 10, static_cast<int>(stop + 4), kWidth / 2 + half + 40, static_cast<int>(stop + 5), kRust);
+  return pic;
+}
+
+// ---------------------------------------------------------------------------
 // Picture 3: "PRESENTS", white on black, in a high-contrast serif.
 
 Picture presents() {
@@ -195,8 +372,8 @@ Picture presents() {
   cv.clear(0);
   TextStyle st;
   st.cap_height = 32;
-  st.width_scale = 1.15;
-  st.spacing = 7;
+  st.width_scale = 1.05;
+  st.spacing = 6;
   st.pen = {Pen::kEllipse, 2.6, 0.8, 0};
   st.serifs = true;
   st.hair = 0.75;
@@ -611,6 +788,8 @@ Picture startup_picture(int number) {
   switch (number) {
     case 1:
       return publisher_picture();
+    case 2:
+      return developer_picture();
     case 3:
       return presents();
     case 4:
