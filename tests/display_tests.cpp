@@ -2,6 +2,8 @@
 // status strip, latch copies, palette levels and fades.
 #include <gtest/gtest.h>
 
+#include "assets/assets.h"
+
 #include <array>
 #include <vector>
 
@@ -348,7 +350,7 @@ TEST_F(Display, GamePaletteRepeatsInColours128To255) {
   const auto dac_before = dac();
   sky::load_game_palette();
   for (int i = 0; i < 384; ++i) {
-    EXPECT_EQ(sky::base_palette[i], sky::game_palette[i]) << i;
+    EXPECT_EQ(sky::base_palette[i], assets::game_palette.data[i]) << i;
     EXPECT_EQ(sky::base_palette[384 + i], sky::base_palette[i]) << i;
   }
   EXPECT_EQ(dac(), dac_before) << "the DAC is not touched";

@@ -1,5 +1,6 @@
 #include "display/video.h"
 
+#include "assets/assets.h"
 #include "runtime/runtime.h"
 
 namespace sky {
@@ -71,33 +72,11 @@ void latch_copy(uint16_t source, uint16_t target, uint16_t count, uint16_t rows,
   write_indexed(kGcIndex, 5, static_cast<uint8_t>(read_indexed(kGcIndex, 5) & ~0x03));
 }
 
-// Default game palette until the constant-data pipeline provides one:
-// 64 colours in ramps, their bluish underwater shades, black above.
-std::array<uint8_t, 768> make_default_game_palette() {
-  std::array<uint8_t, 768> p{};
-  for (int c = 1; c < 64; ++c) {
-    const int level = 10 + (c % 16) * 53 / 15;
-    const int hue = c / 16;
-    const uint8_t r = static_cast<uint8_t>(hue == 0 || hue == 3 ? level : hue == 1 ? level / 3 : level * 2 / 3);
-    const uint8_t g = static_cast<uint8_t>(hue == 1 || hue == 3 ? level : level / 2);
-    const uint8_t b = static_cast<uint8_t>(hue == 2 || hue == 3 ? level : level / 4);
-    p[c * 3] = r;
-    p[c * 3 + 1] = g;
-    p[c * 3 + 2] = b;
-  }
-  for (int c = 0; c < 32; ++c) {
-    p[(64 + c) * 3] = static_cast<uint8_t>(p[c * 3] / 3);
-    p[(64 + c) * 3 + 1] = static_cast<uint8_t>(p[c * 3 + 1] / 2 + 6);
-    p[(64 + c) * 3 + 2] = static_cast<uint8_t>(p[c * 3 + 2] / 2 + 24);
-  }
-  return p;
-}
 }  // namespace
 
 VideoState video;
 std::array<uint8_t, 768> base_palette{};
 std::array<uint8_t, 768> faded_palette{};
-const std::array<uint8_t, 768> game_palette = make_default_game_palette();
 
 void reset_video_state() {
   video = VideoState{};
@@ -156,7 +135,8 @@ void wait_vsync() {
 }
 
 void load_game_palette() {
-  for (int i = 0; i < 384; ++i) {
+  const auto game_palette = assets::game_palette.bytes();
+  for (size_t i = 0; i < 384 && i < game_palette.size(); ++i) {
     base_palette[i] = game_palette[i];
     base_palette[384 + i] = game_palette[i];
   }

@@ -23,8 +23,6 @@ inline constexpr int kFadedColours = 217;
 extern VideoState video;
 extern std::array<uint8_t, 768> base_palette;
 extern std::array<uint8_t, 768> faded_palette;
-// The 128 colours of menus, scenes and play (first 384 bytes used).
-extern const std::array<uint8_t, 768> game_palette;
 
 void reset_video_state();
 
