@@ -251,7 +251,7 @@ void stone(Canvas& cv, Rng& rng, const Stone& st) {
   });
 }
 
-void badge(Canvas& cv, Rng& rng, double cx, double cy, double r) {
+void badge(Canvas& cv, double cx, double cy, double r) {
   const double ry = r / kAspect;
   const Mask inner = shape(cx - r, cy - ry, cx + r, cy + ry, ellipse(cx, cy, r, ry));
   // Sky, hills and meadow inside the disc.
@@ -280,7 +280,6 @@ void badge(Canvas& cv, Rng& rng, double cx, double cy, double r) {
   };
   hill(horizon - 6, 5, 0.045, 1.0, kHill, kHillN);
   hill(horizon + 4, 3, 0.03, 4.0, kMeadow, kMeadowN);
-  (void)rng;
   // The rim: ink ring, a paper gap, a thin ink line.
   const Mask outer = shape(cx - r - 8, cy - ry - 8, cx + r + 8, cy + ry + 8, ellipse(cx, cy, r + 5, ry + 5 / kAspect));
   cv.fill(minus(outer, inner), kInk);
@@ -308,7 +307,7 @@ Picture developer_picture() {
   cv.rect(kWidth - 7, 6, kWidth - 6, kHeight - 6, kPaperLine);
 
   const double cx = kWidth / 2.0, cy = 72, r = 46;
-  badge(cv, rng, cx, cy, r);
+  badge(cv, cx, cy, r);
   // The cairn, bottom stone first; the top one tipping off to the right.
   const double ground = cy + r / kAspect * 0.62;
   cv.fill(shape(cx - 30, ground - 4, cx + 30, ground + 4, ellipse(cx + 3, ground + 1, 24, 3.2)), kGroundShadow);
@@ -773,10 +772,7 @@ Picture title_picture() {
   for (int k = 1; k <= 6; ++k) side = unite(side, shifted(face, k, k));
   const Mask all = unite(face, side);
   cv.fill(dilate(all, 2, 2), kOutline);
-  cv.fill(side, [&](int x, int y) {
-    (void)x;
-    return ramp_at(kSide, kSideN, (y - top) / (st.cap_height + 6), x, y, false);
-  });
+  cv.fill(side, [&](int x, int y) { return ramp_at(kSide, kSideN, (y - top) / (st.cap_height + 6), x, y, false); });
   cv.fill(face, [&](int x, int y) { return ramp_at(kFace, kFaceN, (y - top) / st.cap_height, x, y, false); });
   cv.fill(edge(face, 0, 1), kShine);
   return pic;
