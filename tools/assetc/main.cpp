@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "display/ice.h"
+#include "tools/art/pictures.h"
 #include "tools/assetc/image.h"
 #include "tools/assetc/levels.h"
 #include "tools/assetc/palette.h"
-#include "tools/assetc/pictures.h"
 #include "tools/assetc/scenes.h"
 #include "tools/assetc/sounds.h"
 #include "tools/assetc/sprites.h"
@@ -95,9 +95,9 @@ bool run(const Options& opt) {
   for (int b = 0; b < 4; ++b) out.code << "{k_sprite_bank_" << b << ", sizeof k_sprite_bank_" << b << "},";
   out.code << "};\n";
 
-  std::vector<assetc::PictureData> pictures;
+  std::vector<art::Picture> pictures;
   for (int n = 1; n <= 4; ++n) {
-    pictures.push_back(assetc::startup_picture(n));
+    pictures.push_back(art::startup_picture(n));
     const auto& p = pictures.back();
     for (uint8_t c : p.pixels) {
       if (c > 216) return fail("start-up picture " + std::to_string(n) + " uses colour " + std::to_string(c) + " (0 to 216 only)");
