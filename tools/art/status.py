@@ -43,19 +43,19 @@ DIGIT_ROWS = [41, 41, 39, 39, 42]  # light top, amber, gold bottom
 
 # Labels, drawn with the legend characters (space = keep the panel).
 CAB_YELLOW = [
-    "  5555555   ",
-    "    ffb     ",
-    " fffgggggg  ",
-    "hhgggggggggf",
-    " 3   3   3  ",
+    "  56666665  ",
+    "   #ffbb#   ",
+    " #gggggggg# ",
+    "#ghhhhhhhhg#",
+    "  #  ##  #  ",
 ]
 CAB_RED = [row.replace("f", "r").replace("g", "R").replace("h", "q") for row in CAB_YELLOW]
-PUMP = [
-    "#### ",
-    "#WW#2",
-    "#jj#2",
-    "#jj#2",
-    "####1",
+FUEL_DROP = [
+    "  G  ",
+    " GGG ",
+    "GGGWG",
+    "GGGGG",
+    " DDD ",
 ]
 COIN = [
     " ggg ",
@@ -71,12 +71,14 @@ FLAG = [
     "5    ",
     "5    ",
 ]
-DOLLAR = [
-    " ff",
-    "ff ",
+DOLLAR = [  # all seven rows, so it does not read as a digit
     " f ",
+    "fff",
+    "f  ",
+    "fff",
     "  f",
-    "ff ",
+    "fff",
+    " f ",
 ]
 TIMES = [
     "f  f",
@@ -146,7 +148,7 @@ def one_player():
     stamp(p, CAB_YELLOW, 18, 1)
     digits_well(p, 33, 2)
     grooves(p, 47, 53)
-    stamp(p, PUMP, 55, 1)
+    stamp(p, FUEL_DROP, 56, 1)
     fuel_gauge(p)
     grooves(p, 99, 107)
     stamp(p, COIN, 110, 1)
@@ -156,8 +158,10 @@ def one_player():
     digits_well(p, 177, 2)
     grooves(p, 191, 205)
     well(p, 208, 239)
-    stamp(p, DOLLAR, 240, 1)
     digits_well(p, 244, 4)
+    for y in range(7):
+        p[y][240:243] = [34] * 3 if 0 < y < 6 else p[y][240:243]
+    stamp(p, DOLLAR, 240, 0)
     grooves(p, 270, 282)
     stamp(p, TIMES, 284, 2)
     digits_well(p, 290, 2)
@@ -168,10 +172,10 @@ def one_player():
 def team():
     p = panel()
     stamp(p, CAB_YELLOW, 5, 1)
-    stamp(p, CAB_RED[:2] + [r[:-1] + " " for r in CAB_RED[2:]], 18, 1)
+    stamp(p, CAB_RED, 18, 1)
     digits_well(p, 33, 2)
     grooves(p, 47, 53)
-    stamp(p, PUMP, 55, 1)
+    stamp(p, FUEL_DROP, 56, 1)
     fuel_gauge(p)
     grooves(p, 99, 103)
     stamp(p, COIN, 106, 1)
@@ -272,7 +276,8 @@ def destination(player, label):
             p[3][x] = 33
         return p
     light, face, low, ink = (41, 42, 43, 48) if player == 1 else (62, 45, 46, 63)
-    for y, row in enumerate(SIGN):
+    sign = SIGN if player == 1 else [(row + " ")[::-1] for row in SIGN]  # pointing at the cargo window
+    for y, row in enumerate(sign):
         for x, ch in enumerate(row):
             if ch == "o":
                 p[y][x] = light if y <= 1 else low if y >= 5 else face
@@ -280,7 +285,7 @@ def destination(player, label):
     for y, row in enumerate(glyph):
         for x, ch in enumerate(row):
             if ch == "#":
-                p[1 + y][5 + x] = ink
+                p[1 + y][(5 if player == 1 else 6) + x] = ink
     return p
 
 
