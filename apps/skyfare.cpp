@@ -1,0 +1,59 @@
+// skyfare: the game in a window, on the SDL host.
+#include <cstdio>
+#include <ctime>
+#include <exception>
+#include <filesystem>
+
+#include "frame/program.h"
+#include "host/sdl/sdl_host.h"
+#include "runtime/runtime.h"
+
+namespace {
+
+constexpr int kExitNoVideo = 1;
+constexpr int kExitStopped = 1;
+constexpr int kExitUsage = 2;
+
+int local_time_of_day_seconds() {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  if (!localtime_r(&now, &local)) return 0;
+  return local.tm_hour * 3600 + local.tm_min * 60 + local.tm_sec;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc > 1) {
+    std::fprintf(stderr, "skyfare: takes no options (%s)\n", argv[1]);
+    return kExitUsage;
+  }
+
+  host::SdlHost sdl;
+  if (!sdl.open()) {
+    std::fprintf(stderr, "skyfare: %s\n", sdl.error().c_str());
+    return kExitNoVideo;
+  }
+
+  pc::MachineConfig config;
+  std::error_code ec;
+  config.dos_directory = std::filesystem::current_path(ec);
+  if (ec) config.dos_directory = ".";
+  config.time_of_day_seconds = local_time_of_day_seconds();
+  config.external_timer = sdl.has_audio();
+  pc::Machine m(config);
+  m.set_host(&sdl);
+  sdl.attach(m);
+
+  int status = 0;
+  try {
+    status = sky::run_program(m, sky::program_entry, sky::exit_program);
+  } catch (const pc::HostStop&) {
+    status = kExitStopped;  // closed twice: stopped without the exit path
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "skyfare: %s\n", e.what());
+    status = 1;
+  }
+  sdl.detach(m);
+  return status;
+}

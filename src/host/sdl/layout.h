@@ -1,0 +1,16 @@
+// Where the 320x200 picture goes in a window: shown at 4:3 like a monitor
+// would (each pixel 1.2 times taller than wide), by a whole multiple of
+// 320x240 where one fits, centred, black bars around it.
+#pragma once
+
+namespace host {
+
+struct Rect {
+  int x = 0, y = 0, w = 0, h = 0;
+  bool operator==(const Rect&) const = default;
+};
+
+// Destination of the picture in a drawable area of `width` x `height` pixels.
+Rect picture_rect(int width, int height);
+
+}  // namespace host

@@ -1,0 +1,471 @@
+#include "host/sdl/sdl_host.h"
+
+#include <SDL.h>
+#include <SDL_opengl.h>
+#include <signal.h>
+
+#include <algorithm>
+#include <array>
+#include <atomic>
+#include <bitset>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <vector>
+
+#include "host/common/keys.h"
+#include "host/sdl/keymap.h"
+#include "host/sdl/layout.h"
+#include "host/sdl/timer_audio.h"
+
+namespace host {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using std::chrono::milliseconds;
+using std::chrono::nanoseconds;
+
+constexpr int kDefaultWidth = 960;
+constexpr int kDefaultHeight = 720;
+constexpr int kAudioRate = 49716;  // the FM chip's own rate
+constexpr int kAudioFrames = 512;  // 10 ms at that rate, less than a retrace period
+// Machine time may run this far ahead of wall time before the host sleeps.
+constexpr auto kSleepSlack = std::chrono::microseconds(200);
+// Wall time this far ahead of machine time means the machine was held up:
+// start counting again from now rather than racing to catch up.
+constexpr auto kMaxLag = milliseconds(100);
+// Events are collected at most this often (and after every retrace).
+constexpr auto kPumpInterval = milliseconds(2);
+
+// SIGINT and SIGTERM seen; the main thread acts on them at its next poll point.
+std::atomic<int> g_signals{0};
+
+extern "C" void on_signal(int) { g_signals.fetch_add(1, std::memory_order_relaxed); }
+
+void install_signal_handlers() {
+  struct sigaction sa {};
+  sa.sa_handler = on_signal;
+  sigemptyset(&sa.sa_mask);
+  sa.sa_flags = SA_RESTART;
+  sigaction(SIGINT, &sa, nullptr);
+  sigaction(SIGTERM, &sa, nullptr);
+}
+
+struct Pad {
+  SDL_GameController* controller = nullptr;
+  SDL_JoystickID id = -1;
+};
+
+// True when the renderer draws with OpenGL that runs on the processor
+// (Mesa's llvmpipe and the like, as on a machine without a graphics driver).
+bool draws_gl_on_processor(SDL_Renderer* renderer) {
+  SDL_RendererInfo info{};
+  if (SDL_GetRendererInfo(renderer, &info) != 0 || (info.flags & SDL_RENDERER_SOFTWARE)) return false;
+  const std::string_view name = info.name ? info.name : "";
+  if (name.substr(0, 6) != "opengl") return false;
+  // The renderer's context is current on this thread after its creation.
+  using GetString = const GLubyte*(APIENTRY*)(GLenum);
+  const auto get_string = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+  if (!get_string) return false;
+  const GLubyte* text = get_string(GL_RENDERER);
+  if (!text) return false;
+  const std::string_view gl = reinterpret_cast<const char*>(text);
+  for (std::string_view soft : {"llvmpipe", "softpipe", "swrast", "Software Rasterizer"}) {
+    if (gl.find(soft) != std::string_view::npos) return true;
+  }
+  return false;
+}
+
+double axis_position(Sint16 v) { return std::clamp(static_cast<double>(v) / 32767.0, -1.0, 1.0); }
+
+}  // namespace
+
+struct SdlHost::Impl {
+  std::string error;
+
+  // Video.
+  bool video_started = false;
+  SDL_Window* window = nullptr;
+  SDL_Renderer* renderer = nullptr;
+  SDL_Texture* texture = nullptr;
+  std::vector<uint32_t> pixels = std::vector<uint32_t>(pc::Vga::kWidth * pc::Vga::kHeight);
+
+  // Audio: the callback's thread runs the interval timer.
+  SDL_AudioDeviceID audio = 0;
+  std::optional<TimerAudio> timer_audio;
+  std::atomic<pc::Machine*> audio_machine{nullptr};
+
+  // Pacing and events.
+  std::thread::id main_thread;
+  Clock::time_point start;
+  Clock::time_point last_pump;
+  bool retraced = false;
+  int close_requests = 0;
+  int signals_handled = 0;
+
+  // Input.
+  std::bitset<SDL_NUM_SCANCODES> held;       // keys whose press went to the machine
+  std::bitset<SDL_NUM_SCANCODES> swallowed;  // keys the host kept for itself
+  std::FILE* keylog = nullptr;
+  std::array<Pad, 2> pads;
+
+  ~Impl();
+  bool open_video();
+  void open_audio();
+  void present(pc::Machine& m);
+  Clock::time_point pace(pc::Machine& m);
+  void pump(pc::Machine& m);
+  void close_request(pc::Machine& m);
+  void key_event(pc::Machine& m, const SDL_KeyboardEvent& e);
+  void queue_bytes(pc::Machine& m, const std::vector<uint8_t>& bytes);
+  void toggle_fullscreen();
+  void add_controller(pc::Machine& m, int device_index);
+  void remove_controller(pc::Machine& m, SDL_JoystickID id);
+  void update_stick(pc::Machine& m, SDL_JoystickID id);
+  void fill_audio(int16_t* out, uint32_t frames);
+};
+
+SdlHost::Impl::~Impl() {
+  if (audio != 0) SDL_CloseAudioDevice(audio);
+  for (Pad& p : pads) {
+    if (p.controller) SDL_GameControllerClose(p.controller);
+  }
+  if (texture) SDL_DestroyTexture(texture);
+  if (renderer) SDL_DestroyRenderer(renderer);
+  if (window) SDL_DestroyWindow(window);
+  if (video_started) SDL_Quit();
+  if (keylog) std::fclose(keylog);
+}
+
+bool SdlHost::Impl::open_video() {
+  // Our own handlers for SIGINT and SIGTERM, so that a signal is a close request.
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  // Presentation is paced by machine time, never by the monitor's refresh.
+  SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+  if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+    error = std::string("cannot start video: ") + SDL_GetError();
+    return false;
+  }
+  video_started = true;
+  // SDL falls back to drawing nowhere when there is no display; a person
+  // starting the game wants a window, so only run that way when asked to.
+  const std::string_view driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+  const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+  if ((driver == "offscreen" || driver == "dummy") && !(asked && *asked)) {
+    error = "cannot start video: no display to open a window on (SDL_VIDEODRIVER=offscreen runs without one)";
+    return false;
+  }
+  window = SDL_CreateWindow("Skyfare", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kDefaultWidth, kDefaultHeight,
+                            SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  if (!window) {
+    error = std::string("cannot open a window: ") + SDL_GetError();
+    return false;
+  }
+  SDL_SetWindowMinimumSize(window, 320, 240);
+  SDL_StopTextInput();  // key events only; no input method windows
+  renderer = SDL_CreateRenderer(window, -1, 0);
+  const char* asked_renderer = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+  if (renderer && !(asked_renderer && *asked_renderer) && draws_gl_on_processor(renderer)) {
+    // OpenGL emulated on the processor costs many times what SDL's own
+    // software renderer does for this small picture.
+    SDL_DestroyRenderer(renderer);
+    renderer = nullptr;
+  }
+  if (!renderer) {
+    // Straight into the window's own framebuffer, not through a GL texture.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+  }
+  if (!renderer) {
+    error = std::string("cannot draw in the window: ") + SDL_GetError();
+    return false;
+  }
+  texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, pc::Vga::kWidth,
+                              pc::Vga::kHeight);
+  if (!texture) {
+    error = std::string("cannot make the picture texture: ") + SDL_GetError();
+    return false;
+  }
+  SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+  SDL_RenderClear(renderer);
+  SDL_RenderPresent(renderer);
+  return true;
+}
+
+void SdlHost::Impl::open_audio() {
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    std::fprintf(stderr, "skyfare: no sound (%s)\n", SDL_GetError());
+    return;
+  }
+  SDL_AudioSpec want{};
+  want.freq = kAudioRate;
+  want.format = AUDIO_S16SYS;
+  want.channels = 2;
+  want.samples = kAudioFrames;
+  want.callback = [](void* self, Uint8* stream, int len) {
+    static_cast<Impl*>(self)->fill_audio(reinterpret_cast<int16_t*>(stream),
+                                         static_cast<uint32_t>(len) / (2 * sizeof(int16_t)));
+  };
+  want.userdata = this;
+  SDL_AudioSpec have{};
+  audio = SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_SAMPLES_CHANGE);
+  if (audio == 0) {
+    std::fprintf(stderr, "skyfare: no sound (%s)\n", SDL_GetError());
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    return;
+  }
+  timer_audio.emplace(static_cast<uint32_t>(have.freq), have.samples);
+}
+
+// Audio thread: silence until the machine is there.
+void SdlHost::Impl::fill_audio(int16_t* out, uint32_t frames) {
+  pc::Machine* m = audio_machine.load(std::memory_order_acquire);
+  if (m) {
+    timer_audio->fill(*m, out, frames);
+  } else {
+    std::memset(out, 0, static_cast<size_t>(frames) * 2 * sizeof(int16_t));
+  }
+}
+
+void SdlHost::Impl::present(pc::Machine& m) {
+  if (SDL_GetWindowFlags(window) & (SDL_WINDOW_HIDDEN | SDL_WINDOW_MINIMIZED)) return;
+  m.vga().scan_out(pixels.data());
+  SDL_UpdateTexture(texture, nullptr, pixels.data(), pc::Vga::kWidth * static_cast<int>(sizeof(uint32_t)));
+  int w = 0, h = 0;
+  SDL_GetRendererOutputSize(renderer, &w, &h);
+  const Rect r = picture_rect(w, h);
+  const SDL_Rect dst{r.x, r.y, r.w, r.h};
+  SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+  SDL_RenderClear(renderer);
+  SDL_RenderCopy(renderer, texture, nullptr, &dst);
+  SDL_RenderPresent(renderer);
+}
+
+// Sleeps until wall time has caught up with machine time; returns the time now.
+Clock::time_point SdlHost::Impl::pace(pc::Machine& m) {
+  Clock::time_point now = Clock::now();
+  const Clock::time_point target = start + nanoseconds(m.now());
+  if (target - now > kSleepSlack) {
+    std::this_thread::sleep_until(target);
+    now = Clock::now();
+  } else if (now - target > kMaxLag) {
+    start = now - nanoseconds(m.now());
+  }
+  return now;
+}
+
+void SdlHost::Impl::close_request(pc::Machine& m) {
+  // The first lets the program leave through its exit path; a second one
+  // stops the machine at once.
+  if (++close_requests == 1) {
+    m.request_shutdown();
+  } else {
+    m.request_stop();
+  }
+}
+
+void SdlHost::Impl::queue_bytes(pc::Machine& m, const std::vector<uint8_t>& bytes) {
+  if (bytes.empty()) return;
+  m.queue_scancodes(bytes);
+  if (keylog) {
+    for (size_t i = 0; i < bytes.size(); ++i) std::fprintf(keylog, i ? " %02X" : "%02X", bytes[i]);
+    std::fputc('\n', keylog);
+    std::fflush(keylog);
+  }
+}
+
+void SdlHost::Impl::toggle_fullscreen() {
+  const bool full = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+  if (SDL_SetWindowFullscreen(window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) == 0) {
+    SDL_ShowCursor(full ? SDL_ENABLE : SDL_DISABLE);
+  }
+}
+
+void SdlHost::Impl::key_event(pc::Machine& m, const SDL_KeyboardEvent& e) {
+  if (e.repeat) return;  // a held key sends one press, as the PC's keyboard is read here
+  const auto sc = static_cast<size_t>(e.keysym.scancode);
+  if (sc >= SDL_NUM_SCANCODES) return;
+  const bool down = e.type == SDL_KEYDOWN;
+  if (down) {
+    const bool alt = (e.keysym.mod & KMOD_ALT) != 0;
+    if (e.keysym.scancode == SDL_SCANCODE_F11 || (alt && e.keysym.scancode == SDL_SCANCODE_RETURN)) {
+      swallowed.set(sc);
+      toggle_fullscreen();
+      return;
+    }
+  } else if (swallowed.test(sc)) {
+    swallowed.reset(sc);
+    return;
+  }
+  const std::optional<PcKey> key = pc_key_for_scancode(e.keysym.scancode);
+  if (!key) return;
+  if (down) {
+    if (held.test(sc)) return;
+    held.set(sc);
+    queue_bytes(m, press_bytes(*key));
+  } else {
+    // Only keys whose press the machine saw (not one held down as the window opened).
+    if (!held.test(sc)) return;
+    held.reset(sc);
+    queue_bytes(m, release_bytes(*key));
+  }
+}
+
+void SdlHost::Impl::add_controller(pc::Machine& m, int device_index) {
+  if (!SDL_IsGameController(device_index)) return;
+  const SDL_JoystickID id = SDL_JoystickGetDeviceInstanceID(device_index);
+  for (const Pad& p : pads) {
+    if (p.controller && p.id == id) return;  // opened already
+  }
+  const auto free = std::find_if(pads.begin(), pads.end(), [](const Pad& p) { return !p.controller; });
+  if (free == pads.end()) return;  // the game port has two sticks
+  SDL_GameController* c = SDL_GameControllerOpen(device_index);
+  if (!c) return;
+  free->controller = c;
+  free->id = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(c));
+  update_stick(m, free->id);
+}
+
+void SdlHost::Impl::remove_controller(pc::Machine& m, SDL_JoystickID id) {
+  for (size_t i = 0; i < pads.size(); ++i) {
+    if (pads[i].controller && pads[i].id == id) {
+      SDL_GameControllerClose(pads[i].controller);
+      pads[i] = Pad{};
+      m.game_port().set_stick(static_cast<int>(i), pc::StickState{});
+    }
+  }
+}
+
+void SdlHost::Impl::update_stick(pc::Machine& m, SDL_JoystickID id) {
+  for (size_t i = 0; i < pads.size(); ++i) {
+    SDL_GameController* c = pads[i].controller;
+    if (!c || pads[i].id != id) continue;
+    auto button = [c](SDL_GameControllerButton b) { return SDL_GameControllerGetButton(c, b) != 0; };
+    pc::StickState s;
+    s.connected = true;
+    s.x = axis_position(SDL_GameControllerGetAxis(c, SDL_CONTROLLER_AXIS_LEFTX));
+    s.y = axis_position(SDL_GameControllerGetAxis(c, SDL_CONTROLLER_AXIS_LEFTY));
+    if (button(SDL_CONTROLLER_BUTTON_DPAD_LEFT)) s.x = -1.0;
+    if (button(SDL_CONTROLLER_BUTTON_DPAD_RIGHT)) s.x = 1.0;
+    if (button(SDL_CONTROLLER_BUTTON_DPAD_UP)) s.y = -1.0;
+    if (button(SDL_CONTROLLER_BUTTON_DPAD_DOWN)) s.y = 1.0;
+    if (button(SDL_CONTROLLER_BUTTON_A) || button(SDL_CONTROLLER_BUTTON_X)) s.buttons |= 1;
+    if (button(SDL_CONTROLLER_BUTTON_B) || button(SDL_CONTROLLER_BUTTON_Y)) s.buttons |= 2;
+    m.game_port().set_stick(static_cast<int>(i), s);
+  }
+}
+
+void SdlHost::Impl::pump(pc::Machine& m) {
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) {
+    switch (e.type) {
+      case SDL_QUIT:  // closing the window comes as this too
+        close_request(m);
+        break;
+      case SDL_KEYDOWN:
+      case SDL_KEYUP:
+        key_event(m, e.key);
+        break;
+      case SDL_CONTROLLERDEVICEADDED:
+        add_controller(m, e.cdevice.which);
+        break;
+      case SDL_CONTROLLERDEVICEREMOVED:
+        remove_controller(m, e.cdevice.which);
+        break;
+      case SDL_CONTROLLERAXISMOTION:
+        update_stick(m, e.caxis.which);
+        break;
+      case SDL_CONTROLLERBUTTONDOWN:
+      case SDL_CONTROLLERBUTTONUP:
+        update_stick(m, e.cbutton.which);
+        break;
+      default:
+        break;
+    }
+  }
+}
+
+SdlHost::SdlHost() : impl_(std::make_unique<Impl>()) {}
+
+SdlHost::~SdlHost() = default;
+
+bool SdlHost::open() {
+  Impl& d = *impl_;
+  if (!d.open_video()) return false;
+  if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) {
+    std::fprintf(stderr, "skyfare: no game controllers (%s)\n", SDL_GetError());
+  }
+  d.open_audio();
+  if (const char* path = std::getenv("SKYFARE_KEYLOG"); path && *path) {
+    d.keylog = std::fopen(path, "a");
+    if (!d.keylog) std::fprintf(stderr, "skyfare: cannot write the key log %s\n", path);
+  }
+  install_signal_handlers();
+  return true;
+}
+
+const std::string& SdlHost::error() const { return impl_->error; }
+
+bool SdlHost::has_audio() const { return impl_->audio != 0; }
+
+void SdlHost::attach(pc::Machine& m) {
+  Impl& d = *impl_;
+  d.main_thread = std::this_thread::get_id();
+  // Controllers plugged in now are on the game port when the program looks for sticks.
+  if (SDL_WasInit(SDL_INIT_GAMECONTROLLER)) {
+    SDL_PumpEvents();
+    for (int i = 0; i < SDL_NumJoysticks(); ++i) d.add_controller(m, i);
+  }
+  d.pump(m);
+  if (d.audio != 0) {
+    d.audio_machine.store(&m, std::memory_order_release);
+    SDL_PauseAudioDevice(d.audio, 0);
+  }
+  d.start = Clock::now() - nanoseconds(m.now());
+  d.last_pump = d.start;
+}
+
+void SdlHost::detach(pc::Machine& m) {
+  Impl& d = *impl_;
+  if (d.audio == 0) return;
+  d.audio_machine.store(nullptr, std::memory_order_release);
+  // A program that ended with interrupts off would keep the audio thread
+  // waiting for the interrupt lock, and closing the device would wait for it.
+  if (!m.interrupts_enabled()) m.sti();
+  SDL_PauseAudioDevice(d.audio, 1);
+}
+
+void SdlHost::on_retrace(pc::Machine& m, int64_t /*frame*/) {
+  Impl& d = *impl_;
+  if (std::this_thread::get_id() != d.main_thread) return;
+  d.pace(m);
+  d.present(m);
+  d.retraced = true;
+}
+
+void SdlHost::on_poll(pc::Machine& m) {
+  Impl& d = *impl_;
+  if (std::this_thread::get_id() != d.main_thread) return;
+  const Clock::time_point now = d.pace(m);
+  // Signals that came since the last look count as one close request (a
+  // process group signalled as a whole gets the same signal more than once).
+  const int signals = g_signals.load(std::memory_order_relaxed);
+  if (signals != d.signals_handled) {
+    d.signals_handled = signals;
+    d.close_request(m);
+  }
+  if (d.retraced || now - d.last_pump >= kPumpInterval) {
+    d.retraced = false;
+    d.last_pump = now;
+    d.pump(m);
+  }
+}
+
+}  // namespace host

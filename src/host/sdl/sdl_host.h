@@ -1,0 +1,44 @@
+// SDL host: a window that shows the scanned-out picture, the keyboard and game
+// controllers as the PC's keyboard and game port, the audio device as the
+// clock of the interval timer, and machine time paced to wall time.
+//
+// Everything but the audio callback runs on the main thread, inside the
+// machine's poll points. SDL types stay inside sdl_host.cpp.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "pc/machine.h"
+
+namespace host {
+
+class SdlHost : public pc::HostHooks {
+ public:
+  SdlHost();
+  ~SdlHost() override;
+  SdlHost(const SdlHost&) = delete;
+  SdlHost& operator=(const SdlHost&) = delete;
+
+  // Opens the window (needed) and the audio device and controllers (optional).
+  // False when there is no window; error() says why.
+  bool open();
+  const std::string& error() const;
+  // True when an audio device opened: its thread then drives the interval timer.
+  bool has_audio() const;
+
+  // Before the program starts, on the main thread: sets the sticks of the
+  // controllers already plugged in, starts the audio thread and the clock.
+  void attach(pc::Machine& m);
+  // Takes the audio thread off the machine; call before the machine goes away.
+  void detach(pc::Machine& m);
+
+  void on_retrace(pc::Machine& m, int64_t frame) override;
+  void on_poll(pc::Machine& m) override;
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace host
