@@ -1,0 +1,211 @@
+// The SDL host's parts that need no display: the key table, where the
+// picture goes in the window, and the audio device as the timer's clock.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "host/common/keys.h"
+#include "host/sdl/keymap.h"
+#include "host/sdl/layout.h"
+#include "host/sdl/timer_audio.h"
+#include "pc/clock.h"
+#include "pc/machine.h"
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+TEST(SdlKeymap, EveryEntryNamesAPcKeyOnce) {
+  std::set<int> seen;
+  for (const host::ScancodeName& n : host::scancode_names()) {
+    EXPECT_TRUE(host::key_by_name(n.name).has_value()) << n.name;
+    EXPECT_TRUE(host::pc_key_for_scancode(n.scancode).has_value()) << n.name;
+    EXPECT_TRUE(seen.insert(n.scancode).second) << "scancode " << n.scancode << " twice (" << n.name << ")";
+  }
+}
+
+TEST(SdlKeymap, PhysicalKeysSendTheirSetOneBytes) {
+  // SDL scancodes are USB HID usage numbers.
+  struct Case {
+    int scancode;
+    const char* key;
+    Bytes press;
+    Bytes release;
+  };
+  const Case cases[] = {
+      {20, "Q", {0x10}, {0x90}},
+      {41, "Escape", {0x01}, {0x81}},
+      {40, "Enter", {0x1C}, {0x9C}},
+      {44, "Space", {0x39}, {0xB9}},
+      {82, "Up", {0xE0, 0x48}, {0xE0, 0xC8}},
+      {81, "Down", {0xE0, 0x50}, {0xE0, 0xD0}},
+      {80, "Left", {0xE0, 0x4B}, {0xE0, 0xCB}},
+      {79, "Right", {0xE0, 0x4D}, {0xE0, 0xCD}},
+      // The keypad is the same physical key with NumLock on or off: no E0.
+      {96, "keypad 8", {0x48}, {0xC8}},
+      {92, "keypad 4", {0x4B}, {0xCB}},
+      {98, "keypad 0", {0x52}, {0xD2}},
+      {88, "keypad Enter", {0xE0, 0x1C}, {0xE0, 0x9C}},
+      {84, "keypad /", {0xE0, 0x35}, {0xE0, 0xB5}},
+      {85, "keypad *", {0x37}, {0xB7}},
+      {83, "NumLock", {0x45}, {0xC5}},
+      {224, "left Ctrl", {0x1D}, {0x9D}},
+      {228, "right Ctrl", {0xE0, 0x1D}, {0xE0, 0x9D}},
+      {226, "left Alt", {0x38}, {0xB8}},
+      {230, "right Alt", {0xE0, 0x38}, {0xE0, 0xB8}},
+      {74, "Home", {0xE0, 0x47}, {0xE0, 0xC7}},
+      {68, "F11", {0x57}, {0xD7}},
+      {50, "ISO key by Enter", {0x2B}, {0xAB}},
+      {72, "Pause", {0xE1, 0x1D, 0x45, 0xE1, 0x9D, 0xC5}, {}},
+  };
+  for (const Case& c : cases) {
+    const auto key = host::pc_key_for_scancode(c.scancode);
+    ASSERT_TRUE(key.has_value()) << c.key;
+    EXPECT_EQ(host::press_bytes(*key), c.press) << c.key;
+    EXPECT_EQ(host::release_bytes(*key), c.release) << c.key;
+  }
+}
+
+TEST(SdlKeymap, KeysThePcKeyboardLacksSendNothing) {
+  // Unknown, left and right GUI, Application, Mute, and out of range.
+  for (int scancode : {0, 227, 231, 101, 127, -1, 512, 100000}) {
+    EXPECT_FALSE(host::pc_key_for_scancode(scancode).has_value()) << scancode;
+  }
+}
+
+TEST(SdlLayout, PictureRectangles) {
+  struct Case {
+    int w, h;
+    host::Rect r;
+  };
+  const Case cases[] = {
+      {960, 720, {0, 0, 960, 720}},        // the default window, 3 times
+      {320, 240, {0, 0, 320, 240}},        // once
+      {1920, 1080, {320, 60, 1280, 960}},  // 4 times, bars on all sides
+      {800, 600, {80, 60, 640, 480}},
+      {1000, 720, {20, 0, 960, 720}},
+      {959, 719, {159, 119, 640, 480}},
+      {3840, 2160, {480, 0, 2880, 2160}},
+      {300, 200, {17, 0, 266, 200}},  // too small for a whole multiple: largest 4:3
+      {200, 300, {0, 75, 200, 150}},
+      {319, 1000, {0, 380, 319, 239}},
+      {0, 0, {0, 0, 0, 0}},
+      {-5, 100, {0, 0, 0, 0}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(host::picture_rect(c.w, c.h), c.r) << c.w << "x" << c.h;
+  }
+}
+
+TEST(SdlLayout, AlwaysInsideCentredAndFourToThree) {
+  for (int w = 1; w <= 2000; w += 7) {
+    for (int h = 1; h <= 1500; h += 11) {
+      const host::Rect r = host::picture_rect(w, h);
+      SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+      ASSERT_GE(r.x, 0);
+      ASSERT_GE(r.y, 0);
+      ASSERT_LE(r.x + r.w, w);
+      ASSERT_LE(r.y + r.h, h);
+      ASSERT_LE(std::abs(w - r.w - 2 * r.x), 1);
+      ASSERT_LE(std::abs(h - r.h - 2 * r.y), 1);
+      ASSERT_LE(std::abs(r.w * 3 - r.h * 4), 4);
+      // One side always touches the window, or the picture is a whole multiple.
+      const bool whole = r.w % 320 == 0 && r.h == r.w * 3 / 4;
+      ASSERT_TRUE(whole || r.w == w || r.h == h);
+      if (w >= 320 && h >= 240) {
+        ASSERT_TRUE(whole);
+      }
+    }
+  }
+}
+
+TEST(SdlAudioClock, UnitsForFramesIsTheFewestThatMakeThem) {
+  for (uint32_t rate : {49716u, 48000u, 44100u, 22050u, 8000u}) {
+    host::AudioClock clock(rate);
+    // Walk through many starting fractions.
+    for (int step = 0; step < 300; ++step) {
+      const uint32_t frames = 1 + static_cast<uint32_t>(step * 37 % 1024);
+      const uint32_t units = clock.units_for_frames(frames);
+      host::AudioClock fewer = clock;
+      EXPECT_LT(fewer.advance(units - 1), frames) << rate << " " << step;
+      EXPECT_GE(clock.advance(units), frames) << rate << " " << step;
+    }
+    EXPECT_EQ(clock.units_for_frames(0), 0u);
+  }
+}
+
+TEST(SdlAudioClock, SplittingTheUnitsChangesNothing) {
+  // The timer runs in steps cut at its interrupts; the frames must not depend on the cuts.
+  host::AudioClock whole(49716), split(49716);
+  uint64_t made_whole = 0, made_split = 0;
+  for (int i = 0; i < 1000; ++i) {
+    const uint32_t units = 10'000 + static_cast<uint32_t>(i * 7919 % 5000);
+    made_whole += whole.advance(units);
+    for (uint32_t left = units; left > 0;) {
+      const uint32_t step = std::min<uint32_t>(left, 1 + static_cast<uint32_t>(i * 31 % 1704));
+      made_split += split.advance(step);
+      left -= step;
+    }
+  }
+  EXPECT_EQ(made_whole, made_split);
+}
+
+// A machine whose timer the audio drives, with a timer handler that notes
+// how many frames had been made when each interrupt ran.
+struct TimerAudioRun {
+  pc::Machine m{[] {
+    pc::MachineConfig c;
+    c.external_timer = true;
+    return c;
+  }()};
+  host::TimerAudio audio;
+  std::vector<uint64_t> frames_at_irq;
+
+  TimerAudioRun(uint32_t rate, uint16_t count) : audio(rate, 512) {
+    m.set_vector(0x08, m.install_code([this](pc::Regs&) {
+      frames_at_irq.push_back(audio.frames_made());
+      m.out(0x20, 0x20);
+    }));
+    m.out(0x43, 0x36);
+    m.out(0x40, static_cast<uint8_t>(count));
+    m.out(0x40, static_cast<uint8_t>(count >> 8));
+  }
+};
+
+TEST(SdlTimerAudio, InterruptsFallOnTheirSampleWithoutDrift) {
+  struct Case {
+    uint32_t rate;
+    uint16_t count;
+    uint32_t frames_per_call;
+  };
+  const Case cases[] = {{49716, 1704, 512}, {48000, 1704, 1024}, {44100, 11932, 441}, {49716, 0, 512}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.rate) + " Hz, count " + std::to_string(c.count));
+    TimerAudioRun run(c.rate, c.count);
+    std::vector<int16_t> out(c.frames_per_call * 2, 1);
+    constexpr int kCalls = 10'000;
+    for (int i = 0; i < kCalls; ++i) run.audio.fill(run.m, out.data(), c.frames_per_call);
+    EXPECT_EQ(out, std::vector<int16_t>(out.size(), 0));  // silent until there is a sound card
+
+    const uint64_t period = c.count == 0 ? 65536 : c.count;
+    const uint64_t handed = static_cast<uint64_t>(kCalls) * c.frames_per_call;
+    // Frames made run ahead of those handed over by less than one.
+    EXPECT_GE(run.audio.frames_made(), handed);
+    EXPECT_LE(run.audio.frames_made(), handed + 1);
+    // Interrupt k runs once the frames up to its time are made, not one more.
+    ASSERT_FALSE(run.frames_at_irq.empty());
+    for (size_t k = 1; k <= run.frames_at_irq.size(); ++k) {
+      const auto due = static_cast<uint64_t>(static_cast<pc::Wide>(k * period) * c.rate / pc::kTimerHz);
+      ASSERT_EQ(run.frames_at_irq[k - 1], due) << "interrupt " << k;
+    }
+    // And every interrupt that falls in the time handed over has run.
+    const auto units = static_cast<uint64_t>(static_cast<pc::Wide>(run.audio.frames_made()) * pc::kTimerHz / c.rate);
+    EXPECT_NEAR(static_cast<double>(run.frames_at_irq.size()), static_cast<double>(units / period), 1.0);
+  }
+}
+
+}  // namespace
