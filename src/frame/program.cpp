@@ -133,6 +133,7 @@ void reset_program_state() {
   reset_keyboard_state();
   reset_joystick_state();
   reset_sprite_directory();
+  reset_sound_system();
   random_state = RandomState{};
   saved_video_mode = 0x03;
 }

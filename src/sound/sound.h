@@ -9,6 +9,8 @@ namespace sky {
 // A SoundBlock in the program's constant data.
 using SoundBlockRef = std::span<const uint8_t>;
 
+// Puts the sound system back to its state at program load.
+void reset_sound_system();
 int16_t sound_init(uint16_t devices);
 void sound_shutdown();
 int16_t play_music(SoundBlockRef block, uint16_t fade_in_steps, uint16_t volume);
