@@ -1,5 +1,6 @@
 // Packer for the "ICE!" block format: the cheapest parse over the format's
-// real bit costs, found by dynamic programming.
+// real bit costs, found by dynamic programming over the matches that a
+// bounded search of earlier positions finds (384 candidates a position).
 #pragma once
 
 #include <cstdint>
