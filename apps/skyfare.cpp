@@ -40,7 +40,10 @@ int main(int argc, char** argv) {
   config.dos_directory = std::filesystem::current_path(ec);
   if (ec) config.dos_directory = ".";
   config.time_of_day_seconds = local_time_of_day_seconds();
+  // Without an audio device there is no sound card, and the timer runs on machine time.
   config.external_timer = sdl.has_audio();
+  config.sound_card = sdl.has_audio();
+  config.sample_rate = sdl.audio_rate();
   pc::Machine m(config);
   m.set_host(&sdl);
   sdl.attach(m);

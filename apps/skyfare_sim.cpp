@@ -19,7 +19,8 @@ void usage() {
   std::fprintf(stderr,
                "usage: skyfare-sim [--frames N] [--input FILE] [--time HH:MM:SS]\n"
                "                   [--shot FRAME[,FRAME...]] [--shot-every K] [--out DIR]\n"
-               "                   [--state FILE] [--dir DIR] [--no-sound-card]\n");
+               "                   [--state FILE] [--dir DIR] [--no-sound-card]\n"
+               "                   [--wav FILE] [--opl-log FILE]\n");
 }
 
 bool parse_int(const char* s, long long& v) {
@@ -127,6 +128,10 @@ int main(int argc, char** argv) {
       opt.dos_directory = value();
     } else if (a == "--no-sound-card") {
       opt.sound_card = false;
+    } else if (a == "--wav") {
+      opt.wav_path = value();
+    } else if (a == "--opl-log") {
+      opt.opl_log_path = value();
     } else if (a == "--help" || a == "-h") {
       usage();
       return 0;

@@ -44,4 +44,9 @@ constexpr Nanos timer_units_to_nanos(int64_t u) {
   return static_cast<Nanos>(static_cast<Wide>(u) * kNanosPerSecond / kTimerHz);
 }
 
+// Timer-clock units whole by machine time t.
+constexpr int64_t nanos_to_timer_units(Nanos t) {
+  return static_cast<int64_t>(static_cast<Wide>(t) * kTimerHz / kNanosPerSecond);
+}
+
 }  // namespace pc

@@ -19,6 +19,8 @@ constexpr int kStatusSpinReads = 8;
 thread_local int t_interrupt_depth = 0;
 // IRQ whose handler runs on this thread (-1 none): its end-of-interrupt.
 thread_local int t_current_irq = -1;
+// This thread is in run_timer (the host's audio thread).
+thread_local bool t_in_run_timer = false;
 
 constexpr uint16_t kVgaFirst = 0x3C0, kVgaLast = 0x3DF;
 constexpr uint16_t kInputStatus1 = 0x3DA;
@@ -26,6 +28,7 @@ constexpr uint16_t kInputStatus1 = 0x3DA;
 
 Machine::Machine(MachineConfig config)
     : config_(std::move(config)), bios_(std::make_unique<Bios>(*this)), dos_(std::make_unique<Dos>(*this)) {
+  if (config_.sound_card) opl_ = std::make_unique<OplChip>(config_.sample_rate);
   bios_->power_on(config_.time_of_day_seconds);
   dos_->power_on();
 }
@@ -176,8 +179,15 @@ uint8_t Machine::in(uint16_t port) {
       advance_to(now_ + GamePort::kAccessNanos);
       return v;
     }
+    case OplChip::kIndexPort:
+    case OplChip::kDataPort: {
+      if (!opl_) return 0xFF;
+      std::unique_lock<std::mutex> lock(irq_lock_, std::defer_lock);
+      if (!holds_lock()) lock.lock();
+      return opl_->read_port(port, opl_clock());
+    }
     default:
-      return 0xFF;  // nothing answers here (no sound card on 0x388 and so on)
+      return 0xFF;  // nothing answers here
   }
 }
 
@@ -202,6 +212,14 @@ void Machine::out(uint16_t port, uint8_t value) {
       game_port_.write(now_);
       advance_to(now_ + GamePort::kAccessNanos);
       break;
+    case OplChip::kIndexPort:
+    case OplChip::kDataPort: {
+      if (!opl_) break;
+      std::unique_lock<std::mutex> lock(irq_lock_, std::defer_lock);
+      if (!holds_lock()) lock.lock();
+      opl_->write_port(port, value, opl_clock(), opl_stamp());
+      break;
+    }
     default:
       break;
   }
@@ -291,13 +309,38 @@ void Machine::idle() {
   poll_point();
 }
 
-void Machine::delay(Nanos duration) { advance_to(now_ + duration); }
+void Machine::delay(Nanos duration) {
+  if (t_interrupt_depth > 0) return;
+  advance_to(now_ + duration);
+}
+
+// The timers run on machine time on the main thread, and on the audio
+// clock in interrupts that run_timer delivers.
+int64_t Machine::opl_clock() {
+  if (t_in_run_timer) return audio_units();
+  if (config_.external_timer) return nanos_to_timer_units(now_);
+  sync_timer_to_now();
+  return timer_units_;
+}
+
+// Writes go on the timeline that renders them: the main clock with the
+// internal timer; the audio clock with the external one, where a write from
+// the main flow sounds at the next render.
+int64_t Machine::opl_stamp() {
+  if (config_.external_timer || t_in_run_timer) return audio_units();
+  sync_timer_to_now();
+  return timer_units_;
+}
 
 void Machine::queue_scancodes(const std::vector<uint8_t>& bytes) {
   key_queue_.insert(key_queue_.end(), bytes.begin(), bytes.end());
 }
 
 void Machine::run_timer(uint32_t units, const std::function<void(uint32_t)>& render) {
+  struct Mark {
+    Mark() { t_in_run_timer = true; }
+    ~Mark() { t_in_run_timer = false; }
+  } mark;
   while (units > 0) {
     uint32_t step;
     bool irq;
@@ -305,6 +348,7 @@ void Machine::run_timer(uint32_t units, const std::function<void(uint32_t)>& ren
       std::lock_guard<std::mutex> lock(irq_lock_);
       step = std::min(units, pit_.units_to_irq());
     }
+    audio_units_.fetch_add(step, std::memory_order_acq_rel);
     if (render) render(step);
     {
       std::lock_guard<std::mutex> lock(irq_lock_);

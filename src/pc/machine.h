@@ -22,6 +22,7 @@
 
 #include "pc/clock.h"
 #include "pc/game_port.h"
+#include "pc/opl_chip.h"
 #include "pc/pit.h"
 #include "pc/vga.h"
 
@@ -83,6 +84,9 @@ struct MachineConfig {
   bool external_timer = false;
   // Time of day at power-on, in seconds since midnight.
   int time_of_day_seconds = 0;
+  // An FM sound card at ports 0x388/0x389, and the rate it renders at.
+  bool sound_card = true;
+  uint32_t sample_rate = OplChip::kNativeRate;
 };
 
 class Dos;
@@ -124,7 +128,9 @@ class Machine {
 
   // Poll point for loops that wait on what only an interrupt changes.
   void idle();
-  // Lets machine time pass without a poll point (a fixed busy wait).
+  // Lets machine time pass without a poll point (a fixed busy wait). Inside
+  // an interrupt handler it takes no time: handlers run at one instant (and
+  // on the audio thread must not move the main clock).
   void delay(Nanos duration);
 
   // --- What the hosts use ---
@@ -135,6 +141,10 @@ class Machine {
   const Vga& vga() const { return vga_; }
   GamePort& game_port() { return game_port_; }
   Pit& pit() { return pit_; }
+  // The sound card; nullptr when the machine has none.
+  OplChip* opl() { return opl_.get(); }
+  // Timer-clock units that run_timer() has covered (external timer).
+  int64_t audio_units() const { return audio_units_.load(std::memory_order_acquire); }
   Dos& dos() { return *dos_; }
   const MachineConfig& config() const { return config_; }
 
@@ -142,7 +152,8 @@ class Machine {
   void queue_scancodes(const std::vector<uint8_t>& bytes);
   size_t pending_scancodes() const { return key_queue_.size(); }
   // Audio thread: runs the interval timer for `units` of its clock. `render`
-  // is called with the units to produce before each interrupt and at the end.
+  // is called with the units to produce before each interrupt and at the end;
+  // audio_units() already counts them when it is called.
   void run_timer(uint32_t units, const std::function<void(uint32_t)>& render);
   void request_shutdown();
   void request_stop() { stop_requested_ = true; }
@@ -167,12 +178,16 @@ class Machine {
   void sync_timer_to_now();
   void end_of_interrupt();
   void check_requests();
+  // Time of a sound card access for its timers, and the stamp of a data write.
+  int64_t opl_clock();
+  int64_t opl_stamp();
 
   MachineConfig config_;
   HostHooks* host_ = nullptr;
   Vga vga_;
   Pit pit_;
   GamePort game_port_;
+  std::unique_ptr<OplChip> opl_;
   std::unique_ptr<Bios> bios_;
   std::unique_ptr<Dos> dos_;
   std::array<uint8_t, kLowMemorySize> low_{};
@@ -182,6 +197,7 @@ class Machine {
   int64_t frames_ = 0;
   int64_t timer_units_ = 0;  // timer clock units consumed so far (internal timer)
   int pending_timer_irqs_ = 0;
+  std::atomic<int64_t> audio_units_{0};  // timer clock units run by run_timer (external timer)
 
   // Polling of the retrace bit.
   Nanos status_read_time_ = -1;

@@ -157,15 +157,18 @@ TEST(SdlAudioClock, SplittingTheUnitsChangesNothing) {
 // A machine whose timer the audio drives, with a timer handler that notes
 // how many frames had been made when each interrupt ran.
 struct TimerAudioRun {
-  pc::Machine m{[] {
+  static pc::MachineConfig config(uint32_t rate, bool card) {
     pc::MachineConfig c;
     c.external_timer = true;
+    c.sound_card = card;
+    c.sample_rate = rate;
     return c;
-  }()};
+  }
+  pc::Machine m;
   host::TimerAudio audio;
   std::vector<uint64_t> frames_at_irq;
 
-  TimerAudioRun(uint32_t rate, uint16_t count) : audio(rate, 512) {
+  TimerAudioRun(uint32_t rate, uint16_t count, bool card = false) : m(config(rate, card)), audio(rate, 512) {
     m.set_vector(0x08, m.install_code([this](pc::Regs&) {
       frames_at_irq.push_back(audio.frames_made());
       m.out(0x20, 0x20);
@@ -189,7 +192,7 @@ TEST(SdlTimerAudio, InterruptsFallOnTheirSampleWithoutDrift) {
     std::vector<int16_t> out(c.frames_per_call * 2, 1);
     constexpr int kCalls = 10'000;
     for (int i = 0; i < kCalls; ++i) run.audio.fill(run.m, out.data(), c.frames_per_call);
-    EXPECT_EQ(out, std::vector<int16_t>(out.size(), 0));  // silent until there is a sound card
+    EXPECT_EQ(out, std::vector<int16_t>(out.size(), 0));  // silent without a sound card
 
     const uint64_t period = c.count == 0 ? 65536 : c.count;
     const uint64_t handed = static_cast<uint64_t>(kCalls) * c.frames_per_call;
@@ -205,6 +208,47 @@ TEST(SdlTimerAudio, InterruptsFallOnTheirSampleWithoutDrift) {
     // And every interrupt that falls in the time handed over has run.
     const auto units = static_cast<uint64_t>(static_cast<pc::Wide>(run.audio.frames_made()) * pc::kTimerHz / c.rate);
     EXPECT_NEAR(static_cast<double>(run.frames_at_irq.size()), static_cast<double>(units / period), 1.0);
+  }
+}
+
+TEST(SdlTimerAudio, ANoteKeyedInATimerInterruptSoundsFromItsSample) {
+  struct Case {
+    uint32_t rate;
+    uint16_t count;
+    int keyed_at;  // interrupt that keys the note
+  };
+  const Case cases[] = {{49716, 1704, 7}, {48000, 1421, 30}, {44100, 11932, 3}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.rate) + " Hz, count " + std::to_string(c.count));
+    TimerAudioRun run(c.rate, c.count, true);
+    auto opl_write = [&run](uint8_t reg, uint8_t value) {
+      run.m.out(0x388, reg);
+      run.m.out(0x389, value);
+    };
+    // A sine on voice 0, set up by the main flow; an interrupt keys it on.
+    const uint8_t regs[][2] = {{0x20, 0x01}, {0x40, 0x3F}, {0x23, 0x21}, {0x43, 0x00},
+                               {0x63, 0xF0}, {0x83, 0x00}, {0xC0, 0x00}, {0xA0, 0x02}};
+    for (const auto& w : regs) opl_write(w[0], w[1]);
+    int irqs = 0;
+    run.m.set_vector(0x08, run.m.install_code([&](pc::Regs&) {
+      if (++irqs == c.keyed_at) opl_write(0xB0, 0x2E);
+      run.m.out(0x20, 0x20);
+    }));
+    std::vector<int16_t> out;
+    std::vector<int16_t> call(512 * 2);
+    for (int i = 0; i < 200; ++i) {
+      run.audio.fill(run.m, call.data(), 512);
+      out.insert(out.end(), call.begin(), call.end());
+    }
+    const auto first = static_cast<size_t>(
+        std::find_if(out.begin(), out.end(), [](int16_t v) { return v != 0; }) - out.begin()) / 2;
+    // The first frame at or after the interrupt's time, give or take the synthesiser's own delay.
+    EXPECT_GE(run.audio.frames_made(), out.size() / 2);
+    EXPECT_LE(run.audio.frames_made(), out.size() / 2 + 1);
+    const auto units = static_cast<pc::Wide>(c.keyed_at) * c.count;
+    const auto due = static_cast<size_t>((units * c.rate + pc::kTimerHz - 1) / pc::kTimerHz);
+    EXPECT_GE(first, due);
+    EXPECT_LE(first, due + 4);
   }
 }
 

@@ -2,12 +2,14 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <set>
 #include <string>
 
 #include "host/headless/script.h"
+#include "host/headless/wav_writer.h"
 #include "pc/machine.h"
 
 namespace host {
@@ -21,6 +23,10 @@ struct HeadlessOptions {
   int time_of_day_seconds = 0;
   bool sound_card = true;
   std::filesystem::path dos_directory = ".";
+  // What the sound card played, as a stereo WAV at the chip's rate (none when empty).
+  std::filesystem::path wav_path;
+  // The card's register writes, one a line: UNITS 0xREG 0xVALUE (none when empty).
+  std::filesystem::path opl_log_path;
   // Called at every retrace after the script's input for that frame.
   std::function<void(pc::Machine&, int64_t)> on_frame;
 };
@@ -35,16 +41,27 @@ struct HeadlessResult {
 class HeadlessHost : public pc::HostHooks {
  public:
   explicit HeadlessHost(const HeadlessOptions& options);
+  ~HeadlessHost() override;
   void on_retrace(pc::Machine& m, int64_t frame) override;
-  // Input given for frame 0: applied before the program starts.
+  // Input given for frame 0: applied before the program starts; the sound files opened.
   void power_on(pc::Machine& m);
+  // The sound up to the machine's present into its files, and the files closed.
+  void power_off(pc::Machine& m);
   const std::string& error() const { return error_; }
 
  private:
   void apply_events(pc::Machine& m, int64_t frame);
+  // Renders (or, with nobody listening, passes over) the sound up to now.
+  void sound_to_now(pc::Machine& m);
+  void set_error(const std::string& e);
+
   const HeadlessOptions& options_;
   size_t next_event_ = 0;
   std::string error_;
+  WavWriter wav_;
+  bool wav_open_ = false;
+  uint64_t silent_frames_ = 0;  // WAV frames written for a machine without a card
+  std::FILE* opl_log_ = nullptr;
 };
 
 // Runs `entry` on a fresh machine under the headless host.

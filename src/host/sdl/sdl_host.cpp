@@ -415,6 +415,8 @@ const std::string& SdlHost::error() const { return impl_->error; }
 
 bool SdlHost::has_audio() const { return impl_->audio != 0; }
 
+uint32_t SdlHost::audio_rate() const { return impl_->timer_audio ? impl_->timer_audio->sample_rate() : kAudioRate; }
+
 void SdlHost::attach(pc::Machine& m) {
   Impl& d = *impl_;
   d.main_thread = std::this_thread::get_id();

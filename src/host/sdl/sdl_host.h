@@ -24,8 +24,10 @@ class SdlHost : public pc::HostHooks {
   // False when there is no window; error() says why.
   bool open();
   const std::string& error() const;
-  // True when an audio device opened: its thread then drives the interval timer.
+  // True when an audio device opened: its thread then drives the interval
+  // timer and plays the sound card, which renders at audio_rate().
   bool has_audio() const;
+  uint32_t audio_rate() const;
 
   // Before the program starts, on the main thread: sets the sticks of the
   // controllers already plugged in, starts the audio thread and the clock.

@@ -28,26 +28,36 @@ TimerAudio::TimerAudio(uint32_t sample_rate, uint32_t frames_per_call)
 
 void TimerAudio::fill(pc::Machine& m, int16_t* out, uint32_t frames) {
   while (buffered_ < frames) {
-    m.run_timer(clock_.units_for_frames(frames - buffered_), [this](uint32_t units) { render(units); });
+    m.run_timer(clock_.units_for_frames(frames - buffered_), [this, &m](uint32_t units) { render(m, units); });
   }
   std::memcpy(out, buffer_.data(), frames * kChannels * sizeof(int16_t));
   buffered_ -= frames;
   std::memmove(buffer_.data(), buffer_.data() + frames * kChannels, buffered_ * kChannels * sizeof(int16_t));
 }
 
-// Frames up to the next timer interrupt (or the end of the call).
-void TimerAudio::render(uint32_t units) {
+// Frames up to the next timer interrupt (or the end of the call): the card
+// renders up to the audio clock, which run_timer has already moved on.
+void TimerAudio::render(pc::Machine& m, uint32_t units) {
   const uint32_t n = clock_.advance(units);
-  const size_t needed = (static_cast<size_t>(buffered_) + n) * kChannels;
-  if (buffer_.size() < needed) buffer_.resize(needed);  // only when a call asks for more than at opening
-  synthesize(buffer_.data() + buffered_ * kChannels, n);
-  buffered_ += n;
-  made_ += n;
+  if (pc::OplChip* chip = m.opl()) {
+    chip->render_until(m.audio_units(), [this](const int16_t* stereo, uint32_t frames) { append(stereo, frames); });
+  } else {
+    std::memset(reserve(n), 0, n * kChannels * sizeof(int16_t));
+    buffered_ += n;
+    made_ += n;
+  }
 }
 
-// The sound card's output goes here; until the card exists it is silence.
-void TimerAudio::synthesize(int16_t* out, uint32_t frames) {
-  std::memset(out, 0, frames * kChannels * sizeof(int16_t));
+int16_t* TimerAudio::reserve(uint32_t frames) {
+  const size_t needed = (static_cast<size_t>(buffered_) + frames) * kChannels;
+  if (buffer_.size() < needed) buffer_.resize(needed);  // only when a call asks for more than at opening
+  return buffer_.data() + buffered_ * kChannels;
+}
+
+void TimerAudio::append(const int16_t* stereo, uint32_t frames) {
+  std::memcpy(reserve(frames), stereo, frames * kChannels * sizeof(int16_t));
+  buffered_ += frames;
+  made_ += frames;
 }
 
 }  // namespace host

@@ -28,7 +28,8 @@ class AudioClock {
   uint64_t fraction_ = 0;  // of the next sample frame, in 1/kTimerHz steps
 };
 
-// What the audio callback does.
+// What the audio callback does. The frames come from the machine's sound
+// card (which must render at this sample rate), or are silence without one.
 class TimerAudio {
  public:
   TimerAudio(uint32_t sample_rate, uint32_t frames_per_call);
@@ -40,8 +41,9 @@ class TimerAudio {
   uint64_t frames_made() const { return made_; }
 
  private:
-  void render(uint32_t units);
-  static void synthesize(int16_t* out, uint32_t frames);
+  void render(pc::Machine& m, uint32_t units);
+  void append(const int16_t* stereo, uint32_t frames);
+  int16_t* reserve(uint32_t frames);
 
   AudioClock clock_;
   std::vector<int16_t> buffer_;  // frames made but not handed over yet
