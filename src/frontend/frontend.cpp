@@ -164,24 +164,6 @@ void show_level_intro() {
   fade_out();
 }
 
-void load_high_scores() {}
-
-void save_high_scores() {}
-
-Answer show_high_scores() {
-  game.water_row = 200;
-  wait_frames(40);
-  clear_video_memory();
-  draw_logo();
-  flip_pages();
-  fade_in();
-  const WaitResult w = wait_key_or_timeout(1400);
-  fade_out();
-  return (w.code & 0x7F) == scan::kQ ? Answer::kQuit : Answer::kMenu;
-}
-
-void enter_high_score() { game.score = 0; }
-
 Answer logo_scene() { return run_blank_scene(kLogoSceneFrames, 180); }
 
 Answer run_credits() {
