@@ -6,6 +6,7 @@
 #include "display/timing.h"
 #include "display/video.h"
 #include "frame/game_state.h"
+#include "frontend/text_field.h"
 #include "input/joystick.h"
 #include "input/key_wait.h"
 #include "runtime/runtime.h"
@@ -54,20 +55,6 @@ int16_t next_device(int16_t device) {
   return d > 1 ? -1 : d;
 }
 
-// Characters typed at the BIOS keyboard, while the program's handler is out.
-bool bios_key_waiting() {
-  pc::Regs r;
-  r.set_ah(0x01);
-  machine().intr(0x16, r);
-  return !r.zero;
-}
-
-uint8_t bios_read_char() {
-  pc::Regs r;
-  r.set_ah(0x00);
-  machine().intr(0x16, r);
-  return r.al();
-}
 }  // namespace
 
 void draw_logo() {}
@@ -116,37 +103,9 @@ void enter_password() {
   remove_keyboard_handler();
   restore_background();
   draw_main_menu();
-  auto& field = game.typed_password;
-  field.fill(' ');
-  uint8_t cursor = 0;
-  uint8_t blink = 0;
-  for (;;) {
-    wait_retrace_start();
-    --blink;
-    if (cursor < 20) field[cursor] = (blink & 0x10) ? '?' : ' ';
-    restore_rect(0, 176, 320, 16);
-    flip_pages();
-    if (!bios_key_waiting()) continue;
-    const uint8_t c = bios_read_char();
-    if (c == 8) {
-      if (cursor == 0) continue;
-      if (cursor < 20) field[cursor] = ' ';
-      --cursor;
-      field[cursor] = ' ';
-      blink = 0;
-    } else if ((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z')) {
-      if (cursor < 20) {
-        field[cursor] = static_cast<char>(std::toupper(c));
-        ++cursor;
-        blink = 0;
-      }
-    } else if (c == 13) {
-      if (cursor < 20) field[cursor] = ' ';
-      if (cursor == 0) std::copy_n("NONE", 4, field.begin());
-      install_keyboard_handler();
-      return;
-    }
-  }
+  const uint8_t typed = edit_text_field(game.typed_password, {176, false, false});
+  if (typed == 0) std::copy_n("NONE", 4, game.typed_password.begin());
+  install_keyboard_handler();
 }
 
 uint16_t match_password() { return 0; }
