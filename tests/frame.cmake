@@ -2,3 +2,7 @@
 add_executable(frame_tests frame_tests.cpp)
 target_link_libraries(frame_tests PRIVATE skyfare_headless GTest::gtest_main)
 gtest_discover_tests(frame_tests)
+
+add_executable(frontend_tests frontend_tests.cpp)
+target_link_libraries(frontend_tests PRIVATE skyfare_frame skyfare_host_common GTest::gtest_main)
+gtest_discover_tests(frontend_tests)

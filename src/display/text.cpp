@@ -33,7 +33,8 @@ TextLine draw_text_line(const uint8_t* text, int16_t y) {
       default:
         break;
     }
-    draw_sprite(static_cast<uint16_t>(kFontBase + b), x, y);
+    // A byte without a glyph (say from a damaged file) takes its cell but draws nothing.
+    if (b >= 0x20 && b <= 0x5E) draw_sprite(static_cast<uint16_t>(kFontBase + b), x, y);
     x = static_cast<int16_t>(x + 16);
   }
 }

@@ -3,6 +3,7 @@
 #include "assets/assets.h"
 #include "display/pictures.h"
 #include "display/sprites.h"
+#include "display/text.h"
 #include "display/timing.h"
 #include "display/video.h"
 #include "frame/game_state.h"
@@ -115,6 +116,8 @@ bool run_attract_sequences() {
 void show_outcome() {
   if (game.level_index < game.level_count[game.player_count - 1]) {
     game.water_row = 200;
+    static constexpr uint8_t kFailed[] = "\xFE" "BAD LUCK\r\xFE" "YOU FAILED";
+    draw_text(kFailed, 72);
     flip_pages();
     stop_sound(17);
     play_effect(game_over_jingle, 225, 1);

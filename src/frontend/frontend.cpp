@@ -1,13 +1,10 @@
 #include "frontend/frontend.h"
 
 #include <algorithm>
-#include <cctype>
 
 #include "display/timing.h"
 #include "display/video.h"
 #include "frame/game_state.h"
-#include "frontend/text_field.h"
-#include "input/joystick.h"
 #include "input/key_wait.h"
 #include "runtime/runtime.h"
 #include "sound/sound.h"
@@ -48,80 +45,7 @@ Answer run_blank_scene(uint16_t frames, uint16_t row) {
   return w.timed_out ? Answer::kGoOn : answer_for(w.code);
 }
 
-// Steps a control device: keyboard, joystick A, joystick B, skipping missing ones.
-int16_t next_device(int16_t device) {
-  int16_t d = static_cast<int16_t>(device + 1);
-  while (d <= 1 && joystick.present[d] == 0) ++d;
-  return d > 1 ? -1 : d;
-}
-
 }  // namespace
-
-void draw_logo() {}
-
-void draw_main_menu() {
-  restore_background();
-  flip_pages();
-}
-
-void draw_control_options() {
-  restore_background();
-  flip_pages();
-}
-
-void run_control_options() {
-  game.water_row = 200;
-  wait_frames(40);
-  draw_control_options();
-  fade_in();
-  for (;;) {
-    uint16_t idle = kMenuIdleLimit;
-    bool restart = false;
-    while (!restart) {
-      wait_vsync();
-      if (--idle == 0) {
-        fade_out();
-        return;
-      }
-      const KeyRead k = read_key();
-      if (k.change == 0) continue;
-      if (k.code == scan::kEsc) {
-        fade_out();
-        return;
-      }
-      if (k.code == scan::kF1 || k.code == scan::kF2) {
-        const int p = k.code == scan::kF1 ? 0 : 1;
-        game.control_device[p] = next_device(game.control_device[p]);
-        draw_control_options();
-      }
-      restart = true;
-    }
-  }
-}
-
-void enter_password() {
-  remove_keyboard_handler();
-  restore_background();
-  draw_main_menu();
-  const uint8_t typed = edit_text_field(game.typed_password, {176, false, false});
-  if (typed == 0) std::copy_n("NONE", 4, game.typed_password.begin());
-  install_keyboard_handler();
-}
-
-uint16_t match_password() { return 0; }
-
-void show_level_intro() {
-  clear_video_memory();
-  const uint16_t saved_row = game.water_row;
-  game.water_row = 175;
-  flip_pages();
-  stop_sound(17);
-  play_effect(level_intro_jingle, 225, 1);
-  fade_in();
-  wait_key();
-  game.water_row = saved_row;
-  fade_out();
-}
 
 Answer logo_scene() { return run_blank_scene(kLogoSceneFrames, 180); }
 

@@ -2,7 +2,10 @@
 // scores, attract sequences and scenes.
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <span>
+#include <vector>
 
 namespace sky {
 
@@ -12,10 +15,22 @@ enum class Answer : int16_t { kQuit = -1, kGoOn = 0, kMenu = 1 };
 inline constexpr uint16_t kMenuIdleLimit = 2100;
 
 void draw_logo();
+// The menu texts with the current options in their slots.
+std::vector<uint8_t> main_menu_text();
+std::vector<uint8_t> control_options_text();
 void draw_main_menu();
+void draw_control_options();
+// Next control device: keyboard, joystick A, joystick B, skipping missing joysticks.
+int16_t next_device(int16_t device);
 void run_control_options();
 void enter_password();
 uint16_t match_password();
+// The position of the typed text's password in a list of 0x00-ended
+// passwords (ended by 0xFF), or 0: a password matches when the typed text
+// holds it and nothing but blanks after it.
+uint16_t match_password_in(std::span<const uint8_t> list, const std::array<char, 20>& typed);
+// Password `index` of a mode's list (0x00-ended), nullptr past its end.
+const uint8_t* password_of(uint16_t player_count, uint16_t index);
 void show_level_intro();
 
 void load_high_scores();
