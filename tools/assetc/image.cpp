@@ -1,43 +1,23 @@
 #include "tools/assetc/image.h"
 
-#include <png.h>
-
 #include <cctype>
-#include <cstdio>
+#include <vector>
+
+#include "host/headless/png_writer.h"
 
 namespace assetc {
 
 bool write_png(const std::filesystem::path& path, const Canvas& c, const Palette& p, int scale, std::string& error) {
-  FILE* f = std::fopen(path.c_str(), "wb");
-  if (!f) {
-    error = "cannot write " + path.string();
-    return false;
-  }
-  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-  png_infop info = png ? png_create_info_struct(png) : nullptr;
-  if (!png || !info || setjmp(png_jmpbuf(png))) {
-    png_destroy_write_struct(&png, &info);
-    std::fclose(f);
-    error = "PNG error writing " + path.string();
-    return false;
-  }
-  png_init_io(png, f);
   const int w = c.width * scale, h = c.height * scale;
-  png_set_IHDR(png, info, static_cast<png_uint_32>(w), static_cast<png_uint_32>(h), 8, PNG_COLOR_TYPE_RGB,
-               PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-  png_write_info(png, info);
-  std::vector<png_byte> row(static_cast<size_t>(w) * 3);
-  auto expand = [](uint8_t v) { return static_cast<png_byte>((v & 0x3F) << 2 | (v & 0x3F) >> 4); };
-  for (int y = 0; y < h; ++y) {
+  std::vector<uint32_t> argb(static_cast<size_t>(w) * h);
+  auto expand = [](uint8_t v) { return static_cast<uint32_t>((v & 0x3F) << 2 | (v & 0x3F) >> 4); };
+  for (int y = 0; y < h; ++y)
     for (int x = 0; x < w; ++x) {
       const uint8_t i = c.at(x / scale, y / scale);
-      for (int k = 0; k < 3; ++k) row[static_cast<size_t>(x) * 3 + k] = expand(p[i * 3 + k]);
+      argb[static_cast<size_t>(y) * w + x] =
+          0xFF000000u | expand(p[i * 3]) << 16 | expand(p[i * 3 + 1]) << 8 | expand(p[i * 3 + 2]);
     }
-    png_write_row(png, row.data());
-  }
-  png_write_end(png, nullptr);
-  png_destroy_write_struct(&png, &info);
-  if (std::fclose(f) != 0) {
+  if (!host::write_png(path, argb.data(), w, h)) {
     error = "cannot write " + path.string();
     return false;
   }

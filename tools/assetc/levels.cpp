@@ -1,5 +1,7 @@
 #include "tools/assetc/levels.h"
 
+#include "tools/assetc/source_text.h"
+
 #include <algorithm>
 #include <cctype>
 #include <fstream>
@@ -43,16 +45,6 @@ struct Level {
   std::vector<Creature> creatures;
 };
 
-bool to_int(const std::string& s, int& v) {
-  try {
-    size_t used = 0;
-    v = std::stoi(s, &used, 0);
-    return used == s.size();
-  } catch (...) {
-    return false;
-  }
-}
-
 bool read_level(const std::filesystem::path& path, Level& lv, std::string& error) {
   std::ifstream in(path);
   if (!in) {
@@ -92,7 +84,7 @@ bool read_level(const std::filesystem::path& path, Level& lv, std::string& error
     std::vector<int> n(args.size());
     auto numbers = [&](size_t from) {
       for (size_t i = from; i < args.size(); ++i)
-        if (!to_int(args[i], n[i])) return false;
+        if (!parse_int(args[i], n[i])) return false;
       return true;
     };
     auto want = [&](size_t count) { return args.size() == count && numbers(0); };
@@ -214,13 +206,8 @@ class Image {
 }  // namespace
 
 bool build_levels(const std::filesystem::path& dir, LevelBlocks& out, std::string& error) {
-  std::vector<std::filesystem::path> files;
-  std::error_code ec;
-  for (const auto& e : std::filesystem::directory_iterator(dir, ec))
-    if (e.path().extension() == ".txt") files.push_back(e.path());
-  std::sort(files.begin(), files.end());
   std::vector<Level> levels;
-  for (const auto& f : files) {
+  for (const auto& f : source_files(dir, ".txt")) {
     Level lv;
     if (!read_level(f, lv, error)) return false;
     levels.push_back(std::move(lv));

@@ -1,20 +1,13 @@
 #include "tools/assetc/scenes.h"
 
+#include "tools/assetc/source_text.h"
+
 #include <fstream>
 #include <sstream>
 
 namespace assetc {
 
 namespace {
-bool to_int(const std::string& s, long& v) {
-  try {
-    size_t used = 0;
-    v = std::stol(s, &used, 0);
-    return used == s.size();
-  } catch (...) {
-    return false;
-  }
-}
 void word(std::vector<uint8_t>& b, long v) {
   b.push_back(static_cast<uint8_t>(v));
   b.push_back(static_cast<uint8_t>(v >> 8));
@@ -45,13 +38,13 @@ bool compile_scene(const std::filesystem::path& file, std::vector<uint8_t>& bloc
     auto nums = [&](size_t count, size_t from = 0) {
       if (a.size() != count) return false;
       for (size_t i = from; i < count; ++i)
-        if (!to_int(a[i], n[i])) return false;
+        if (!parse_int(a[i], n[i])) return false;
       return true;
     };
     if (op == "actor") {
       if (!ended) return fail("the actor before has no 'end'");
       if (a.size() != 4) return fail("actor X Y FRAME_TIME HANDLER expected (handler none, logo_clip or fade_trigger)");
-      if (!to_int(a[0], n[0]) || !to_int(a[1], n[1]) || !to_int(a[2], n[2]) || n[2] < 1)
+      if (!parse_int(a[0], n[0]) || !parse_int(a[1], n[1]) || !parse_int(a[2], n[2]) || n[2] < 1)
         return fail("actor X Y FRAME_TIME HANDLER expected");
       const long handler = a[3] == "none" ? kHandlerNone : a[3] == "logo_clip" ? kHandlerLogoClip
                                                          : a[3] == "fade_trigger" ? kHandlerFadeTrigger : -1;
@@ -70,8 +63,8 @@ bool compile_scene(const std::filesystem::path& file, std::vector<uint8_t>& bloc
     if (op == "step") {
       if (a.size() != 3) return fail("step SPRITE|hidden DX DY expected (eighths of a pixel)");
       long sprite = 0x7FFF;
-      if (a[0] != "hidden" && (!to_int(a[0], sprite) || sprite < 0 || sprite >= 0x7FFF)) return fail("sprite 0 to 32766 or hidden");
-      if (!to_int(a[1], n[1]) || !to_int(a[2], n[2]) || n[1] < -128 || n[1] > 127 || n[2] < -128 || n[2] > 127)
+      if (a[0] != "hidden" && (!parse_int(a[0], sprite) || sprite < 0 || sprite >= 0x7FFF)) return fail("sprite 0 to 32766 or hidden");
+      if (!parse_int(a[1], n[1]) || !parse_int(a[2], n[2]) || n[1] < -128 || n[1] > 127 || n[2] < -128 || n[2] > 127)
         return fail("DX and DY from -128 to 127");
       word(b, sprite);
       b.push_back(static_cast<uint8_t>(n[1]));

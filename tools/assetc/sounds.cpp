@@ -1,5 +1,8 @@
 #include "tools/assetc/sounds.h"
 
+#include "sound/sound_block.h"
+#include "tools/assetc/source_text.h"
+
 #include <cmath>
 #include <fstream>
 #include <sstream>
@@ -7,19 +10,7 @@
 namespace assetc {
 
 namespace {
-bool to_int(const std::string& s, long& v) {
-  try {
-    size_t used = 0;
-    v = std::stol(s, &used, 0);
-    return used == s.size();
-  } catch (...) {
-    return false;
-  }
-}
 
-void put_be32(std::vector<uint8_t>& b, uint32_t v) {
-  for (int s = 24; s >= 0; s -= 8) b.push_back(static_cast<uint8_t>(v >> s));
-}
 }  // namespace
 
 bool note_word(const std::string& name, uint16_t& word) {
@@ -55,7 +46,7 @@ bool compile_sound(const std::filesystem::path& file, std::vector<uint8_t>& bloc
   };
   auto voice_arg = [&](std::istringstream& w, long& v) {
     std::string s;
-    return (w >> s) && to_int(s, v) && v >= 0 && v <= 15;
+    return (w >> s) && parse_int(s, v) && v >= 0 && v <= 15;
   };
   while (std::getline(in, line)) {
     ++line_no;
@@ -68,29 +59,29 @@ bool compile_sound(const std::filesystem::path& file, std::vector<uint8_t>& bloc
     long v = 0, x = 0;
     std::string s;
     if (op == "voices") {
-      if (!(w >> s) || !to_int(s, voices) || voices < 1 || voices > 9) return fail("voices 1 to 9 expected");
+      if (!(w >> s) || !parse_int(s, voices) || voices < 1 || voices > 9) return fail("voices 1 to 9 expected");
     } else if (op == "header_word") {
       // The header's unread word, kept as it is.
-      if (!(w >> s) || !to_int(s, header_word) || header_word < 0 || header_word > 0xFFFF) return fail("header_word WORD expected");
+      if (!(w >> s) || !parse_int(s, header_word) || header_word < 0 || header_word > 0xFFFF) return fail("header_word WORD expected");
     } else if (op == "instrument") {
       if (!voice_arg(w, v)) return fail("instrument VOICE and 11 register bytes expected");
       track.push_back(static_cast<uint8_t>(0x40 | v));
       int n = 0;
       for (; w >> s; ++n) {
         long b = 0;
-        if (!to_int("0x" + s, b) || b < 0 || b > 255) return fail("register bytes in hexadecimal expected");
+        if (!parse_int("0x" + s, b) || b < 0 || b > 255) return fail("register bytes in hexadecimal expected");
         track.push_back(static_cast<uint8_t>(b));
       }
       if (n != 11) return fail("an instrument has 11 register bytes");
     } else if (op == "level") {
-      if (!voice_arg(w, v) || !(w >> s) || !to_int(s, x) || x < 0 || x > 255) return fail("level VOICE 0..255 expected");
+      if (!voice_arg(w, v) || !(w >> s) || !parse_int(s, x) || x < 0 || x > 255) return fail("level VOICE 0..255 expected");
       track.push_back(static_cast<uint8_t>(0x30 | v));
       track.push_back(static_cast<uint8_t>(x));
     } else if (op == "on") {
       if (!voice_arg(w, v) || !(w >> s)) return fail("on VOICE NOTE expected (a name such as G3, or a note word)");
       uint16_t word = 0;
       if (!note_word(s, word)) {
-        if (!to_int(s, x) || x < 0 || x > 0xFFFF) return fail("unknown note '" + s + "'");
+        if (!parse_int(s, x) || x < 0 || x > 0xFFFF) return fail("unknown note '" + s + "'");
         word = static_cast<uint16_t>(x);
       }
       track.push_back(static_cast<uint8_t>(0x10 | v));
@@ -100,12 +91,12 @@ bool compile_sound(const std::filesystem::path& file, std::vector<uint8_t>& bloc
       if (!voice_arg(w, v)) return fail("off VOICE expected");
       track.push_back(static_cast<uint8_t>(0x20 | v));
     } else if (op == "tempo") {
-      if (!(w >> s) || !to_int(s, tempo) || tempo < 1 || tempo > 0xFFFF) return fail("tempo PERIOD (timer units per tick) expected");
+      if (!(w >> s) || !parse_int(s, tempo) || tempo < 1 || tempo > 0xFFFF) return fail("tempo PERIOD (timer units per tick) expected");
       track.push_back(0x60);
       track.push_back(static_cast<uint8_t>(tempo >> 8));
       track.push_back(static_cast<uint8_t>(tempo));
     } else if (op == "wait") {
-      if (!(w >> s) || !to_int(s, x) || x < 0 || x > 65535 + 127) return fail("wait TICKS expected");
+      if (!(w >> s) || !parse_int(s, x) || x < 0 || x > 65535 + 127) return fail("wait TICKS expected");
       // Whole 128-tick parts as one long wait, the rest as a short one.
       if (x >= 128) {
         const long units = x / 128;
@@ -127,21 +118,8 @@ bool compile_sound(const std::filesystem::path& file, std::vector<uint8_t>& bloc
   }
   if (!ended) return fail("the track has no 'end'");
   if (voices < 0 || tempo < 0) return fail("voices and tempo are needed");
-  const uint32_t adlx = static_cast<uint32_t>(8 + 10 + 8 + 8 + track.size());
-  block.clear();
-  for (char c : std::string("ADLX")) block.push_back(static_cast<uint8_t>(c));
-  put_be32(block, adlx);
-  for (char c : std::string("AHDR")) block.push_back(static_cast<uint8_t>(c));
-  put_be32(block, 10);
-  for (int v : {2, 0, static_cast<int>(voices), 0, static_cast<int>(header_word & 0xFF), static_cast<int>(header_word >> 8),
-                420 & 0xFF, 420 >> 8, static_cast<int>(tempo & 0xFF), static_cast<int>(tempo >> 8)})
-    block.push_back(static_cast<uint8_t>(v));
-  for (char c : std::string("IMAP")) block.push_back(static_cast<uint8_t>(c));
-  put_be32(block, 0);
-  for (char c : std::string("TRCK")) block.push_back(static_cast<uint8_t>(c));
-  // This length is never read; the game's blocks hold the ADLX length here, low byte first.
-  for (int k = 0; k < 4; ++k) block.push_back(static_cast<uint8_t>(adlx >> (8 * k)));
-  block.insert(block.end(), track.begin(), track.end());
+  block = sky::make_sound_block(static_cast<uint8_t>(voices), static_cast<uint16_t>(tempo), track,
+                                static_cast<uint16_t>(header_word));
   return true;
 }
 

@@ -1,5 +1,7 @@
 #include "tools/assetc/sprites.h"
 
+#include "tools/assetc/source_text.h"
+
 #include <algorithm>
 #include <fstream>
 #include <map>
@@ -27,23 +29,6 @@ struct ColourRule {
 // have underwater shades: 1 to 31, or 128 to 152 for solid pixels.
 constexpr ColourRule kTintedRanges[] = {
     {0, 173, "background tile"}, {217, 598, "figure"}, {599, 661, "font glyph"}};
-
-std::string trim(const std::string& s) {
-  const auto b = s.find_first_not_of(" \t\r");
-  if (b == std::string::npos) return "";
-  const auto e = s.find_last_not_of(" \t\r");
-  return s.substr(b, e - b + 1);
-}
-
-bool parse_int(const std::string& s, int& v) {
-  try {
-    size_t used = 0;
-    v = std::stoi(s, &used, 0);
-    return used == s.size();
-  } catch (...) {
-    return false;
-  }
-}
 
 bool read_file(const std::filesystem::path& path, SpriteSet& sprites, std::string& error) {
   std::ifstream in(path);
@@ -130,18 +115,7 @@ bool read_file(const std::filesystem::path& path, SpriteSet& sprites, std::strin
 }  // namespace
 
 bool read_sprite_sources(const std::filesystem::path& dir, SpriteSet& sprites, std::string& error) {
-  std::vector<std::filesystem::path> files;
-  std::error_code ec;
-  if (!std::filesystem::exists(dir)) return true;  // no sprites yet
-  for (const auto& e : std::filesystem::directory_iterator(dir, ec)) {
-    if (e.path().extension() == ".spr") files.push_back(e.path());
-  }
-  if (ec) {
-    error = "cannot list " + dir.string() + ": " + ec.message();
-    return false;
-  }
-  std::sort(files.begin(), files.end());
-  for (const auto& f : files) {
+  for (const auto& f : source_files(dir, ".spr")) {
     if (!read_file(f, sprites, error)) return false;
   }
   return true;

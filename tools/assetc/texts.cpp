@@ -1,5 +1,7 @@
 #include "tools/assetc/texts.h"
 
+#include "tools/assetc/source_text.h"
+
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -7,12 +9,6 @@
 namespace assetc {
 
 namespace {
-std::string trim(const std::string& s) {
-  const auto b = s.find_first_not_of(" \t\r");
-  if (b == std::string::npos) return "";
-  return s.substr(b, s.find_last_not_of(" \t\r") - b + 1);
-}
-
 // Lines of the eight credits pages.
 constexpr int kPageLines[] = {5, 5, 7, 5, 6, 3, 6, 5};
 }  // namespace

@@ -1,5 +1,7 @@
 #include "tools/assetc/tilemaps.h"
 
+#include "tools/assetc/source_text.h"
+
 #include <algorithm>
 #include <fstream>
 #include <sstream>
@@ -10,12 +12,7 @@ bool build_tile_maps(const std::filesystem::path& dir, std::vector<uint8_t>& arc
                      std::string& error) {
   archive.assign(kTileMaps * 320, kFillerTile);
   given.assign(kTileMaps, false);
-  std::vector<std::filesystem::path> files;
-  std::error_code ec;
-  for (const auto& e : std::filesystem::directory_iterator(dir, ec))
-    if (e.path().extension() == ".txt") files.push_back(e.path());
-  std::sort(files.begin(), files.end());
-  for (const auto& path : files) {
+  for (const auto& path : source_files(dir, ".txt")) {
     std::ifstream in(path);
     std::string line;
     int line_no = 0, map = -1, row = 16;
