@@ -11,6 +11,7 @@
 #include "sound/opl_driver.h"
 #include "sound/sequencer.h"
 #include "sound/sound.h"
+#include "sound/sound_block.h"
 #include "sound/timer_service.h"
 
 namespace {
@@ -118,16 +119,8 @@ using sky::sequencer;
 using Write = pc::OplChip::RegisterWrite;
 
 // A sound block around a track: voices, tempo and the track's events.
-std::vector<uint8_t> block(uint8_t voices, uint16_t tempo, std::vector<uint8_t> track) {
-  std::vector<uint8_t> b = {'A', 'D', 'L', 'X', 0, 0, 0, 0, 'A', 'H', 'D', 'R', 0, 0, 0, 10,
-                            2,   0,   voices, 0, 0, 0, 0xA4, 0x01, static_cast<uint8_t>(tempo),
-                            static_cast<uint8_t>(tempo >> 8), 'I', 'M', 'A', 'P', 0, 0, 0, 0,
-                            'T', 'R', 'C', 'K', 0, 0, 0, 0};
-  b.insert(b.end(), track.begin(), track.end());
-  const uint32_t adlx = static_cast<uint32_t>(b.size() - 8);
-  b[6] = static_cast<uint8_t>(adlx >> 8);
-  b[7] = static_cast<uint8_t>(adlx);
-  return b;
+std::vector<uint8_t> block(uint8_t voices, uint16_t tempo, const std::vector<uint8_t>& track) {
+  return sky::make_sound_block(voices, tempo, track);
 }
 
 std::vector<uint8_t> instrument(uint8_t voice, uint8_t connection = 0) {

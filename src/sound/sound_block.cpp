@@ -32,6 +32,28 @@ std::optional<SoundBlockLayout> read_sound_block(std::span<const uint8_t> block)
   return layout;
 }
 
+std::vector<uint8_t> make_sound_block(uint8_t voices, uint16_t tempo, std::span<const uint8_t> track,
+                                      uint16_t header_word) {
+  const auto adlx = static_cast<uint32_t>(34 + track.size());
+  std::vector<uint8_t> b;
+  auto tag = [&](const char* t) { b.insert(b.end(), t, t + 4); };
+  auto be32 = [&](uint32_t v) {
+    for (int s = 24; s >= 0; s -= 8) b.push_back(static_cast<uint8_t>(v >> s));
+  };
+  tag("ADLX");
+  be32(adlx);
+  tag("AHDR");
+  be32(10);
+  for (int v : {2, 0, int{voices}, 0, header_word & 0xFF, header_word >> 8, 420 & 0xFF, 420 >> 8, tempo & 0xFF, tempo >> 8})
+    b.push_back(static_cast<uint8_t>(v));
+  tag("IMAP");
+  be32(0);
+  tag("TRCK");
+  for (int k = 0; k < 4; ++k) b.push_back(static_cast<uint8_t>(adlx >> (8 * k)));
+  b.insert(b.end(), track.begin(), track.end());
+  return b;
+}
+
 TrackEvent decode_event(std::span<const uint8_t> block, uint32_t at, uint8_t first_voice, bool effect) {
   TrackEvent e;
   auto has = [&](uint32_t n) { return at + n < block.size(); };  // n data bytes after the command

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <vector>
 
 namespace sky {
 
@@ -25,6 +26,13 @@ struct TrackEvent {
   const uint8_t* data = nullptr;  // the 11 instrument bytes
   uint32_t length = 1;          // bytes the event takes, command included
 };
+
+// A block in the game's layout around a track: header with its voice count
+// and tempo period, an empty instrument map, the track. The TRCK length
+// holds the ADLX length, low byte first, as the game's blocks do (it is
+// never read).
+std::vector<uint8_t> make_sound_block(uint8_t voices, uint16_t tempo, std::span<const uint8_t> track,
+                                      uint16_t header_word = 0);
 
 // The event at `at`. `first_voice` is added to the voice of voice events
 // (an effect's first FM voice, 0 for the music). A track that runs past the
