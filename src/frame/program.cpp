@@ -8,6 +8,7 @@
 #include "display/video.h"
 #include "frame/game_state.h"
 #include "input/joystick.h"
+#include "levels/level_data.h"
 #include "input/key_wait.h"
 #include "input/keyboard.h"
 #include "play/round_loop.h"
@@ -137,6 +138,9 @@ void reset_program_state() {
   reset_joystick_state();
   reset_sprite_directory();
   reset_sound_system();
+  // The lists hold the levels that exist.
+  const LevelData levels = LevelData::program();
+  game.level_count = {levels.level_count(1), levels.level_count(2)};
   random_state = RandomState{};
   saved_video_mode = 0x03;
 }

@@ -1,0 +1,70 @@
+#include "levels/level_build.h"
+
+#include <algorithm>
+
+#include "display/pictures.h"
+#include "frame/game_state.h"
+#include "levels/level_data.h"
+#include "play/effects.h"
+
+namespace sky {
+
+namespace {
+constexpr int16_t kWaterLimit = 6112;  // row 191
+
+void place_cab(CabState& cab, int16_t start_x, int16_t start_y, uint16_t sprite) {
+  cab.x = static_cast<int16_t>(start_x - 512);
+  cab.px = cab.shown_px = static_cast<int16_t>(cab.x >> 5);
+  cab.y = static_cast<int16_t>(scale_y(start_y) - 320);
+  cab.py = cab.shown_py = static_cast<int16_t>(cab.y >> 5);
+  cab.landed_platform = -1;
+  cab.anim_phase = -1;
+  cab.sprite = sprite;
+  cab.icon_shown = -1;
+  cab.cargo_icon = 0;
+  cab.destination_label = 0;
+  cab.fare = 0;
+  cab.vx = cab.vy = 0;
+}
+}  // namespace
+
+void build_level() {
+  const LevelData data = LevelData::program();
+  data.copy_record(data.level_record(game.player_count, game.level_index), game.level.data());
+  LevelRecordView level{game.level.data()};
+
+  if (unpack_tile_map_archive()) copy_tile_map(level.map_offset());
+
+  place_cab(game.cabs[0], level.p1_start_x(), level.p1_start_y(), 218);
+  place_cab(game.cabs[1], level.p2_start_x(), level.p2_start_y(), 224);
+  game.per_level.fare_meter_reset = 255;
+
+  // The water surface, limited as an unsigned value to row 191.
+  uint16_t water = static_cast<uint16_t>(scale_y(level.water_level()));
+  if (water > kWaterLimit) water = kWaterLimit;
+  game.level[level_field::kWaterLevel] = static_cast<uint8_t>(water);
+  game.level[level_field::kWaterLevel + 1] = static_cast<uint8_t>(water >> 8);
+  game.water_row = game.prev_water_row = static_cast<uint16_t>(water >> 5);
+
+  uint32_t at = level.platform_list();
+  for (int i = 0; i <= kMaxPlatforms; ++i, at += 16) {
+    Platform& p = game.platforms[i];
+    p = Platform{};
+    p.x_left = data.signed_word(at);
+    if (p.x_left < 0 || i == kMaxPlatforms) {
+      p.x_left = -1;  // the end mark
+      break;
+    }
+    p.x_right = data.signed_word(at + 2);
+    p.surface_y = scale_y(data.signed_word(at + 4));
+    p.appear_x = data.signed_word(at + 6);
+    p.wait_x = data.signed_word(at + 8);
+    p.anchor_x = data.signed_word(at + 10);
+    p.label = data.word(at + 12);
+    p.occupant = -1;
+  }
+
+  reset_rain();
+}
+
+}  // namespace sky
