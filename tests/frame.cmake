@@ -6,3 +6,7 @@ gtest_discover_tests(frame_tests)
 add_executable(frontend_tests frontend_tests.cpp)
 target_link_libraries(frontend_tests PRIVATE skyfare_frame skyfare_host_common GTest::gtest_main)
 gtest_discover_tests(frontend_tests)
+
+add_executable(play_tests play_tests.cpp)
+target_link_libraries(play_tests PRIVATE skyfare_frame GTest::gtest_main)
+gtest_discover_tests(play_tests)
