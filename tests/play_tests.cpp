@@ -134,3 +134,129 @@ TEST_F(FlightTest, FloatsOnTheWaterRow) {
 }
 
 }  // namespace
+
+#include "play/effects.h"
+
+namespace {
+
+class StripTest : public test::ProgramTest {
+ protected:
+  void SetUp() override {
+    ProgramTest::SetUp();
+    bios_mode_13h();
+    sky::set_play_layout();
+    game.per_level = sky::PerLevelState{};
+    game.player_count = 1;
+    game.lives = 3;
+    game.multiplier = 1;
+    game.score = 0;
+    game.fuel = sky::kFullFuel;
+    for (auto& cab : game.cabs) cab.icon_shown = -1;
+    game.per_level.fare_meter_reset = 255;
+    sky::force_status_redraw();
+  }
+  uint8_t strip(int x, int row) {
+    return m().vga().plane_byte(x & 3, static_cast<uint16_t>(sky::video.status_base + row * 96 + (x >> 2)));
+  }
+};
+
+TEST_F(StripTest, OneOfScoreCargoAndFarePerFrame) {
+  // First frame: lives and score; the rest waits.
+  sky::update_status();
+  EXPECT_EQ(game.per_level.lives_shown, 3);
+  EXPECT_EQ(game.per_level.score_shown, 0u);
+  EXPECT_EQ(game.per_level.routes_shown, 99) << "routes wait for a later frame";
+  EXPECT_EQ(game.per_level.multiplier_shown, 12);
+  // Second: routes and player 1's cargo (which then ends the frame).
+  sky::update_status();
+  EXPECT_NE(game.per_level.routes_shown, 99);
+  EXPECT_EQ(game.cabs[0].icon_shown, 0);
+  EXPECT_EQ(game.per_level.fare_shown, 9999);
+  // Third: fare meter (0000 at level start) and multiplier.
+  sky::update_status();
+  EXPECT_EQ(game.per_level.fare_shown, 0);
+  EXPECT_EQ(game.per_level.fare_meter_reset, 0);
+  EXPECT_EQ(game.per_level.multiplier_shown, 1);
+  // A score change postpones the rest again.
+  game.score = 1234;
+  game.multiplier = 2;
+  sky::update_status();
+  EXPECT_EQ(game.per_level.score_shown, 1234u);
+  EXPECT_EQ(game.per_level.multiplier_shown, 1);
+  sky::update_status();
+  EXPECT_EQ(game.per_level.multiplier_shown, 2);
+  // The score is capped.
+  game.score = 2000000;
+  sky::update_status();
+  EXPECT_EQ(game.score, 999999u);
+}
+
+TEST_F(StripTest, FuelBarColumns) {
+  sky::update_status();
+  EXPECT_EQ(game.per_level.fuel_bar_shown, 32);
+  for (int col = 0; col < 32; ++col) EXPECT_EQ(strip(64 + col, 4), 50) << col;
+  // Full from 22400; one column goes when the length drops.
+  game.fuel = 22400;
+  sky::update_status();
+  EXPECT_EQ(game.per_level.fuel_bar_shown, 32);
+  game.fuel = 22399;
+  sky::update_status();
+  EXPECT_EQ(game.per_level.fuel_bar_shown, 31);
+  EXPECT_EQ(strip(64 + 31, 3), 0);
+  EXPECT_EQ(strip(64 + 30, 3), 50);
+  // 0 to 699 is an empty bar; only below 0 does the round end.
+  game.fuel = 699;
+  for (int k = 0; k < 40; ++k) sky::update_status();
+  game.per_level.fade_step = 2;
+  game.fuel = 0;
+  sky::update_status();
+  EXPECT_EQ(game.per_level.fade_step, 2);
+  game.fuel = -5;
+  sky::update_status();
+  EXPECT_EQ(game.fuel, -1);
+  EXPECT_EQ(game.per_level.fade_step, -2);
+}
+
+TEST_F(StripTest, RainDropsFallOnlyAboveTheWater) {
+  game.level[12] = 1;  // wind to the left
+  for (uint16_t row : {100, 191}) {
+    game.water_row = row;
+    sky::reset_rain();
+    const int drops = std::min(row + 2, 193);
+    for (int i = 0; i < 193; ++i) {
+      if (i < drops) {
+        EXPECT_LT(game.rain[i].drop_offset, row * 96) << i;
+      } else {
+        EXPECT_EQ(game.rain[i].drop_prev_offset, 0) << "only the first water_row + 2 drops move";
+      }
+    }
+  }
+}
+
+TEST_F(StripTest, RisingWaterTintsTheOldRowOnBothPages) {
+  // Water at row 100 rising one row every 64 frames (speed -1 every second frame).
+  const int16_t level = 100 * 32;
+  game.level[21] = static_cast<uint8_t>(level);
+  game.level[22] = static_cast<uint8_t>(level >> 8);
+  game.level[23] = 0xFF;
+  game.level[24] = 0xFF;
+  game.water_row = game.prev_water_row = 100;
+  sky::set_map_mask(0x0F);
+  for (int b = 0; b < 80; ++b) m().poke(sky::kVideoSegment, static_cast<uint16_t>(sky::video.background_page + 99 * 96 + b), 5);
+  for (int b = 0; b < 80; ++b) m().poke(sky::kVideoSegment, static_cast<uint16_t>(sky::video.background_page + 100 * 96 + b), 5);
+  int frames = 0;
+  while (game.water_row == 100 && frames < 200) {
+    sky::water_step();
+    sky::flip_pages();
+    ++frames;
+  }
+  EXPECT_EQ(game.water_row, 99);
+  EXPECT_EQ(frames, 2);
+  sky::water_step();  // the pending second redraw
+  const uint16_t row = static_cast<uint16_t>(100 * 96);
+  EXPECT_EQ(m().vga().plane_byte(0, static_cast<uint16_t>(sky::video.background_page + row)), 5 | 0x40);
+  EXPECT_EQ(m().vga().plane_byte(0, static_cast<uint16_t>(sky::video.drawing_page + row)), 5 | 0x40);
+  EXPECT_EQ(m().vga().plane_byte(0, static_cast<uint16_t>(sky::video.shown_page + row)), 5 | 0x40);
+}
+
+}  // namespace
