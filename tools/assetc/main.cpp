@@ -220,7 +220,10 @@ bool run(const Options& opt) {
     }
   }
   if (!opt.sheets.empty()) {
-    // Tile maps and levels as they look on the play screen.
+    // Tile maps and levels as they look on the play screen: solid colours
+    // 128 to 255 show as 0 to 127, as the game loads them.
+    assetc::Palette screen_palette = palette;
+    std::copy_n(palette.begin(), 384, screen_palette.begin() + 384);
     auto draw_map = [&](int m) {
       assetc::Canvas c(320, 192, 0);
       for (int r = 0; r < 16; ++r)
@@ -241,7 +244,7 @@ bool run(const Options& opt) {
       if (!maps_given[m]) continue;
       char name[40];
       std::snprintf(name, sizeof name, "tilemap_%02d.png", m);
-      if (!assetc::write_png(opt.sheets / name, draw_map(m), palette, 2, error)) return fail(error);
+      if (!assetc::write_png(opt.sheets / name, draw_map(m), screen_palette, 2, error)) return fail(error);
     }
     for (const auto& pv : levels.previews) {
       assetc::Canvas c = draw_map(pv.map);
@@ -263,7 +266,7 @@ bool run(const Options& opt) {
         assetc::draw_label(c, pv.cab_x[k] + 13, pv.cab_y[k] + 7, std::to_string(k + 1), 253);
       }
       const std::string name = "level_" + pv.file.substr(0, pv.file.rfind('.')) + ".png";
-      assetc::Palette p = palette;
+      assetc::Palette p = screen_palette;
       for (int k = 0; k < 3; ++k) {
         p[253 * 3 + k] = k == 2 ? 0 : 63;
         p[254 * 3 + k] = 40;
