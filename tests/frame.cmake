@@ -10,3 +10,7 @@ gtest_discover_tests(frontend_tests)
 add_executable(play_tests play_tests.cpp)
 target_link_libraries(play_tests PRIVATE skyfare_frame GTest::gtest_main)
 gtest_discover_tests(play_tests)
+
+add_executable(actor_tests actor_tests.cpp)
+target_link_libraries(actor_tests PRIVATE skyfare_frame GTest::gtest_main)
+gtest_discover_tests(actor_tests)

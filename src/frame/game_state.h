@@ -47,6 +47,120 @@ struct RainDrop {
   uint16_t drop_prev_offset = 0;
 };
 
+// Actor tables. A slot's state names the routine that runs for it each frame;
+// states whose entry steps the level build leaves for the first run are marked so.
+enum class CargoState : uint16_t {
+  kIdle,
+  kNextLeg,  // entry steps only
+  kDelay,
+  kAppear,
+  kWaiting,
+  kHailing,
+  kCalling,
+  kApproaching,
+  kRiding,
+  kLeaving,
+  kVanishing,
+  kPlunging,
+  kFloating,
+  kHailingInWater,
+  kCallingInWater,
+  kSwimmingToCab,
+  kSinking,
+  kDone,
+  kStoneStart,  // enters lying
+  kLying,
+  kCarried,
+  kFlying,
+};
+
+enum class CreatureState : uint16_t {
+  kIdle,
+  kBirdReset,  // entry steps only
+  kBirdWaiting,
+  kBirdWarning,
+  kBirdFlying,
+  kBirdFalling,
+  kTriopterusStart,  // enters walking
+  kTriopterusWalking,
+  kTriopterusAlert,
+  kTriopterusCharge,
+  kTriopterusBrake,
+  kTriopterusAfterThrow,
+  kTriopterusStunned,
+  kDinoStart,  // entry steps only
+  kDinoBreathing,
+  kDinoStopped,
+  kTreeStart,  // entry steps only
+  kTreeStanding,
+  kTreeResting,
+  kTreeBare,
+};
+
+enum class ItemState : uint16_t { kFalling, kLying };
+
+inline constexpr int16_t kNoSprite = -1;
+inline constexpr uint16_t kNoKind = 0xFFFF;
+inline constexpr int kCargoSlots = 16;
+inline constexpr int kCreatureSlots = 5;
+inline constexpr int kItemSlots = 12;
+
+// What the round loop drew for a slot: the sprite taken at its last erase pass,
+// and the pixel positions of the last two draws.
+struct DrawnHistory {
+  int16_t sprite = kNoSprite;
+  int16_t px = 0, py = 0;          // last frame
+  int16_t old_px = 0, old_py = 0;  // the frame before
+};
+
+// Passengers and the stone. Positions in 1/32 pixel.
+struct CargoSlot {
+  uint16_t kind = kNoKind;
+  int16_t home_platform = 0;
+  uint16_t route = 0;  // offset of the current leg's pair in the level data
+  CargoState behaviour = CargoState::kIdle;
+  int16_t aux = 0;  // walk flag, hail clock or carrying player
+  int16_t platform = 0;
+  int16_t destination = 0;
+  int16_t countdown = 0;  // appear delay, float time, or the stone's x speed
+  int16_t x = 0, y = 0;
+  int16_t anim_pos = 0, anim_clock = 0;
+  int16_t sprite = kNoSprite;
+  int16_t bubble_sprite = kNoSprite;
+  int16_t vy = 0;
+  int16_t bonus_clock = 0;
+  DrawnHistory drawn{};
+  int16_t drawn_bubble = kNoSprite;
+};
+
+// Bird, triopterus, dino and tree.
+struct CreatureSlot {
+  uint16_t kind = kNoKind;
+  int16_t platform = 0;
+  int16_t x = 0, y = 0;
+  uint16_t list_ref = 0;  // bird: its flight list; tree: fruit list cursor (level data offset)
+  int16_t reload_delay = 0;
+  int16_t vx = 0;
+  CreatureState behaviour = CreatureState::kIdle;
+  int16_t clock = 0;
+  int16_t anim_pos = 0, anim_clock = 0;
+  int16_t sprite = kNoSprite;
+  int16_t facing = 0;  // triopterus: 0 left, 2 right; bird: the hunted player
+  int16_t sound_handle = 0;
+  DrawnHistory drawn{};
+};
+
+// Fruit and the multiplier token; free while `sprite` is none.
+struct ItemSlot {
+  uint16_t kind = 0;
+  ItemState behaviour = ItemState::kFalling;
+  int16_t sprite = kNoSprite;
+  int16_t x = 0, y = 0;
+  int16_t vx = 0;  // falling: x speed; lying: frames left
+  int16_t vy = 0;
+  DrawnHistory drawn{};
+};
+
 inline constexpr int kMaxPlatforms = 9;
 inline constexpr int kRainDrops = 193;
 inline constexpr int kLevelRecordSize = 26;
@@ -99,6 +213,9 @@ struct GameState {
   uint16_t water_row_offset = 0;
   std::array<Platform, kMaxPlatforms + 1> platforms{};
   std::array<RainDrop, kRainDrops> rain{};
+  std::array<CargoSlot, kCargoSlots> cargo{};
+  std::array<CreatureSlot, kCreatureSlots> creatures{};
+  std::array<ItemSlot, kItemSlots> items{};
 
   // Keyboard state, written by the keyboard handler.
   uint8_t key_code = 0;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "actors/actor_tables.h"
 #include "display/pictures.h"
 #include "frame/game_state.h"
 #include "levels/level_data.h"
@@ -64,6 +65,7 @@ void build_level() {
     p.occupant = -1;
   }
 
+  fill_actor_tables(data, level.cargo_list(), level.creature_list());
   reset_rain();
 }
 

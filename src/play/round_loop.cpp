@@ -1,5 +1,6 @@
 #include "play/round_loop.h"
 
+#include "actors/actor_tables.h"
 #include "display/sprites.h"
 #include "display/video.h"
 #include "frame/game_state.h"
@@ -42,6 +43,71 @@ void draw_cab(int player) {
   if (cab_visible(cab.px, cab.py)) draw_sprite(cab.sprite, cab.px, cab.py);
 }
 
+// Erase pass: each slot's sprite of two frames ago, at its place of then.
+void erase_actor(DrawnHistory& h, int16_t sprite) {
+  const int16_t taken = h.sprite;
+  h.sprite = sprite;
+  if (taken != kNoSprite) erase_sprite(static_cast<uint16_t>(taken), h.old_px, h.old_py);
+}
+
+void erase_actors() {
+  for (int i = 0; i < kCargoSlots && game.cargo[i].kind != kNoKind; ++i) {
+    CargoSlot& s = game.cargo[i];
+    const int16_t taken = s.drawn.sprite;
+    s.drawn.sprite = s.sprite;
+    if (taken == kNoSprite || s.drawn.old_py >= 192) continue;
+    erase_sprite(static_cast<uint16_t>(taken), s.drawn.old_px, s.drawn.old_py);
+    const int16_t bubble = s.drawn_bubble;
+    s.drawn_bubble = s.bubble_sprite;
+    if (bubble != kNoSprite)
+      erase_sprite(static_cast<uint16_t>(bubble), s16(s.drawn.old_px + 11), s16(s.drawn.old_py - 13));
+  }
+  for (int i = 0; i < kCreatureSlots && game.creatures[i].kind != kNoKind; ++i)
+    erase_actor(game.creatures[i].drawn, game.creatures[i].sprite);
+  for (int i = kItemSlots - 1; i >= 0; --i) erase_actor(game.items[i].drawn, game.items[i].sprite);
+}
+
+// Draw pass: the position history moves on only for a slot that shows a sprite.
+// Cargo is also not drawn at row -11 or above.
+void draw_actor(DrawnHistory& h, int16_t sprite, int16_t x, int16_t y, bool top_test) {
+  if (sprite == kNoSprite) return;
+  h.old_px = h.px;
+  h.old_py = h.py;
+  h.px = s16(sar(x, 5));
+  h.py = s16(sar(y, 5));
+  if ((!top_test || h.py > -11) && h.py < 192) draw_sprite(static_cast<uint16_t>(sprite), h.px, h.py);
+}
+
+void draw_creatures(bool behind) {
+  for (int i = 0; i < kCreatureSlots && game.creatures[i].kind != kNoKind; ++i) {
+    CreatureSlot& s = game.creatures[i];
+    const bool back = s.kind == creature_kind::kTree || s.kind == creature_kind::kDino;
+    if (back == behind) draw_actor(s.drawn, s.sprite, s.x, s.y, false);
+  }
+}
+
+void draw_actors_before_cabs() {
+  for (int i = 0; i < kCargoSlots && game.cargo[i].kind != kNoKind; ++i) {
+    CargoSlot& s = game.cargo[i];
+    draw_actor(s.drawn, s.sprite, s.x, s.y, true);
+  }
+  draw_creatures(true);
+}
+
+void draw_actors_after_cabs() {
+  draw_creatures(false);
+  for (int i = kItemSlots - 1; i >= 0; --i) {
+    ItemSlot& s = game.items[i];
+    draw_actor(s.drawn, s.sprite, s.x, s.y, false);
+  }
+  // Speech bubbles on top of everything.
+  for (int i = 0; i < kCargoSlots && game.cargo[i].kind != kNoKind; ++i) {
+    const CargoSlot& s = game.cargo[i];
+    if (s.sprite != kNoSprite && s.bubble_sprite != kNoSprite)
+      draw_sprite(static_cast<uint16_t>(s.bubble_sprite), s16(s.drawn.px + 11), s16(s.drawn.py - 13));
+  }
+}
+
 // One frame of the round; false once its fade-out has finished.
 bool round_frame() {
   auto& pl = game.per_level;
@@ -62,6 +128,7 @@ bool round_frame() {
     cab.shown_px = cab.px;
     cab.shown_py = cab.py;
   }
+  erase_actors();
   const bool windy = level_wind() != 0;
   if (windy) erase_rain();
 
@@ -75,8 +142,13 @@ bool round_frame() {
   if (pl.brightness > kCabsMoveAbove || pl.fade_step <= 0) {
     for (int p = 0; p < game.player_count; ++p) fly_cab(p);
   }
+  run_cargo();
+  run_creatures();
+  run_items();
 
+  draw_actors_before_cabs();
   for (int p = 0; p < game.player_count; ++p) draw_cab(p);
+  draw_actors_after_cabs();
   if (windy) {
     move_rain();
     draw_rain();
@@ -102,6 +174,10 @@ void start_level() {
   flip_pages();
   restore_background();
   draw_status_frame();
+  // Every actor enters its first state; nothing of it counts as drawn yet.
+  run_creatures();
+  run_cargo();
+  clear_actor_sprites();
 }
 
 void run_game() {
