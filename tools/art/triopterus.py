@@ -134,27 +134,27 @@ LEGS = {k: sparse(v) for k, v in LEGS.items()}
 
 
 WING_HALF = sparse("""
-2:......................Vz
-3:....................VVPPV
-4:..................VVPpppPV
-5:................VVPppppppPV
-6:...............VPpppppppppPV
-7:..............VPppppppppppppV
-8:..............VPpppppppppVVVVV
-9:...............VPppppVVVV
-10:................VVVV
+2:...................zz
+3:..................VPPV
+4:.................VPpPPPVV
+5:................VPpppppPPVV
+6:...............VPpppppppppPPV
+7:...............VPppVppppppppPV
+8:...............VPpVpppppVVVVVV
+9:................VPVpppVVV
+10:.................VVVVV
 """)
 
 WING_HALF_LOW = sparse("""
-4:.......................Vz
-5:.....................VVPPV
-6:...................VVPpppPV
-7:.................VVPppppppPV
-8:..............VVPpppppppppPV
-9:..............VPpppppppppppppV
-10:..............VPppppppppVVVVVV
-11:...............VPpppVVVV
-12:................VVVV
+4:....................zz
+5:...................VPPV
+6:.................VVPpPPPVV
+7:...............VVPppppppPPVV
+8:..............VPppppppppppPPV
+9:..............VPpVppppVpppppV
+10:..............VPpVpppVpppVVVV
+11:...............VVPpppVVVV
+12:.................VVVV
 """)
 
 WING_UP = sparse("""
@@ -271,6 +271,30 @@ DUST = {
 DUST = {k: sparse(v) for k, v in DUST.items()}
 
 
+def stack(*parts):
+    """Parts drawn in order and outlined as one; a part given as (part, True)
+    also gets a dark edge where it lies over the parts below it."""
+    p = blank(W, H)
+    edges = []
+    for part in parts:
+        part, edged = part if isinstance(part, tuple) else (part, False)
+        if edged:
+            for y in range(H):
+                for x in range(W):
+                    if part[y][x] == ".":
+                        continue
+                    for dx, dy in ((1, 0), (-1, 0), (0, 1), (0, -1)):
+                        X, Y = x + dx, y + dy
+                        if 0 <= X < W and 0 <= Y < H and part[Y][X] == "." and p[Y][X] != ".":
+                            edges.append((x, y))
+                            break
+        stamp(p, part, 0, 0)
+    p = outline(p)
+    for x, y in edges:
+        p[y][x] = "k"
+    return p
+
+
 def shear(p, k, pivot):
     """Leans rows above the pivot row: k columns per 3 rows (negative = forward, to the left)."""
     out = blank(W, H)
@@ -299,11 +323,10 @@ def walk(k):
 
 
 def alert(k):
-    """Six frames: wings half open and flicking, beak opening in a hiss."""
-    wing, head, dy = [(WING_HALF_LOW, HEAD, 0), (WING_HALF, HEAD, -1), (WING_HALF, HEAD_OPEN, -1),
-                      (WING_HALF_LOW, HEAD_OPEN, 0), (WING_HALF, HEAD_OPEN, -1), (WING_HALF_LOW, HEAD, 0)][k]
-    top = layer(BODY, wing, head)
-    return outline(layer(LEGS["stand"], layer(top, dy=dy)))
+    """Six frames: standing tall, wings spread and beating, beak opening in a hiss."""
+    wing, head, dy = [(WING_BACK_DOWN, HEAD, 0), (WING_BACK_UP, HEAD, -1), (WING_BACK_DOWN, HEAD_OPEN, 0),
+                      (WING_BACK_UP, HEAD_OPEN, -1), (WING_BACK_DOWN, HEAD_OPEN, 0), (WING_BACK_UP, HEAD, -1)][k]
+    return stack(LEGS["stand"], layer(BODY, head, dy=dy), (layer(wing, dy=dy - 1), True))
 
 
 def charge(k):
@@ -311,22 +334,19 @@ def charge(k):
     leg, wing, dust, dy = [("A", WING_BACK_UP, "run0", 0), ("P", WING_BACK_DOWN, "run1", -1),
                            ("B", WING_BACK_UP, "run2", 0), ("B", WING_BACK_DOWN, "run0", 0),
                            ("P", WING_BACK_UP, "run1", -1), ("A", WING_BACK_DOWN, "run2", 0)][k]
-    top = shear(layer(BODY, WING_FOLDED), -2, 16)
-    stamp(top, layer(HEAD, dx=-3, dy=4), 0, 0)
-    top = layer(top, wing)
-    p = outline(layer(RUN_LEGS[leg], layer(top, dy=1 + dy)))
+    body = layer(shear(layer(BODY, WING_FOLDED), -2, 16), layer(HEAD, dx=-3, dy=4))
+    p = stack(RUN_LEGS[leg], layer(body, dy=1 + dy), (layer(wing, dy=1 + dy), True))
     return layer(p, DUST[dust])
 
 
 def brake():
-    top = shear(layer(BODY, WING_HALF, HEAD_OPEN), 2, 16)
-    p = outline(layer(BRAKE_LEGS, layer(top, dx=1)))
+    lean = lambda part: layer(shear(part, 1, 16), dx=1)
+    p = stack(BRAKE_LEGS, lean(BODY), (lean(WING_BACK_UP), True), (lean(HEAD_OPEN), True))
     return layer(p, DUST["brake"])
 
 
 def cackle():
-    top = layer(BODY, WING_UP, HEAD_OPEN)
-    return outline(layer(LEGS["stand"], top))
+    return stack(LEGS["stand"], BODY, (WING_UP, True), (HEAD_OPEN, True))
 
 
 def stunned(k):
