@@ -24,7 +24,10 @@ namespace ik = sky::item_kind;
 // A small level data image: lists of words at known offsets.
 class Image {
  public:
-  Image() { words({0}); }  // offset 0 names nothing
+  Image() {
+    bytes_.reserve(1 << 16);  // the tables keep a view of it
+    words({0});               // offset 0 names nothing
+  }
   uint16_t words(std::initializer_list<int> ws) {
     const auto at = static_cast<uint16_t>(bytes_.size());
     for (int w : ws) {
@@ -60,6 +63,7 @@ class ActorTest : public test::ProgramTest {
     game.platforms[3] = sky::Platform{-1, 0, 0, 0, 0, 0, 0, -1};
     away(0);
     away(1);
+    sky::fill_actor_tables(image.data(), none(), none());
   }
   static void set_water(int row) {
     game.water_row = static_cast<uint16_t>(row);
@@ -950,6 +954,25 @@ TEST_F(TreeTest, ATreeWithNoFruitLeftDropsNothingAndGoesBare) {
   for (const auto& it : game.items) EXPECT_EQ(it.sprite, sky::kNoSprite);
   EXPECT_EQ(run_until([&] { return tree().behaviour != CreatureState::kTreeResting; }), 210);
   EXPECT_EQ(tree().behaviour, CreatureState::kTreeBare);
+}
+
+// --- level data the tables do not expect ---
+
+TEST_F(ActorTest, UnknownCargoKindsEndTheTableAndPlatformsBeyondItNameItsLastEntry) {
+  // A cargo kind that is none of the four ends the table there.
+  start(image.words({kv::kMan, 0, image.words({0, 1, 2, 5, -1}), 0x1234, 0, 0, kv::kStone, 2, 0, 0xFFFF}), none());
+  EXPECT_EQ(game.cargo[0].kind, ck::kMan);
+  EXPECT_EQ(game.cargo[1].kind, sky::kNoKind);
+  // A route and a stone on platform 40 use the table's last entry instead of memory beyond it.
+  SetUp();
+  game.platforms[sky::kMaxPlatforms] = sky::Platform{-1, 0, 120, 150, 150, 40, 0, -1};
+  const uint16_t route = image.words({40, 1, 0, 5, -1});
+  start(image.words({kv::kGirl, 0, route, kv::kStone, 40, 0, 0xFFFF}), none());
+  EXPECT_EQ(game.cargo[1].x, (40 - 8) * 32);
+  EXPECT_EQ(game.cargo[1].y, (120 - 11) * 32);
+  ASSERT_EQ(run_until_state(game.cargo[0], CargoState::kAppear), 1);
+  EXPECT_EQ(game.platforms[sky::kMaxPlatforms].occupant, 0);
+  EXPECT_EQ(game.cargo[0].x, (150 - 6) * 32);
 }
 
 }  // namespace
