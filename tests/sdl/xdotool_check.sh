@@ -40,7 +40,8 @@ trap cleanup EXIT
 display=""
 for n in $(seq 91 191); do
   [[ -e /tmp/.X$n-lock || -e /tmp/.X11-unix/X$n ]] && continue
-  Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+  # No key autorepeat: a slow machine must not turn a held key into more presses.
+  Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp -ardelay 60000 >"$work/xvfb.log" 2>&1 &
   xvfb_pid=$!
   for _ in $(seq 50); do
     if DISPLAY=":$n" xdotool getdisplaygeometry >/dev/null 2>&1; then
