@@ -374,6 +374,8 @@ def rock_tile(cells, grass=True, backdrop=None):
                             d = math.hypot(dx, dy)
                         elif ox:
                             t = side_depth(ly, 0.0 if ox < 0 else 2.1)
+                            if not cell(cx, cy - 1):  # square under a flat top
+                                t *= min(1.0, ly / 4)
                             d = dx
                         elif oy < 0:
                             t, d = 0, dy
@@ -391,6 +393,9 @@ def rock_tile(cells, grass=True, backdrop=None):
     for y in range(ch):
         for x in range(cw):
             op.p[y][x] = solid.p[y][x] and any(er.get(x + i, y + j, True) for i in (-1, 0, 1) for j in (-1, 0, 1))
+            # Tops stay flat to their ends: a surface to land on.
+            if y % H == 0 and cell(x // W, y // H) and not cell(x // W, y // H - 1):
+                op.p[y][x] = True
     solid = op
 
     def rock(x, y):
@@ -669,10 +674,13 @@ def fg_deck(kind, under=None, seam=False):
 def brace():
     """A diagonal strut under a deck, two tiles wide: it starts in the last
     two rows of the deck tiles and falls to the right, down to a tower leg.
-    Rows 0-11 are the deck row's, 12-23 the row below."""
+    Rows 0-11 are the deck row's, 12-23 the row below. Above the strut it is
+    solid, so that a cab cannot slip through it."""
     p = Pic(2 * W, 2 * H)
     for x in range(2 * W):
         y = 10 + round(x * 11 / (2 * W - 1))
+        for yy in range(10, y):
+            p.put(x, yy, HOLE)
         p.put(x, y, S(TAN))
         p.put(x, y + 1, S(ORANGE))
         p.put(x, y + 2, S(DBROWN))
@@ -695,6 +703,7 @@ def clouds():
     for x in range(32):
         tiny.p[11][x] = None
     return big, small, tiny
+
 
 
 # ---------------------------------------------------------------- walls
@@ -855,7 +864,7 @@ def weed():
     return p
 
 
-def far_rocks():
+def far_hills():
     """Far hills in the haze: a strip like the city's, lit from the left."""
     p = Pic(STRIP, 2 * H)
     for y in range(p.h):
@@ -983,7 +992,13 @@ def catalogue():
     for r in range(SKY_ROWS):
         BG[f"sky-{r}"] = sky(r)
         add(r, f"sky-{r}", BG[f"sky-{r}"])
-    add(2, "sky", BG["sky"])
+    BG["sky-night"] = Pic(W, H, NAVY)
+    add(2, "sky-night", BG["sky-night"])
+    BG["sky-dusk"] = Pic(W, H)
+    for y in range(H):
+        for x in range(W):
+            BG["sky-dusk"].p[y][x] = BLUE if (BAYER[y % 4][x % 4] + 0.5) / 16 < (y + 0.5) / H else NAVY
+    add(173, "sky-dusk", BG["sky-dusk"])
     big, small, tiny = clouds()
     n = add_strip(3, "cloud-big", big, backdrop_row=[0, 1])
     n = add_strip(n, "cloud", small)
@@ -1023,11 +1038,11 @@ def catalogue():
                 add(n, name, BG[name])
                 n += 1
     add(116, "haze", BG["haze"])
-    fr = far_rocks()
+    fr = far_hills()
     n = 117
     for j, part in ((0, "skyline"), (1, "haze")):
         for i in range(4):
-            name = f"far-rocks-{part}-{i}"
+            name = f"far-hills-{part}-{i}"
             BG[name] = fr.cut(i * W, j * H)
             add(n, name, BG[name])
             n += 1
@@ -1062,7 +1077,7 @@ def catalogue():
 
 # ---------------------------------------------------------------- maps
 
-POOL = list(range(160, 174)) + (list(range(300, 400)) if os.environ.get("TILES_DEBUG") else [])  # tiles made for places in the maps below
+POOL = list(range(160, 173))  # tiles made for places in the maps below
 
 
 class Map:
@@ -1110,7 +1125,7 @@ class Map:
         for k, v in ROCK.items():
             if normal(v) == p:
                 return k
-        return "/".join(p)
+        return "joint"
 
     def cell_tile(self, c, r):
         """The picture of a cell: its piece over its backdrop."""
@@ -1154,8 +1169,9 @@ class Map:
 
 
 def level_1():
-    m = Map(1, "Level 1: platform 1 (surface row 36) on a tower at the right, platform 2 (row 84) "
-               "a grassy cliff at the left, platform 3 (row 156) a dock above the water (row 172).")
+    m = Map(1, "Level 1: platform 0 (number 1, surface row 36) on a tower at the right, platform 1 "
+               "(number 2, row 84) a grassy cliff at the left, platform 2 (number 3, row 156) a dock "
+               "above the water (row 172).")
     m.backdrop_city(10)
     m.row(4, 0, ["cloud-big-0-0", "cloud-big-1-0", "cloud-big-2-0", "cloud-big-3-0"])
     m.row(4, 1, ["cloud-big-0-1", "cloud-big-1-1", "cloud-big-2-1", "cloud-big-3-1"])
@@ -1170,6 +1186,7 @@ def level_1():
     for r in range(4, 16):
         m.row(17, r, ["tower-left", "tower-right"])
     # Platform 1: x 0 to 112, surface row 84 (tile row 7): a grassy cliff.
+    m.row(0, 6, ["tufts", "flowers", "tufts-2", "tufts"])
     m.put(6, 6, "sign-2")
     m.rock_mass(["#######",
                  "######",
@@ -1187,6 +1204,7 @@ def level_1():
     for c in (5, 10, 14):
         m.put(c, 14, "pile")
         m.put(c, 15, "pile")
+    m.put(15, 12, "lamp-right")
     return m
 
 
@@ -1224,8 +1242,10 @@ def title_map():
         m.bg[12][c] = "sea-surface"
         for r in (13, 14, 15):
             m.bg[r][c] = "sea" if (c + r) % 2 or c in (1, 4, 16, 17) else "sea-2"
-    m.row(0, 5, ["cloud-0", "cloud-1", "cloud-2"])
-    m.row(17, 5, ["cloud-small-0", "cloud-small-1"])
+    for r in range(6):
+        m.bg[r] = [["sky-night"] * 3 + ["sky-dusk", "sky-0", "sky-1"]][0][r:r + 1] * 20
+    m.row(0, 6, ["cloud-0", "cloud-1", "cloud-2"])
+    m.row(10, 9, ["cloud-small-0", "cloud-small-1"])
     m.put(9, 7, "birds")
     # Platform 1: a deck on a rock in the sea.
     m.put(1, 8, "sign-1")
@@ -1265,7 +1285,7 @@ def spr_text():
 NUMBERING = """
 Numbering (on the plain sky unless said):
   0-1     sky, darker blue at the top: for tile rows 0 and 1
-  2       sky (the same as 159, the filler)
+  2       night sky: plain navy, above 173 (dusk) and 0-1 (the title's sky)
   3-10    big cloud, 4x2 tiles, for tile rows 0 and 1
   11-13   cloud, 3 tiles; 14-15 small cloud, 2 tiles
   16      two far birds
@@ -1304,7 +1324,8 @@ Numbering (on the plain sky unless said):
   156-157 wind sock blowing to the left, to the right; 158 a sign's post
           (for a number raised a tile)
   159     filler: plain sky
-  160-173 pieces over other backdrops, made for the maps
+  160-172 pieces over other backdrops, made for the maps
+  173     dusk: navy fading to blue, between 2 and 0
 """
 
 
