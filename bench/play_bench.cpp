@@ -3,6 +3,7 @@
 #include <benchmark/benchmark.h>
 
 #include <sstream>
+#include <string>
 #include <vector>
 
 #include "frame/program.h"
@@ -20,7 +21,11 @@ constexpr int64_t kFrames = 20000;
 
 void run(benchmark::State& state, bool scan_out) {
   host::HeadlessOptions opt;
-  std::istringstream in(kIntoPlay);
+  // Then the cab hovers: UP tapped every six frames keeps it from crashing.
+  std::string script = kIntoPlay;
+  for (int64_t f = kPlayFrom; f < kPlayFrom + kFrames; f += 6)
+    script += std::to_string(f) + " down UP\n" + std::to_string(f + 3) + " up UP\n";
+  std::istringstream in(script);
   std::string error;
   host::parse_script(in, opt.script, error);
   opt.frame_limit = kPlayFrom + kFrames;
