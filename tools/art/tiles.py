@@ -209,10 +209,17 @@ def city(seed):
                     p.p[y][xx] = PALE if r < 0.1 else BLUE if r < 0.4 else NAVY
         x += w + rnd.int(3)
     # Haze rising over the feet of the blocks: fully blue at the bottom.
-    for y in range(H, 2 * H):
-        f = (y - H + 0.5) / H
+    # A nearer, lower range in navy across the haze row, its feet in the haze.
+    for x in range(STRIP):
+        a = 2 * math.pi * x / STRIP
+        t = H + 3 + 2.5 * math.sin(a * 2 + 0.7) + 1.3 * math.sin(a * 5 + 2.0) + (hash2(x // 2, 1, 9) < 0.3)
+        slope = math.cos(a * 2 + 0.7) * 2.2 * 2 + math.cos(a * 5 + 2.0) * 1.3 * 5
+        for y in range(int(t), 2 * H):
+            p.p[y][x] = BLUE if y == int(t) and slope > 0 else NAVY
+    for y in range(H + 7, 2 * H):
+        f = (y - H - 6.5) / (H - 7)
         for x in range(STRIP):
-            if (BAYER[y % 4][x % 4] + 0.5) / 16 < f * 1.15:
+            if (BAYER[y % 4][x % 4] + 0.5) / 16 < f * 1.1:
                 p.p[y][x] = haze_colour(x, y)
     return p
 
@@ -888,10 +895,17 @@ def far_hills():
             if ridge[x] < 0 and y < t + 2 + (x % 3 == 0):  # the lit left slopes
                 c = LSKY if y == t and x % 2 else SKY
             p.p[y][x] = c
-    for y in range(H, 2 * H):
-        f = (y - H + 0.5) / H
+    # A nearer, lower range in navy across the haze row, its feet in the haze.
+    for x in range(STRIP):
+        a = 2 * math.pi * x / STRIP
+        t = H + 3 + 2.5 * math.sin(a * 2 + 0.7) + 1.3 * math.sin(a * 5 + 2.0) + (hash2(x // 2, 1, 9) < 0.3)
+        slope = math.cos(a * 2 + 0.7) * 2.2 * 2 + math.cos(a * 5 + 2.0) * 1.3 * 5
+        for y in range(int(t), 2 * H):
+            p.p[y][x] = BLUE if y == int(t) and slope > 0 else NAVY
+    for y in range(H + 7, 2 * H):
+        f = (y - H - 6.5) / (H - 7)
         for x in range(STRIP):
-            if (BAYER[y % 4][x % 4] + 0.5) / 16 < f * 1.15:
+            if (BAYER[y % 4][x % 4] + 0.5) / 16 < f * 1.1:
                 p.p[y][x] = haze_colour(x, y)
     return p
 
