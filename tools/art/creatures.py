@@ -11,7 +11,7 @@ in, seven blowing out.
 
 Run from the repository root: python3 tools/art/creatures.py
 """
-from pixels import Sheet, art, blank, copy, frames, mirror, outline, put, stamp
+from pixels import Sheet, art, blank, outline, put, stamp
 
 # ---------------------------------------------------------------- tree
 
@@ -102,13 +102,18 @@ def tree(face):
 # touch box round its middle fits) and the near wing drawn over it in five
 # positions, the far wing behind when the near one is down.
 
+
 def sparse(s, w=32, h=18):
+    """A layer from lines 'ROW:pixels from column 0'."""
     p = blank(w, h)
     for line in s.strip("\n").split("\n"):
         r, content = line.split(":", 1)
         for x, ch in enumerate(content):
-            if ch != '.' and x < w: p[int(r)][x] = ch
+            if ch != "." and x < w:
+                p[int(r)][x] = ch
     return p
+
+
 BIRD_BODY = sparse("""
 7:.....zwww
 8:...kkkwwww
@@ -200,6 +205,8 @@ FAR = {
 8:..............kvvvvk
 """,
 }
+
+
 def bird(pose, cry=False):
     body = BIRD_CRY if cry else BIRD_BODY
     p = blank(32, 18)
@@ -210,6 +217,7 @@ def bird(pose, cry=False):
     stamp(p, sparse(NEAR[pose]), 0, 0)
     return p
 
+
 # Two wing beats; it cries during the second.
 BIRD_FRAMES = [("U", 0), ("UM", 0), ("M", 0), ("DM", 0), ("D", 0), ("M", 0),
                ("U", 1), ("UM", 1), ("M", 1), ("DM", 0), ("D", 0), ("M", 0)]
@@ -219,9 +227,13 @@ BIRD_FRAMES = [("U", 0), ("UM", 0), ("M", 0), ("DM", 0), ("D", 0), ("M", 0),
 # 277) it swells and sucks air in; blowing (278 to 284) it purses its lips and
 # a puff of air leaves to the left and thins out. 275 is also its stunned look.
 
+
 def inside(x, y, cx, cy, rx, ry):
     return ((x - cx) / rx) ** 2 + ((y - cy) / ry) ** 2 <= 1
+
+
 def shade_blobs(p, blobs, ramp="lGgd"):
+    """Fills ellipses (cx, cy, rx, ry), later ones in front, lit from the top left."""
     for y in range(len(p)):
         for x in range(len(p[0])):
             best = None
@@ -233,7 +245,11 @@ def shade_blobs(p, blobs, ramp="lGgd"):
                 lx, ly = (x + 0.5 - cx) / rx, (y + 0.5 - cy) / ry
                 d = (lx * lx + ly * ly) ** 0.5
                 light = -0.6 * lx - 0.8 * ly
-                p[y][x] = ramp[0] if light > 0.55 and d > 0.5 else ramp[1] if light > -0.05 else ramp[2] if light > -0.6 else ramp[3]
+                p[y][x] = (ramp[0] if light > 0.55 and d > 0.5 else ramp[1] if light > -0.05
+                           else ramp[2] if light > -0.6 else ramp[3])
+
+
+# The air in front of its mouth, by frame.
 AIR = {
     1: """
 .c......
@@ -285,21 +301,23 @@ i....i.i
 ........
 """,
 }
-PUFF = [0, 1, 2, 2, 2, 1, 1, 1, 0, 0]
+PUFF = [0, 1, 2, 2, 2, 1, 1, 1, 0, 0]  # how swollen it is
+
+
 def dino(k):
     """Frame k (0 to 9) of a breath."""
     puff = PUFF[k]
     p = blank(32, 22)
-    shade_blobs(p, [(28, 18, 3.5, 2.5)])
-    shade_blobs(p, [(16.5, 20, 3.5, 2), (25, 20, 3.5, 2)])
+    shade_blobs(p, [(28, 18, 3.5, 2.5)])  # tail
+    shade_blobs(p, [(16.5, 20, 3.5, 2), (25, 20, 3.5, 2)])  # feet
     body = [(22, 13.5, 8.5 + puff * 0.6, 7.5 + puff * 0.4), (16, 8, 6 + puff * 0.5, 5.5 + puff * 0.4), (11, 9.5, 4, 3)]
     shade_blobs(p, body)
     bx, by, brx, bry = 19, 15.5, 5 + puff * 0.6, 5 + puff * 0.2
     for y in range(22):
         for x in range(32):
-            if p[y][x] != '.' and inside(x + 0.5, y + 0.5, bx, by, brx, bry):
+            if p[y][x] != "." and inside(x + 0.5, y + 0.5, bx, by, brx, bry):
                 q = ((x + 0.5 - bx + 1.5) / brx) ** 2 + ((y + 0.5 - by + 1.5) / bry) ** 2
-                p[y][x] = 'Y' if q < 0.9 else 'y'
+                p[y][x] = "Y" if q < 0.9 else "y"
     for sx, sy in ((19, 2), (24, 5), (28, 8)):
         stamp(p, art("o.\noo"), sx, sy - 1 - (puff > 1))
     ey = 5
@@ -307,7 +325,8 @@ def dino(k):
         stamp(p, art("k.k\n.k."), 13, ey + 1)
     else:
         stamp(p, art("www\nwkk\nwkk"), 13, ey)
-    put(p, 13, 10, 'p'); put(p, 14, 10, 'p')
+    put(p, 13, 10, "p")  # blush
+    put(p, 14, 10, "p")
     if k == 1:
         stamp(p, art("kk\nrr\nkk"), 7, 9)
     elif 3 <= k <= 7:
@@ -319,6 +338,7 @@ def dino(k):
     if k in AIR:
         stamp(p, art(AIR[k]), 0, 8)
     return p
+
 
 def build():
     sh = Sheet()

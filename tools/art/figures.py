@@ -12,7 +12,7 @@ them is under water.
 
 Run from the repository root: python3 tools/art/figures.py
 """
-from pixels import Sheet, art, blank, copy, frames, mirror, outline, put, recolour, stamp, shift
+from pixels import Sheet, art, blank, copy, frames, outline, put, stamp
 
 # ---------------------------------------------------------------- man 16x10
 # Blue jacket, red tie, grey trousers, brown briefcase. hot_x 8, height 10.
@@ -428,7 +428,6 @@ def materialise(fig, cx, k):
     """Frame k (0 to 8) of a figure appearing; its reference column is cx."""
     h, w = len(fig), len(fig[0])
     p = blank(w, h)
-    glow = lambda ch: "i" if ch not in ".k" else ("c" if ch == "k" else ".")
     if k <= 3:
         top = [h - 2, h - 4, h - 7, 0][k]
         for y in range(top, h):

@@ -63,21 +63,6 @@ def stamp(p, s, x, y):
                 put(p, x + c, y + r, ch)
 
 
-def shift(p, dx, dy):
-    out = blank(len(p[0]), len(p))
-    stamp(out, p, dx, dy)
-    return out
-
-
-def mirror(p):
-    return [r[::-1] for r in p]
-
-
-def recolour(p, pairs):
-    m = dict(zip(pairs[0::2], pairs[1::2]))
-    return [[m.get(c, c) for c in r] for r in p]
-
-
 def outline(p, ink="k", open_below=None):
     """A one-pixel outline round everything opaque (4-neighbours).
 

@@ -15,6 +15,8 @@ body, wing, legs, dust, stars); the frames facing right are mirrors.
 
 Run from the repository root: python3 tools/art/triopterus.py
 """
+import math
+
 from pixels import Sheet, blank, outline, put, stamp
 
 W, H = 32, 22
@@ -352,7 +354,6 @@ def cackle():
 def stunned(k):
     """Sitting in a heap, dizzy; three stars go round above its head."""
     p = outline(layer(SIT_LEGS, layer(BODY, dy=5), layer(HEAD_DIZZY, dy=6), WING_DROOP))
-    import math
     for i in range(3):
         a = 2 * math.pi * (i / 3 + k / 6)
         star(p, round(14 + 8 * math.cos(a)), round(3 + 2.2 * math.sin(a)), math.sin(a) > 0)
