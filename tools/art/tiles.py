@@ -147,10 +147,9 @@ def sky(row=SKY_ROWS):
     return t
 
 
-# The far city: a skyline strip 64 wide (four tiles that repeat) standing in
-# the haze, the haze row below it where the blocks fade out, and the plain
-# haze colour below that, with faint streaks. Free pixels in front of the
-# low haze show it instead of the sky.
+# The far city: a skyline strip 64 wide (four tiles that repeat), the haze
+# row below it where the blocks fade out, and the plain haze colour below
+# that. Free pixels in front of the low haze show it instead of the sky.
 STRIP = 64
 HAZE = BLUE
 
@@ -209,17 +208,10 @@ def city(seed):
                     p.p[y][xx] = PALE if r < 0.1 else BLUE if r < 0.4 else NAVY
         x += w + rnd.int(3)
     # Haze rising over the feet of the blocks: fully blue at the bottom.
-    # A nearer, lower range in navy across the haze row, its feet in the haze.
-    for x in range(STRIP):
-        a = 2 * math.pi * x / STRIP
-        t = H + 3 + 2.5 * math.sin(a * 2 + 0.7) + 1.3 * math.sin(a * 5 + 2.0) + (hash2(x // 2, 1, 9) < 0.3)
-        slope = math.cos(a * 2 + 0.7) * 2.2 * 2 + math.cos(a * 5 + 2.0) * 1.3 * 5
-        for y in range(int(t), 2 * H):
-            p.p[y][x] = BLUE if y == int(t) and slope > 0 else NAVY
-    for y in range(H + 7, 2 * H):
-        f = (y - H - 6.5) / (H - 7)
+    for y in range(H, 2 * H):
+        f = (y - H + 0.5) / H
         for x in range(STRIP):
-            if (BAYER[y % 4][x % 4] + 0.5) / 16 < f * 1.1:
+            if (BAYER[y % 4][x % 4] + 0.5) / 16 < f * 1.15:
                 p.p[y][x] = haze_colour(x, y)
     return p
 
@@ -346,9 +338,9 @@ def normal(cells):
     return ["".join(r) for r in p]
 
 
-def rock_tile(cells, grass=True, backdrop=None):
+def rock_tile(cells):
     """cells: three strings of three characters, '#' rock, '.' open; the
-    middle one is the tile drawn. backdrop: the picture behind free pixels."""
+    middle one is the tile drawn. Free pixels are None."""
     cw, ch = 3 * W, 3 * H
 
     cells = normal(cells)
@@ -423,7 +415,7 @@ def rock_tile(cells, grass=True, backdrop=None):
             edge_r = not rock(x + 1, y)
             edge_d = not rock(x, y + 1)
             c = rock_texture(lx, ly)
-            if grass and up < 6 and not rock(x, y - up - 1) and cell(1, 1):
+            if up < 6 and not rock(x, y - up - 1):
                 top_open = not cell(x // W, (y - up - 1) // H)
                 if top_open:
                     drip = 2 + int(hash2(x % W, 7) * 3.2)
@@ -435,8 +427,6 @@ def rock_tile(cells, grass=True, backdrop=None):
                         c = GRASS_D
                     elif up == drip:
                         c = STONE_D
-            if not grass and up == 0:
-                c = STONE_L
             if edge_l or edge_r or edge_d:
                 c = INK if c not in (GRASS_L, GRASS, GRASS_D) or edge_d else GRASS_D
             elif not rock(x + 1, y + 1) or not rock(x, y + 2) or not rock(x + 2, y):
@@ -444,8 +434,6 @@ def rock_tile(cells, grass=True, backdrop=None):
             elif not rock(x - 2, y) and c == STONE:
                 c = STONE_L
             out.p[ly][lx] = S(c)
-    if backdrop is not None:
-        out = backdrop.copy().over(out)
     return out
 
 
@@ -663,10 +651,6 @@ ROCK = {
     "ledge-right": ["...", "##.", "..."],
     "boulder": ["...", ".#.", "..."],
 }
-
-
-def rock(kind, grass=True):
-    return rock_tile(ROCK[kind], grass)
 
 
 def fg_deck(kind, under=None, seam=False):
