@@ -191,3 +191,64 @@ TEST(TopLevelLoop, EmptyPasswordBecomesNone) {
 }
 
 }  // namespace
+
+namespace {
+
+// Into level 1 from the first start-up picture: the menu, F1, past the
+// start-of-game scene and the level intro.
+const char* kIntoLevel =
+    "100 down ESC\n101 up ESC\n400 down ESC\n401 up ESC\n"
+    "900 down F1\n901 up F1\n1100 down SPACE\n1101 up SPACE\n1300 down SPACE\n1301 up SPACE\n";
+
+struct PlayTrace {
+  std::vector<uint8_t> lives;
+  std::vector<int16_t> fuel;
+  std::vector<int16_t> cab_y;
+  host::HeadlessResult result;
+};
+
+PlayTrace play(const std::string& keys, int64_t frames) {
+  host::HeadlessOptions opt;
+  opt.frame_limit = frames;
+  std::istringstream in(std::string(kIntoLevel) + keys);
+  std::string error;
+  EXPECT_TRUE(host::parse_script(in, opt.script, error)) << error;
+  PlayTrace t;
+  t.lives.push_back(0);
+  t.fuel.push_back(0);
+  t.cab_y.push_back(0);
+  opt.on_frame = [&t](pc::Machine&, int64_t) {
+    t.lives.push_back(sky::game.lives);
+    t.fuel.push_back(sky::game.fuel);
+    t.cab_y.push_back(sky::game.cabs[0].y);
+  };
+  t.result = host::run_headless(opt, sky::program_entry, sky::exit_program);
+  return t;
+}
+
+TEST(Play, AFallingCabCrashesAndTheLevelRestartsWithFullFuel) {
+  const PlayTrace t = play("", 2400);
+  // The first lost life comes with a restart: fuel full again, three lives become two.
+  int64_t lost = -1;
+  for (size_t f = 1400; f < t.lives.size(); ++f) {
+    if (t.lives[f] == 2 && t.lives[f - 1] == 3) {
+      lost = static_cast<int64_t>(f);
+      break;
+    }
+  }
+  ASSERT_GT(lost, 0) << "no life was lost";
+  EXPECT_LT(t.fuel[lost - 1], 23099) << "fuel was spent while flying";
+  EXPECT_EQ(t.fuel[lost + 1], 23099) << "the rebuilt level starts with a full tank";
+}
+
+TEST(Play, PauseFreezesTheRoundUntilAKeyIsPressedAndReleased) {
+  const PlayTrace t = play("1450 down P\n1451 up P\n1600 down SPACE\n1601 up SPACE\n", 1700);
+  // From the pause to the key's release nothing moves and no fuel is spent.
+  for (int64_t f = 1455; f < 1598; ++f) {
+    EXPECT_EQ(t.cab_y[f], t.cab_y[1455]) << f;
+    EXPECT_EQ(t.fuel[f], t.fuel[1455]) << f;
+  }
+  EXPECT_NE(t.cab_y[1690], t.cab_y[1455]) << "moving again after the key";
+}
+
+}  // namespace
