@@ -57,6 +57,8 @@ void set_layout(const Layout& l) {
   flip_pages();
 }
 
+}  // namespace
+
 // Copies `count` bytes per row through the latches (write mode 1).
 void latch_copy(uint16_t source, uint16_t target, uint16_t count, uint16_t rows, uint16_t stride) {
   auto& m = machine();
@@ -72,7 +74,6 @@ void latch_copy(uint16_t source, uint16_t target, uint16_t count, uint16_t rows,
   write_indexed(kGcIndex, 5, static_cast<uint8_t>(read_indexed(kGcIndex, 5) & ~0x03));
 }
 
-}  // namespace
 
 VideoState video;
 std::array<uint8_t, 768> base_palette{};

@@ -42,6 +42,10 @@ void fade_in();
 void fade_out();
 void blank_palette();
 
+// Copies `count` bytes per row, `rows` rows `stride` apart, from `source`
+// to `target` through the VGA latches (four planes a byte).
+void latch_copy(uint16_t source, uint16_t target, uint16_t count, uint16_t rows, uint16_t stride);
+
 // VGA register access used by the display operations.
 void write_sequencer(uint8_t index, uint8_t value);
 void set_map_mask(uint8_t mask);

@@ -166,14 +166,7 @@ Answer show_startup_picture(std::span<const uint8_t> picture, uint16_t frames) {
   fade_in();
   const WaitResult w = wait_key_or_timeout(frames);
   fade_out();
-  switch (w.code & 0x7F) {
-    case scan::kEsc:
-      return Answer::kMenu;
-    case scan::kQ:
-      return Answer::kQuit;
-    default:
-      return Answer::kGoOn;
-  }
+  return answer_for_key(w.code);
 }
 
 void show_startup_pictures() {

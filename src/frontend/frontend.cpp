@@ -20,7 +20,9 @@ constexpr uint16_t kEndingSceneFrames = 2312;
 constexpr uint16_t kCreditsPageFrames = 350;
 constexpr int kCreditsPages = 8;
 
-Answer answer_for(uint8_t code) {
+}  // namespace
+
+Answer answer_for_key(uint8_t code) {
   switch (code & 0x7F) {
     case 0x10:
       return Answer::kQuit;
@@ -30,6 +32,8 @@ Answer answer_for(uint8_t code) {
       return Answer::kGoOn;
   }
 }
+
+namespace {
 
 // A scene's timing and keys on a black screen: fade in, run until the
 // script's end or a key, fade out.
@@ -42,7 +46,7 @@ Answer run_blank_scene(uint16_t frames, uint16_t row) {
   fade_in();
   const WaitResult w = wait_key_or_timeout(frames);
   fade_out();
-  return w.timed_out ? Answer::kGoOn : answer_for(w.code);
+  return w.timed_out ? Answer::kGoOn : answer_for_key(w.code);
 }
 
 }  // namespace
@@ -63,7 +67,7 @@ Answer run_credits() {
     fade_in();
     const WaitResult w = wait_key_or_timeout(kCreditsPageFrames);
     fade_out();
-    if (!w.timed_out) return answer_for(w.code);
+    if (!w.timed_out) return answer_for_key(w.code);
   }
   wait_frames(40);
   clear_video_memory();

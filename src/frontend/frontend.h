@@ -14,6 +14,9 @@ enum class Answer : int16_t { kQuit = -1, kGoOn = 0, kMenu = 1 };
 
 inline constexpr uint16_t kMenuIdleLimit = 2100;
 
+// The answer a key gives, press or release alike: Q quit, ESC menu, others go on.
+Answer answer_for_key(uint8_t code);
+
 void draw_logo();
 // The menu texts with the current options in their slots.
 std::vector<uint8_t> main_menu_text();

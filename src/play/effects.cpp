@@ -31,15 +31,6 @@ constexpr const char* kWaveFrames[3] = {
 
 uint16_t rain_drops() { return static_cast<uint16_t>(std::min<int>(game.water_row + 2, kRainDrops)); }
 
-void copy_byte_through_latches(uint16_t offset) {
-  auto& m = machine();
-  m.out(0x3CE, 5);
-  const uint8_t mode = m.in(0x3CF);
-  m.out(0x3CF, static_cast<uint8_t>((mode & ~0x03) | 0x01));
-  m.peek(kVideoSegment, wrap16(video.background_page + offset));
-  m.poke(kVideoSegment, wrap16(video.drawing_page + offset), 0);
-  m.out(0x3CF, static_cast<uint8_t>(mode & ~0x03));
-}
 }  // namespace
 
 uint8_t level_wind() { return LevelRecordView{game.level.data()}.wind(); }
@@ -139,7 +130,10 @@ void move_rain() {
 }
 
 void erase_rain() {
-  for (int i = rain_drops() - 1; i >= 0; --i) copy_byte_through_latches(game.rain[i].drop_prev_offset);
+  for (int i = rain_drops() - 1; i >= 0; --i) {
+    const uint16_t at = game.rain[i].drop_prev_offset;
+    latch_copy(wrap16(video.background_page + at), wrap16(video.drawing_page + at), 1, 1, 0);
+  }
 }
 
 void draw_rain() {

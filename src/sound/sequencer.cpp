@@ -13,9 +13,6 @@ using Kind = TrackEvent::Kind;
 
 bool chip_running() { return opl.started != 0; }
 
-bool loaded_and_playing(const SoundChannel& ch) {
-  return (ch.flags & channel_flag::kLoaded) && (ch.flags & channel_flag::kPlaying);
-}
 
 // One step of the music: events up to a wait or the end.
 void music_step() {
@@ -121,6 +118,11 @@ void effect_step(uint16_t c) {
 
 void reset_sequencer() { sequencer = Sequencer{}; }
 
+bool channel_playing(uint16_t channel) {
+  const SoundChannel& ch = sequencer.channel(channel);
+  return (ch.flags & channel_flag::kLoaded) && (ch.flags & channel_flag::kPlaying);
+}
+
 uint16_t music_voices() { return sequencer.channel(kMusicChannel).voice_count; }
 
 int16_t load_channel(uint16_t channel, std::span<const uint8_t> block, uint16_t repeats) {
@@ -189,7 +191,7 @@ void stop_effect_channel(uint16_t c) {
   auto& s = sequencer;
   const uint16_t was_busy = s.busy;
   s.busy = 1;
-  if (!chip_running() || c < kFirstEffectChannel || c > kLastEffectChannel || !loaded_and_playing(s.channel(c))) {
+  if (!chip_running() || c < kFirstEffectChannel || c > kLastEffectChannel || !channel_playing(c)) {
     s.busy = was_busy;
     return;
   }
@@ -311,7 +313,7 @@ void sequencer_tick() {
     for (uint16_t c = kFirstEffectChannel; c <= kLastEffectChannel; ++c) {
       s.acting_channel = c;
       const SoundChannel& ch = s.channel(c);
-      if (loaded_and_playing(ch) && s.tick_count >= ch.next_time) effect_step(c);
+      if (channel_playing(c) && s.tick_count >= ch.next_time) effect_step(c);
     }
   }
   s.busy = 0;

@@ -55,6 +55,8 @@ void start_music_fade(uint16_t from, uint16_t to, uint16_t steps);
 void stop_music_fade();
 void sequencer_tick();
 void music_fade_tick();
+// The channel has a block and plays it.
+bool channel_playing(uint16_t channel);
 // Voices the music uses (its channel's voice count).
 uint16_t music_voices();
 

@@ -32,10 +32,6 @@ class InterruptsOff {
   uint16_t flags_;
 };
 
-bool channel_playing(uint16_t c) {
-  const SoundChannel& ch = sequencer.channel(c);
-  return (ch.flags & channel_flag::kLoaded) && (ch.flags & channel_flag::kPlaying);
-}
 }  // namespace
 
 void reset_sound_system() {

@@ -60,8 +60,7 @@ bool read_level(const std::filesystem::path& path, Level& lv, std::string& error
   };
   while (std::getline(in, line)) {
     ++line_no;
-    const auto hash = line.find('#');
-    if (hash != std::string::npos) line.erase(hash);
+    strip_comment(line);
     std::istringstream words(line);
     std::string key;
     if (!(words >> key)) continue;

@@ -1,5 +1,7 @@
 #include "tools/assetc/palette.h"
 
+#include "tools/assetc/source_text.h"
+
 #include <algorithm>
 #include <fstream>
 #include <sstream>
@@ -25,8 +27,7 @@ bool read_game_palette(const std::filesystem::path& file, Palette& out, std::str
   int line_no = 0;
   while (std::getline(in, line)) {
     ++line_no;
-    const auto hash = line.find('#');
-    if (hash != std::string::npos) line.erase(hash);
+    strip_comment(line);
     std::istringstream words(line);
     int index = 0, r = 0, g = 0, b = 0;
     if (!(words >> index)) continue;

@@ -27,8 +27,7 @@ bool compile_scene(const std::filesystem::path& file, std::vector<uint8_t>& bloc
   };
   while (std::getline(in, line)) {
     ++line_no;
-    const auto hash = line.find('#');
-    if (hash != std::string::npos) line.erase(hash);
+    strip_comment(line);
     std::istringstream w(line);
     std::string op;
     if (!(w >> op)) continue;

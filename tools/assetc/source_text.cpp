@@ -11,6 +11,11 @@ std::string trim(const std::string& s) {
   return s.substr(b, s.find_last_not_of(" \t\r") - b + 1);
 }
 
+void strip_comment(std::string& line) {
+  const auto hash = line.find('#');
+  if (hash != std::string::npos) line.erase(hash);
+}
+
 bool parse_int(const std::string& s, long& v) {
   try {
     size_t used = 0;

@@ -8,6 +8,8 @@
 namespace assetc {
 
 std::string trim(const std::string& s);
+// Drops a '#' comment from a line.
+void strip_comment(std::string& line);
 // A whole decimal, hexadecimal (0x) or octal (0) number.
 bool parse_int(const std::string& s, long& v);
 bool parse_int(const std::string& s, int& v);

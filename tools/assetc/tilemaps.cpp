@@ -22,8 +22,7 @@ bool build_tile_maps(const std::filesystem::path& dir, std::vector<uint8_t>& arc
     };
     while (std::getline(in, line)) {
       ++line_no;
-      const auto hash = line.find('#');
-      if (hash != std::string::npos) line.erase(hash);
+      strip_comment(line);
       std::istringstream words(line);
       std::string first;
       if (!(words >> first)) continue;
