@@ -10,6 +10,7 @@ Run from the repository root: python3 tools/art/tiles.py
 """
 import math
 import os
+import sys
 
 W, H = 16, 12
 SOLID = 128
@@ -1261,7 +1262,10 @@ def title_map():
 
 
 def maps():
-    return [scene_map(), level_1(), title_map()]
+    # Each level module gives its maps as functions of the Map class.
+    import maps_early
+    import maps_later
+    return [scene_map(), level_1(), title_map()] + maps_early.maps(Map) + maps_later.maps(Map)
 
 
 def spr_text():
@@ -1328,6 +1332,7 @@ Numbering (on the plain sky unless said):
 
 
 def main():
+    sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
     root = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..")
     catalogue()
     index = {}
