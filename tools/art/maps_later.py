@@ -3,5 +3,61 @@ Map into tile numbers (only tiles of its catalogue; see NUMBERING there).
 """
 
 
+def brick_block(m, c0, c1, top, bottom=15, coping=True):
+    """A brick wall filling columns c0..c1 from row top down to row bottom (the screen's last row
+    when it runs off the bottom)."""
+    for r in range(top, bottom + 1):
+        t = "-top" if r == top and coping else ""
+        b = "-bottom" if r == bottom and bottom < 15 else ""
+        for c in range(c0, c1 + 1):
+            side = "-left" if c == c0 else "-right" if c == c1 else ""
+            name = "brick" + (t or b) + side
+            if c0 == c1:
+                name = "brick" + (t or b)
+            m.put(c, r, name)
+
+
+def pillar(m, c, top, bottom=15, piece="pile"):
+    for r in range(top, bottom + 1):
+        m.put(c, r, piece)
+
+
+def tower(m, c, top, bottom=15):
+    for r in range(top, bottom + 1):
+        m.row(c, r, ["tower-left", "tower-right"])
+
+
+def level_6(Map):
+    m = Map(6, "Level 6: platform 0 (number 1, surface row 84) the roof of a brick block in the "
+               "middle, platform 1 (number 2, row 36) a rock island at the top left, platform 2 "
+               "(number 3, row 48) a deck on a tower at the right, platform 3 (number 4, row 144) "
+               "a dock at the left above the water (row 172).")
+    m.backdrop_city(9, "a")
+    m.row(8, 0, ["cloud-big-0-0", "cloud-big-1-0", "cloud-big-2-0", "cloud-big-3-0"])
+    m.row(8, 1, ["cloud-big-0-1", "cloud-big-1-1", "cloud-big-2-1", "cloud-big-3-1"])
+    m.row(13, 8, ["cloud-small-0", "cloud-small-1"])
+    m.put(3, 7, "birds")
+    # Platform 1: x 16 to 96, surface row 36 (tile row 3): a rock island.
+    m.row(1, 2, ["tufts", "sign-2", "bush-left", "bush-right", "flowers"])
+    m.rock_mass(["#####",
+                 ".###."], 1, 3)
+    # Platform 0: x 112 to 192, surface row 84 (tile row 7): the brick block's roof.
+    m.put(7, 6, "lamp-left")
+    m.put(10, 6, "sign-1")
+    brick_block(m, 7, 11, 7)
+    # Platform 2: x 224 to 320, surface row 48 (tile row 4): a deck on a tower.
+    m.put(14, 3, "lamp-left")
+    m.put(19, 3, "sign-3")
+    m.row(14, 4, ["deck-left", "deck", "deck-seam", "deck-tower-left", "deck-tower-right", "deck"])
+    tower(m, 17, 5)
+    # Platform 3: x 0 to 96, surface row 144 (tile row 12): a dock on piles.
+    m.put(0, 11, "sign-4")
+    m.row(0, 12, ["deck", "deck-pile", "deck", "deck-seam", "deck-pile", "deck-right"])
+    pillar(m, 1, 13)
+    pillar(m, 4, 13)
+    m.put(5, 11, "lamp-right")
+    return m
+
+
 def maps(Map):
-    return []
+    return [level_6(Map)]
