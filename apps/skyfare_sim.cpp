@@ -9,6 +9,7 @@
 #include "frame/game_state.h"
 #include "frame/program.h"
 #include "host/headless/headless_host.h"
+#include "tools/pilot/pilot.h"
 
 namespace {
 
@@ -20,7 +21,8 @@ void usage() {
                "usage: skyfare-sim [--frames N] [--input FILE] [--time HH:MM:SS]\n"
                "                   [--shot FRAME[,FRAME...]] [--shot-every K] [--out DIR]\n"
                "                   [--state FILE] [--dir DIR] [--no-sound-card]\n"
-               "                   [--wav FILE] [--opl-log FILE]\n");
+               "                   [--wav FILE] [--opl-log FILE] [--pilot]\n"
+               "  --pilot  fly the cabs in every round: passengers are picked up and delivered\n");
 }
 
 bool parse_int(const char* s, long long& v) {
@@ -75,6 +77,7 @@ bool write_state(const std::string& path, const host::HeadlessResult& r) {
 
 int main(int argc, char** argv) {
   host::HeadlessOptions opt;
+  pilot::Pilot pilot;
   std::string state_path;
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
@@ -132,6 +135,8 @@ int main(int argc, char** argv) {
       opt.wav_path = value();
     } else if (a == "--opl-log") {
       opt.opl_log_path = value();
+    } else if (a == "--pilot") {
+      opt.on_frame = [&pilot](pc::Machine& m, int64_t frame) { pilot.on_frame(m, frame); };
     } else if (a == "--help" || a == "-h") {
       usage();
       return 0;

@@ -14,3 +14,7 @@ gtest_discover_tests(play_tests)
 add_executable(actor_tests actor_tests.cpp)
 target_link_libraries(actor_tests PRIVATE skyfare_frame GTest::gtest_main)
 gtest_discover_tests(actor_tests)
+
+add_executable(pilot_tests pilot_tests.cpp)
+target_link_libraries(pilot_tests PRIVATE skyfare_headless skyfare_pilot GTest::gtest_main)
+gtest_discover_tests(pilot_tests)

@@ -1,0 +1,121 @@
+// Whole games flown by the closed-loop pilot: passengers picked up and
+// delivered, the score, and the level after the first.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <sstream>
+#include <string>
+
+#include "frame/game_state.h"
+#include "frame/program.h"
+#include "host/common/keys.h"
+#include "host/headless/headless_host.h"
+#include "pc/machine.h"
+#include "tools/pilot/pilot.h"
+
+namespace {
+
+struct Flight {
+  pilot::Pilot pilot;
+  std::vector<uint16_t> level_at_done;  // level index when each level was done
+  uint32_t score_at_done = 0;
+  int crashes_before_done = 0;
+  int64_t done_frame = -1;
+  int64_t next_round_frame = -1;  // first frame of play in the next level
+  uint16_t final_level = 0;
+  uint8_t min_lives = 255;
+  uint16_t water_row_next = 0;
+  host::HeadlessResult result;
+};
+
+// From the first start-up picture to the menu; `mode_keys` then choose the
+// mode; F1 starts, SPACE ends the start-of-game scene and then the intro.
+void fly_level_one(Flight& f, const std::string& mode_keys) {
+  host::HeadlessOptions opt;
+  opt.frame_limit = 20000;
+  std::istringstream in("100 down ESC\n101 up ESC\n400 down ESC\n401 up ESC\n" + mode_keys +
+                        "900 down F1\n901 up F1\n1100 down SPACE\n1101 up SPACE\n"
+                        "1300 down SPACE\n1301 up SPACE\n");
+  std::string error;
+  ASSERT_TRUE(host::parse_script(in, opt.script, error)) << error;
+  int64_t intro_frames = 0;
+  const auto space = *host::key_by_name("SPACE");
+  opt.on_frame = [&](pc::Machine& m, int64_t frame) {
+    if (frame < 1400) return;
+    f.pilot.on_frame(m, frame);
+    sky::GameState& g = sky::game;
+    if (f.done_frame < 0) f.min_lives = std::min(f.min_lives, g.lives);
+    if (f.done_frame < 0 && g.per_level.level_done != 0) {
+      f.done_frame = frame;
+      f.score_at_done = g.score;
+      f.level_at_done.push_back(g.level_index);
+      f.crashes_before_done = f.pilot.crashes();
+      f.pilot.enabled = false;
+    }
+    if (f.done_frame < 0) return;
+    f.final_level = g.level_index;
+    if (frame > f.done_frame + 3000) m.request_stop();
+    // After the level: leave the next level's intro with a key, then watch it start.
+    if (g.water_row == 175) {
+      if (++intro_frames == 100) m.queue_scancodes(host::press_bytes(space));
+    } else if (intro_frames >= 100 && f.next_round_frame < 0) {
+      m.queue_scancodes(host::release_bytes(space));
+      f.next_round_frame = frame;
+      f.water_row_next = g.water_row;
+      m.request_stop();
+    }
+  };
+  f.result = host::run_headless(opt, sky::program_entry, sky::exit_program);
+}
+
+// Fare start and floor by the cab's cargo icon (man, girl, granny).
+uint16_t expected_fare(const pilot::Delivery& d) {
+  const int start[4] = {0, 1100, 1600, 2600};
+  const int floor[4] = {0, 300, 400, 500};
+  const int64_t ridden = d.frame - d.boarded_frame;
+  return static_cast<uint16_t>(std::max<int64_t>(start[d.kind] - ridden, floor[d.kind]));
+}
+
+void expect_level_one_won(const Flight& f, int players) {
+  ASSERT_GE(f.done_frame, 0) << "level 1 was not completed; " << f.pilot.deliveries().size() << " fares paid";
+  EXPECT_EQ(f.crashes_before_done, 0);
+  EXPECT_EQ(f.min_lives, 3) << "no life is lost on the way";
+  // One of the two men rides its whole route: three fares at least.
+  ASSERT_GE(f.pilot.deliveries().size(), 3u);
+  uint64_t paid = 0;
+  bool both_cabs = false;
+  for (const pilot::Delivery& d : f.pilot.deliveries()) {
+    if (d.frame > f.done_frame) break;
+    EXPECT_EQ(d.fare, expected_fare(d)) << "fare of the delivery at frame " << d.frame;
+    EXPECT_EQ(d.score_gain, static_cast<uint32_t>(d.fare) * d.multiplier) << "at frame " << d.frame;
+    EXPECT_GE(d.multiplier, 1);
+    paid += static_cast<uint64_t>(d.fare) * d.multiplier;
+    both_cabs = both_cabs || d.player == 1;
+  }
+  EXPECT_EQ(f.score_at_done, paid) << "the score is the fares paid times the multiplier";
+  if (players == 2) {
+    EXPECT_TRUE(both_cabs) << "in a team game both cabs carry passengers";
+  }
+  // The next level starts: its intro is left with a key and its round runs.
+  // While level 1 is the only one, the game ends there as completed.
+  EXPECT_EQ(f.final_level, 1);
+  if (sky::game.level_count[static_cast<size_t>(players - 1)] > 1) {
+    ASSERT_GE(f.next_round_frame, 0) << "no round after level 1";
+    EXPECT_NE(f.water_row_next, 175);
+  }
+}
+
+TEST(Pilot, CompletesLevelOneInOnePlayerMode) {
+  Flight f;
+  fly_level_one(f, "");
+  expect_level_one_won(f, 1);
+}
+
+TEST(Pilot, CompletesLevelOneInTeamMode) {
+  Flight f;
+  fly_level_one(f, "800 down F4\n801 up F4\n");
+  EXPECT_EQ(sky::game.player_count, 2);
+  expect_level_one_won(f, 2);
+}
+
+}  // namespace

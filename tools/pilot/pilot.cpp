@@ -1,0 +1,280 @@
+#include "tools/pilot/pilot.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+#include "host/common/keys.h"
+#include "pc/machine.h"
+#include "play/cab_flight.h"
+
+namespace pilot {
+
+namespace {
+
+using sky::CargoState;
+using sky::game;
+
+constexpr int kCabWidth = 31, kCabHeight = 20;
+constexpr int kBoxLeft = 5, kBoxRight = 25;  // the cab's solid box, relative to its corner
+constexpr int kClearance = 24;               // from where figures and the stone stand
+
+bool is_passenger(uint16_t kind) { return kind != sky::kNoKind && kind != 0x78DC; }
+bool passenger_icon(uint16_t icon) { return icon >= 1 && icon <= 3; }
+bool carries_passenger(const sky::CabState& c) { return passenger_icon(c.cargo_icon); }
+
+int platform_count() {
+  int n = 0;
+  while (n < sky::kMaxPlatforms && game.platforms[static_cast<size_t>(n)].x_left >= 0) ++n;
+  return n;
+}
+
+const sky::Platform& platform(int i) { return game.platforms[static_cast<size_t>(i)]; }
+
+// -1 up, +1 down, 0 neither, to follow a vertical speed profile towards
+// `target_y` (1/32 pixel), arriving there at `arrive` (1/2048 pixel per frame) downwards.
+int climb_control(const sky::CabState& c, int target_y, double arrive = 0) {
+  const double e = target_y - c.y;
+  double want;
+  if (e >= 0) {
+    want = std::min(4000.0, std::sqrt(arrive * arrive + 0.75 * 2.0 * 43 * 64 * e));
+  } else {
+    want = -std::min(4000.0, 0.9 * std::sqrt(2.0 * 27 * 64 * -e));
+  }
+  if (c.vy > want) return -1;
+  return c.vy < want - 150 ? 1 : 0;
+}
+
+// -1 left, +1 right, 0 neither, to bring the corner to `target_x` (1/32 pixel).
+int side_control(const sky::CabState& c, int target_x) {
+  const double e = target_x - c.x;
+  const double want = (e < 0 ? -1 : 1) * std::min(4500.0, 0.85 * std::sqrt(2.0 * 63 * 64 * std::abs(e)));
+  if (c.vx < want - 40) return 1;
+  if (c.vx > want + 40) return -1;
+  return 0;
+}
+
+const char* const kKeyNames[2][4] = {{"UP", "DOWN", "LEFT", "RIGHT"}, {"W", "Z", "A", "S"}};
+
+}  // namespace
+
+void Pilot::map_background() {
+  // Counts of solid pixels above and left of each point, over the whole reach of the cab box.
+  solid_sum_.assign(static_cast<size_t>((kMapWidth + 1) * (kMapHeight + 1)), 0);
+  for (int y = 0; y < kMapHeight; ++y) {
+    for (int x = 0; x < kMapWidth; ++x) {
+      const int solid = sky::background_solid(x + kMapLeft, y + kMapTop) ? 1 : 0;
+      solid_sum_[static_cast<size_t>((y + 1) * (kMapWidth + 1) + x + 1)] =
+          solid + solid_sum_[static_cast<size_t>(y * (kMapWidth + 1) + x + 1)] +
+          solid_sum_[static_cast<size_t>((y + 1) * (kMapWidth + 1) + x)] -
+          solid_sum_[static_cast<size_t>(y * (kMapWidth + 1) + x)];
+    }
+  }
+}
+
+bool Pilot::clear(int x0, int x1, int top, int bottom) const {
+  if (x0 > x1) std::swap(x0, x1);
+  if (top > bottom) std::swap(top, bottom);
+  const auto at = [](int v, int lo, int n) { return std::clamp(v - lo, 0, n); };
+  const int l = at(x0 + kBoxLeft, kMapLeft, kMapWidth), r = at(x1 + kBoxRight + 1, kMapLeft, kMapWidth);
+  const int t = at(top, kMapTop, kMapHeight), b = at(bottom + kCabHeight, kMapTop, kMapHeight);
+  const auto sum = [&](int x, int y) { return solid_sum_[static_cast<size_t>(y * (kMapWidth + 1) + x)]; };
+  return sum(r, b) - sum(l, b) - sum(r, t) + sum(l, t) == 0;
+}
+
+int Pilot::choose_target(int player) const {
+  const sky::CabState& c = game.cabs[static_cast<size_t>(player)];
+  if (carries_passenger(c)) {
+    for (int i = 0; i < platform_count(); ++i) {
+      if (platform(i).label == c.destination_label) return i;
+    }
+    return -1;
+  }
+  // Empty: go where a passenger is or is about to be, the soonest first; in a
+  // team game leave a platform that the other empty cab is already going to.
+  int taken = -1;
+  if (player == 1) {
+    const sky::CabState& first = game.cabs[0];
+    if (!carries_passenger(first)) taken = cabs_[0].target;
+  }
+  int best = -1, best_wait = 1 << 30;
+  for (const sky::CargoSlot& s : game.cargo) {
+    if (s.kind == sky::kNoKind) break;
+    if (!is_passenger(s.kind)) continue;
+    int wait;
+    switch (s.behaviour) {
+      case CargoState::kAppear:
+      case CargoState::kWaiting:
+      case CargoState::kHailing:
+      case CargoState::kCalling:
+      case CargoState::kApproaching:
+        wait = 0;
+        break;
+      case CargoState::kDelay:
+        wait = s.countdown;
+        break;
+      default:
+        continue;
+    }
+    if (s.platform == taken) continue;
+    if (wait < best_wait) {
+      best_wait = wait;
+      best = s.platform;
+    }
+  }
+  return best;
+}
+
+int Pilot::landing_column(int index, int player) const {
+  const sky::Platform& p = platform(index);
+  const sky::CabState& c = game.cabs[static_cast<size_t>(player)];
+  std::vector<int> avoid;
+  const int lo = std::min(p.appear_x, p.wait_x), hi = std::max(p.appear_x, p.wait_x);
+  for (const sky::CargoSlot& s : game.cargo) {
+    if (s.kind == sky::kNoKind) break;
+    if (s.kind == 0x78DC && s.behaviour == CargoState::kLying) avoid.push_back((s.x >> 5) + 8);
+  }
+  const int other = 1 - player;
+  if (game.player_count == 2 && cabs_[static_cast<size_t>(other)].target == index) {
+    avoid.push_back(cabs_[static_cast<size_t>(other)].land_x);
+  }
+  const int surface = p.surface_y;
+  int best = -1, best_cost = 1 << 30;
+  for (int x = std::max<int>(p.x_left + 12, 0); x <= std::min<int>(p.x_right - 12, 319); ++x) {
+    int d = x < lo ? lo - x : (x > hi ? x - hi : 0);
+    if (d < kClearance) continue;
+    bool ok = true;
+    for (int a : avoid) ok = ok && std::abs(x - a) >= 32;
+    if (!ok) continue;
+    // The way down from above must be open.
+    if (!clear(x - 16, x - 16, std::max(0, surface - kCabHeight - 48), surface - kCabHeight - 1)) continue;
+    const int cost = d + std::abs(x - (c.px + 16)) / 4;
+    if (cost < best_cost) {
+      best_cost = cost;
+      best = x;
+    }
+  }
+  return best >= 0 ? best : (p.x_left + p.x_right) / 2;
+}
+
+int Pilot::cruise_row(int player, int index) const {
+  const sky::CabState& c = game.cabs[static_cast<size_t>(player)];
+  const Cab& cab = cabs_[static_cast<size_t>(player)];
+  int row = std::min<int>(c.py, platform(index).surface_y - kCabHeight - 16);
+  // Higher until the way across is open.
+  while (row > 0 && !clear(c.px, cab.land_x - 16, row, row)) row -= 4;
+  return std::max(row, 0);
+}
+
+Pilot::Controls Pilot::steer(int player, Cab& cab) {
+  const sky::CabState& c = game.cabs[static_cast<size_t>(player)];
+  int want = choose_target(player);
+  if (c.landed_platform >= 0) {
+    if (want < 0 || want == c.landed_platform) {
+      cab.flying = false;
+      cab.target = c.landed_platform;
+      return {};
+    }
+  } else if (want < 0) {
+    want = cab.target >= 0 ? cab.target : 0;
+  }
+  if (want != cab.target || !cab.flying) {
+    cab.target = want;
+    cab.land_x = landing_column(want, player);
+    cab.cruise_row = cruise_row(player, want);
+    cab.flying = true;
+  }
+  Controls k;
+  if (c.landed_platform >= 0) {
+    k.up = true;  // take off
+    return k;
+  }
+  const int surface = platform(cab.target).surface_y;
+  const int target_x = (cab.land_x - 16) * 32;
+  const int land_row = surface - kCabHeight;
+  const bool aligned = std::abs(c.x - target_x) < 64;
+  // Straight down (or down and across) to the landing place when nothing is in
+  // the way; otherwise up to the crossing height first and across from there.
+  const bool from_above = c.py <= land_row;
+  const bool way_down = from_above && clear(c.px, cab.land_x - 16, c.py, land_row);
+  const bool way_across = clear(c.px, cab.land_x - 16, std::min<int>(c.py, cab.cruise_row), c.py);
+  int vertical;
+  if (aligned && from_above) {
+    vertical = climb_control(c, land_row * 32, 1100);
+  } else if (way_down) {
+    // Keep off the surface until right above the landing place.
+    const bool near = c.py + 12 > land_row;
+    vertical = near ? climb_control(c, c.y) : climb_control(c, land_row * 32, 1100);
+  } else {
+    vertical = climb_control(c, cab.cruise_row * 32);
+  }
+  k.up = vertical < 0;
+  k.down = vertical > 0;
+  const int side = side_control(c, way_down || way_across ? target_x : c.x);
+  k.left = side < 0;
+  k.right = side > 0;
+  return k;
+}
+
+void Pilot::press(pc::Machine& m, int player, const Controls& want) {
+  Controls& held = cabs_[static_cast<size_t>(player)].held;
+  const bool now[4] = {want.up, want.down, want.left, want.right};
+  bool* was[4] = {&held.up, &held.down, &held.left, &held.right};
+  for (int i = 0; i < 4; ++i) {
+    if (now[i] == *was[i]) continue;
+    const auto key = host::key_by_name(kKeyNames[player][i]);
+    m.queue_scancodes(now[i] ? host::press_bytes(*key) : host::release_bytes(*key));
+    *was[i] = now[i];
+  }
+}
+
+void Pilot::watch_deliveries(int64_t frame) {
+  if (game.score != last_score_) {
+    for (int p = 0; p < game.player_count; ++p) {
+      Cab& cab = cabs_[static_cast<size_t>(p)];
+      const sky::CabState& c = game.cabs[static_cast<size_t>(p)];
+      if (passenger_icon(cab.last_icon) && c.cargo_icon == 0) {
+        deliveries_.push_back(Delivery{frame, p, cab.last_icon, cab.boarded_frame, c.fare, last_multiplier_,
+                                       game.score - last_score_});
+      }
+    }
+  }
+  for (int p = 0; p < game.player_count; ++p) {
+    Cab& cab = cabs_[static_cast<size_t>(p)];
+    const sky::CabState& c = game.cabs[static_cast<size_t>(p)];
+    if (!passenger_icon(cab.last_icon) && carries_passenger(c)) cab.boarded_frame = frame;
+    cab.last_icon = c.cargo_icon;
+  }
+  const int16_t fade = game.per_level.fade_step;
+  if (fade < 0 && last_fade_ >= 0 && game.per_level.level_done == 0) {
+    ++crashes_;
+    }
+  last_fade_ = fade;
+  last_score_ = game.score;
+  last_multiplier_ = game.multiplier;
+}
+
+void Pilot::on_frame(pc::Machine& m, int64_t frame) {
+  // A round runs while the fuel goes down: every cab spends 1 to 6 a frame.
+  const int spent = last_fuel_ - game.fuel;
+  const bool in_round = started_ && spent >= 1 && spent <= 6 * sky::kPlayers;
+  last_fuel_ = game.fuel;
+  started_ = true;
+  watch_deliveries(frame);
+  // The level picture is new at every round start.
+  if (in_round && !in_round_) map_background();
+  in_round_ = in_round;
+  for (int p = 0; p < game.player_count; ++p) {
+    Cab& cab = cabs_[static_cast<size_t>(p)];
+    Controls want;
+    if (enabled && in_round) {
+      want = steer(p, cab);
+    } else {
+      cab.flying = false;
+      cab.target = -1;
+    }
+    press(m, p, want);
+  }
+}
+
+}  // namespace pilot

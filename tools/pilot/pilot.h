@@ -1,0 +1,79 @@
+// A closed-loop pilot: reads the game state every frame and presses the
+// players' keys through the emulated keyboard, to fly passengers around.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "frame/game_state.h"
+
+namespace pc {
+class Machine;
+}
+
+namespace pilot {
+
+// One paid fare, as the pilot saw it.
+struct Delivery {
+  int64_t frame = 0;
+  int player = 0;
+  uint16_t kind = 0;
+  int64_t boarded_frame = 0;
+  uint16_t fare = 0;        // the cab's fare when the score rose
+  uint8_t multiplier = 0;   // the multiplier at that moment
+  uint32_t score_gain = 0;  // how much the score rose
+};
+
+class Pilot {
+ public:
+  // Call once per frame of the game (at its retrace) while a round may run.
+  void on_frame(pc::Machine& m, int64_t frame);
+
+  const std::vector<Delivery>& deliveries() const { return deliveries_; }
+  // Frames in which a cab crashed (the round's fade-out began without the level done).
+  int crashes() const { return crashes_; }
+  // Set to stop flying (all keys released) from the next frame on.
+  bool enabled = true;
+
+ private:
+  struct Controls {
+    bool up = false, down = false, left = false, right = false;
+  };
+  struct Cab {
+    bool flying = false;    // on the way to `target`
+    int target = -1;        // platform index
+    int land_x = 0;         // centre column to land at
+    int cruise_row = 0;     // top row while crossing
+    Controls held;          // keys down now
+    uint16_t last_icon = 0;
+    int64_t boarded_frame = 0;
+    uint16_t last_fare = 0;
+  };
+
+  int choose_target(int player) const;
+  int landing_column(int platform, int player) const;
+  int cruise_row(int player, int platform) const;
+  Controls steer(int player, Cab& cab);
+  void press(pc::Machine& m, int player, const Controls& want);
+  void watch_deliveries(int64_t frame);
+  // The level picture's solid pixels, as sums for box tests.
+  void map_background();
+  bool clear(int x0, int x1, int top, int bottom) const;
+
+  static constexpr int kMapLeft = -16, kMapTop = -20, kMapWidth = 352, kMapHeight = 232;
+  std::vector<int> solid_sum_;
+
+  std::array<Cab, sky::kPlayers> cabs_{};
+  std::vector<Delivery> deliveries_;
+  uint32_t last_score_ = 0;
+  uint8_t last_multiplier_ = 0;
+  int16_t last_fade_ = 0;
+  int16_t last_fuel_ = 0;
+  int crashes_ = 0;
+  bool started_ = false;
+  bool in_round_ = false;
+};
+
+}  // namespace pilot
