@@ -1,12 +1,14 @@
 // The program's spine, run headless from its entry with scripted keys.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "frame/game_state.h"
 #include "frame/program.h"
+#include "frontend/frontend.h"
 #include "host/headless/headless_host.h"
 
 namespace {
@@ -249,6 +251,49 @@ TEST(Play, PauseFreezesTheRoundUntilAKeyIsPressedAndReleased) {
     EXPECT_EQ(t.fuel[f], t.fuel[1455]) << f;
   }
   EXPECT_NE(t.cab_y[1690], t.cab_y[1455]) << "moving again after the key";
+}
+
+}  // namespace
+
+namespace {
+
+// A password typed on the menu starts the game at its level, in the list of the
+// mode chosen; the intro then shows that level's number.
+TEST(Play, TypedPasswordStartsItsLevel) {
+  sky::reset_program_state();
+  struct Case {
+    uint16_t players;
+    uint16_t password_players;  // the list the typed password comes from
+    bool last;                  // the list's last level, else its first
+    uint16_t expect;            // index of the level that starts
+  };
+  const uint16_t one_last = static_cast<uint16_t>(sky::game.level_count[0] - 1);
+  const uint16_t team_last = static_cast<uint16_t>(sky::game.level_count[1] - 1);
+  for (const Case c : {Case{1, 1, true, one_last}, Case{2, 2, true, team_last}, Case{1, 1, false, 0},
+                       Case{2, 1, true, 0}}) {
+    const uint16_t index = c.last ? (c.password_players == 1 ? one_last : team_last) : 0;
+    std::string word(reinterpret_cast<const char*>(sky::password_of(c.password_players, index)));
+    for (char& ch : word) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+    const std::string keys = std::string(kToMenu) + (c.players == 2 ? "800 down F4\n801 up F4\n" : "") +
+                             "900 down F2\n901 up F2\n910 type " + word + "\n960 down ENTER\n961 up ENTER\n"
+                             "1000 down F1\n1001 up F1\n1200 down SPACE\n1201 up SPACE\n";
+    host::HeadlessOptions opt;
+    opt.frame_limit = 1500;
+    std::istringstream in(keys);
+    std::string error;
+    ASSERT_TRUE(host::parse_script(in, opt.script, error)) << error;
+    int64_t intro_frames = 0;
+    uint16_t level_at_intro = 0xFFFF;
+    opt.on_frame = [&](pc::Machine&, int64_t frame) {
+      if (frame > 1250 && sky::game.water_row == 175 && sky::game.player_count == c.players) {
+        ++intro_frames;
+        level_at_intro = sky::game.level_index;
+      }
+    };
+    host::run_headless(opt, sky::program_entry, sky::exit_program);
+    EXPECT_GT(intro_frames, 100) << word;
+    EXPECT_EQ(level_at_intro, c.expect) << word << " in mode " << c.players;
+  }
 }
 
 }  // namespace
