@@ -59,5 +59,36 @@ def level_6(Map):
     return m
 
 
+def level_7(Map):
+    m = Map(7, "Level 7 (the water rises from row 182): platform 0 (number 1, surface row 168) a dock "
+               "just above the water, platform 1 (number 2, row 120) the low wing of a brick block, "
+               "platform 2 (number 3, row 72) a rock island at the left, platform 3 (number 4, row 36) "
+               "the block's high roof at the right.")
+    m.backdrop_city(11, "a", 1)
+    m.row(5, 0, ["cloud-big-0-0", "cloud-big-1-0", "cloud-big-2-0", "cloud-big-3-0"])
+    m.row(5, 1, ["cloud-big-0-1", "cloud-big-1-1", "cloud-big-2-1", "cloud-big-3-1"])
+    m.row(8, 4, ["cloud-0", "cloud-1", "cloud-2"])
+    m.row(1, 9, ["cloud-small-0", "cloud-small-1"])
+    m.put(12, 2, "birds")
+    # Platform 2: x 16 to 96, surface row 72 (tile row 6): a rock island.
+    m.row(1, 5, ["tufts", "flowers", "tufts-2", "sign-3", "tufts"])
+    m.rock_mass(["#####",
+                 ".###."], 1, 6)
+    # Platform 3: x 240 to 320, surface row 36 (tile row 3): the high roof.
+    m.put(15, 2, "lamp-left")
+    m.put(19, 2, "sign-4")
+    brick_block(m, 15, 19, 3)
+    # Platform 1: x 160 to 240, surface row 120 (tile row 10): the low wing.
+    m.put(10, 9, "sign-2")
+    brick_block(m, 10, 14, 10)
+    # Platform 0: x 32 to 128, surface row 168 (tile row 14): a dock on piles.
+    m.put(2, 13, "sign-1")
+    m.row(2, 14, ["deck-left", "deck-pile", "deck", "deck-seam", "deck-pile", "deck-right"])
+    m.put(3, 15, "pile")
+    m.put(6, 15, "pile")
+    m.put(7, 13, "lamp-right")
+    return m
+
+
 def maps(Map):
-    return [level_6(Map)]
+    return [level_6(Map), level_7(Map)]
