@@ -90,5 +90,47 @@ def level_7(Map):
     return m
 
 
+def level_8(Map):
+    m = Map(8, "Level 8 (wind to the right): platform 0 (number 1, surface row 60) a rock cliff at "
+               "the left, platform 1 (number 2, row 48) a rock island with a wind sock, platform 2 "
+               "(number 3, row 84) a brick tower at the right, platform 3 (number 4, row 156) a dock "
+               "above the water (row 172).")
+    m.backdrop_city(10, "b")
+    m.row(2, 0, ["cloud-big-0-0", "cloud-big-1-0", "cloud-big-2-0", "cloud-big-3-0"])
+    m.row(2, 1, ["cloud-big-0-1", "cloud-big-1-1", "cloud-big-2-1", "cloud-big-3-1"])
+    m.row(14, 2, ["cloud-0", "cloud-1", "cloud-2"])
+    m.row(14, 5, ["cloud-small-0", "cloud-small-1"])
+    m.put(6, 8, "birds")
+    # Platform 0: x 0 to 80, surface row 60 (tile row 5): a rock cliff.
+    m.row(0, 4, ["tufts", "sign-1", "tufts-2", "flowers", "tufts"])
+    m.rock_mass(["#####",
+                 "####",
+                 "###",
+                 "###",
+                 "###",
+                 "###",
+                 "###",
+                 "###",
+                 "###",
+                 "###",
+                 "###"], 0, 5)
+    # Platform 1: x 128 to 208, surface row 48 (tile row 4): a rock island.
+    m.row(8, 3, ["tufts", "windsock-right", "flowers", "sign-2", "tufts-2"])
+    m.rock_mass(["#####",
+                 ".###."], 8, 4)
+    # Platform 2: x 240 to 320, surface row 84 (tile row 7): a brick tower in the wind's way.
+    m.put(15, 6, "lamp-left")
+    m.put(19, 6, "sign-3")
+    brick_block(m, 15, 19, 7)
+    # Platform 3: x 128 to 240, surface row 156 (tile row 13): a dock on piles.
+    m.put(8, 12, "sign-4")
+    m.row(8, 13, ["deck-left", "deck", "deck-pile", "deck-seam", "deck", "deck-pile", "deck-right"])
+    for c in (10, 13):
+        m.put(c, 14, "pile")
+        m.put(c, 15, "pile")
+    m.put(14, 12, "lamp-right")
+    return m
+
+
 def maps(Map):
-    return [level_6(Map), level_7(Map)]
+    return [level_6(Map), level_7(Map), level_8(Map)]
