@@ -18,3 +18,8 @@ gtest_discover_tests(actor_tests)
 add_executable(pilot_tests pilot_tests.cpp)
 target_link_libraries(pilot_tests PRIVATE skyfare_headless skyfare_pilot GTest::gtest_main)
 gtest_discover_tests(pilot_tests)
+
+# Its own program: it replaces the global allocation functions to count them.
+add_executable(allocation_tests allocation_tests.cpp)
+target_link_libraries(allocation_tests PRIVATE skyfare_frame skyfare_host_common GTest::gtest_main)
+gtest_discover_tests(allocation_tests)

@@ -1,6 +1,8 @@
 // Cab flight against a background of our own.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "display/video.h"
 #include "frame/game_state.h"
 #include "play/cab_flight.h"
@@ -91,6 +93,52 @@ TEST_F(FlightTest, LandingNeedsTheBottomOnTheSurfaceAndTheCentreOverThePlatform)
   game.cabs[0].x = static_cast<int16_t>(95 * 32);
   for (int f = 0; f < 200; ++f) sky::fly_cab(0);
   EXPECT_EQ(game.cabs[0].landed_platform, -1);
+}
+
+TEST_F(FlightTest, BouncesHalveAndReverseAndOnlyTheNextPixelIsProbed) {
+  // A wall from column 200 on, above the floor.
+  sky::set_map_mask(0x0F);
+  for (int y = 0; y < kFloor; ++y)
+    for (int b = 50; b < 80; ++b)
+      m().poke(sky::kVideoSegment, static_cast<uint16_t>(sky::video.background_page + y * 96 + b), 130);
+  game.per_level.fade_step = 2;
+  game.difficulty = 0;
+  sky::CabState& cab = game.cabs[0];
+  struct Case {
+    int16_t vx;       // towards the wall, 1/2048 pixel per frame
+    int16_t bounced;  // vx after the hit
+  };
+  for (const Case c : {Case{100, -50}, Case{67, -34}, Case{2048, -1024}, Case{6144, -3072}}) {
+    place(60);
+    // The box's right edge (px + 25) two pixels short of the wall, with a fraction.
+    cab.px = 200 - 25 - 2;
+    cab.x = static_cast<int16_t>(cab.px * 32 + 7);
+    cab.vx = c.vx;
+    int frames = 0;
+    while (cab.vx > 0 && frames < 40000) {
+      cab.vy = 0;
+      cab.y = static_cast<int16_t>(cab.py * 32);
+      sky::fly_cab(0);
+      ++frames;
+    }
+    EXPECT_EQ(cab.vx, c.bounced) << c.vx;
+    EXPECT_EQ(cab.impact, static_cast<uint16_t>(std::abs(2 * c.bounced))) << c.vx;
+    // Blocked moving right: the whole pixel is kept and the fraction lost. At 3
+    // pixels a frame the cab has already gone up to 2 pixels into the wall.
+    EXPECT_EQ(cab.x % 32, 0) << c.vx;
+    EXPECT_EQ(cab.px + 25, c.vx > 4096 ? 201 : 199) << c.vx;
+  }
+  // Blocked moving up: one pixel below the previous whole pixel.
+  place(60);
+  for (int b = 0; b < 80; ++b)
+    m().poke(sky::kVideoSegment, static_cast<uint16_t>(sky::video.background_page + 20 * 96 + b), 130);
+  cab.py = 21;
+  cab.y = static_cast<int16_t>(21 * 32 + 5);
+  cab.vy = -1000;
+  sky::fly_cab(0);
+  EXPECT_EQ(cab.y, 22 * 32);
+  EXPECT_EQ(cab.vy, 486) << "(-(-1000 + 27)) >> 1";
+  EXPECT_EQ(cab.impact, 972);
 }
 
 TEST_F(FlightTest, LandedCabsIgnoreLeftRightAndDown) {

@@ -108,6 +108,8 @@ void draw_actors_after_cabs() {
   }
 }
 
+}  // namespace
+
 // One frame of the round; false once its fade-out has finished.
 bool round_frame() {
   auto& pl = game.per_level;
@@ -157,7 +159,6 @@ bool round_frame() {
   flip_pages();
   return true;
 }
-}  // namespace
 
 void start_level() {
   game.per_level = PerLevelState{};

@@ -5,5 +5,7 @@ namespace sky {
 
 void run_game();
 void start_level();
+// One frame of a round; false once its fade-out has finished.
+bool round_frame();
 
 }  // namespace sky

@@ -1,0 +1,80 @@
+// No heap allocation in the frames of a round, on every level that exists.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <new>
+
+#include "display/video.h"
+#include "frame/game_state.h"
+#include "host/common/keys.h"
+#include "input/keyboard.h"
+#include "play/round_loop.h"
+#include "program_fixture.h"
+
+namespace {
+thread_local bool counting = false;
+thread_local long allocations = 0;
+
+void* allocate(std::size_t n) {
+  if (counting) ++allocations;
+  if (void* p = std::malloc(n ? n : 1)) return p;
+  throw std::bad_alloc();
+}
+}  // namespace
+
+void* operator new(std::size_t n) { return allocate(n); }
+void* operator new[](std::size_t n) { return allocate(n); }
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+
+namespace {
+
+using sky::game;
+
+class RoundAllocation : public test::ProgramTest {};
+
+TEST_F(RoundAllocation, NoneInAnyFrameOfARound) {
+  bios_mode_13h();
+  sky::set_play_layout();
+  sky::install_keyboard_handler();
+  const auto space = *host::key_by_name("SPACE");
+  // The level intro waits for a key: one every 50 frames until the round starts.
+  bool in_intro = false;
+  host.each_retrace = [&](pc::Machine& m, int64_t frame) {
+    if (!in_intro) return;
+    if (frame % 50 == 0) m.queue_scancodes(host::press_bytes(space));
+    if (frame % 50 == 2) m.queue_scancodes(host::release_bytes(space));
+  };
+  for (uint16_t players : {1, 2}) {
+    game.player_count = players;
+    for (uint16_t level = 0; level < game.level_count[players - 1]; ++level) {
+      game.level_index = level;
+      game.lives = 3;
+      game.multiplier = 1;
+      in_intro = true;
+      sky::start_level();
+      in_intro = false;
+      using K = sky::ControlState::Kind;
+      long frames = 0;
+      counting = true;
+      allocations = 0;
+      // Climb and drift to the right and back, so that the cabs meet what the level holds.
+      for (; frames < 3000; ++frames) {
+        for (int p = 0; p < players; ++p) {
+          game.per_level.controls.at(K::kUp, p) = (frames % 3 != 0) ? 0xFF : 0;
+          game.per_level.controls.at(K::kRight, p) = (frames / 400) % 2 == 0 ? 0xFF : 0;
+          game.per_level.controls.at(K::kLeft, p) = (frames / 400) % 2 == 1 ? 0xFF : 0;
+          game.per_level.controls.at(K::kFire, p) = (frames % 200 == 100) ? 0xFF : 0;
+        }
+        if (!sky::round_frame()) break;
+      }
+      counting = false;
+      EXPECT_EQ(allocations, 0) << "level " << level + 1 << " of mode " << players << ", " << frames << " frames";
+      EXPECT_GT(frames, 100);
+    }
+  }
+}
+
+}  // namespace
