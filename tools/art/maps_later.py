@@ -132,5 +132,42 @@ def level_8(Map):
     return m
 
 
+def team_1(Map):
+    m = Map(81, "First team level: platform 0 (number 1, surface row 36) a rock island at the top "
+                "left, platform 1 (number 2, row 36) a deck on a tower at the top right, platform 2 "
+                "(number 3, row 84) a rock island with a tree in the middle, platform 3 (number 4, "
+                "row 132) a brick block at the left, platform 4 (number 5, row 120) a deck on a "
+                "tower at the right.")
+    m.backdrop_city(12, "a")
+    m.row(6, 0, ["cloud-big-0-0", "cloud-big-1-0", "cloud-big-2-0", "cloud-big-3-0"])
+    m.row(6, 1, ["cloud-big-0-1", "cloud-big-1-1", "cloud-big-2-1", "cloud-big-3-1"])
+    m.row(7, 10, ["cloud-small-0", "cloud-small-1"])
+    m.row(10, 3, ["cloud-0", "cloud-1", "cloud-2"])
+    m.put(6, 5, "birds")
+    # Platform 0: x 0 to 80, surface row 36 (tile row 3): a rock island.
+    m.row(0, 2, ["tufts", "sign-1", "flowers", "tufts-2", "tufts"])
+    m.rock_mass(["#####",
+                 ".###."], 0, 3)
+    # Platform 1: x 240 to 320, surface row 36 (tile row 3): a deck on a tower.
+    m.put(15, 2, "lamp-left")
+    m.put(19, 2, "sign-2")
+    m.row(15, 3, ["deck-left", "deck", "deck-tower-left", "deck-tower-right", "deck"])
+    tower(m, 17, 4)
+    # Platform 2: x 112 to 192, surface row 84 (tile row 7): the tree's island.
+    m.row(7, 6, ["tufts-2", "sign-3", "flowers", "tufts", "tufts-2"])
+    m.rock_mass(["#####",
+                 ".###."], 7, 7)
+    # Platform 4: x 192 to 272, surface row 120 (tile row 10): a deck on a second tower.
+    m.put(12, 9, "lamp-left")
+    m.put(16, 9, "sign-5")
+    m.row(12, 10, ["deck-left", "deck-tower-left", "deck-tower-right", "deck-seam", "deck-right"])
+    tower(m, 13, 11)
+    # Platform 3: x 0 to 80, surface row 132 (tile row 11): a brick block.
+    m.put(0, 10, "sign-4")
+    m.put(4, 10, "lamp-right")
+    brick_block(m, 0, 4, 11)
+    return m
+
+
 def maps(Map):
-    return [level_6(Map), level_7(Map), level_8(Map)]
+    return [level_6(Map), level_7(Map), level_8(Map), team_1(Map)]
