@@ -52,7 +52,7 @@ def level_2(Map):
 def level_3(Map):
     m = Map(3, "Level 3: platform 0 (number 1, row 72) a cliff at the left, platform 1 (number 2, row 36) "
                "a high island with the stone, platform 2 (number 3, row 96) a ledge in the middle, "
-               "platform 3 (number 4, row 156) a dock at the right; water row 172.")
+               "platform 3 (number 4, row 156) a dock at the right with the tree; water row 172.")
     m.backdrop_city(9, "b", 2)
     m.row(2, 0, ["cloud-big-0-0", "cloud-big-1-0", "cloud-big-2-0", "cloud-big-3-0"])
     m.row(2, 1, ["cloud-big-0-1", "cloud-big-1-1", "cloud-big-2-1", "cloud-big-3-1"])
@@ -63,11 +63,12 @@ def level_3(Map):
     m.put(5, 5, "sign-1")
     m.rock_mass(["######",
                  "#####", "#####", "#####", "#####", "#####", "#####", "#####", "#####", "#####"], 0, 6)
-    # Platform 1: x 208 to 288, row 36 (tile row 3).
+    # Platform 1: x 208 to 304, row 36 (tile row 3); the stone by its sign,
+    # the passengers at the other end.
     m.put(13, 2, "sign-2")
-    m.put(17, 2, "tufts")
-    m.rock_mass(["#####",
-                 ".###."], 13, 3)
+    m.put(18, 2, "tufts")
+    m.rock_mass(["######",
+                 ".####."], 13, 3)
     # Platform 2: x 128 to 192, row 96 (tile row 8).
     m.put(11, 7, "sign-3")
     m.rock_mass(["####"], 8, 8)
@@ -104,12 +105,12 @@ def level_4(Map):
                  "###",
                  "##",
                  "#"], 0, 4)
-    # Platform 2: x 240 to 320, row 36 (tile row 3).
-    m.put(15, 2, "sign-3")
-    m.row(17, 2, ["bush-left", "bush-right"])
-    m.rock_mass(["#####",
-                 ".####",
-                 "..###"], 15, 3)
+    # Platform 2: x 224 to 320, row 36 (tile row 3); the stone at its right end.
+    m.put(14, 2, "sign-3")
+    m.row(16, 2, ["bush-left", "bush-right"])
+    m.rock_mass(["######",
+                 ".#####",
+                 "..####"], 14, 3)
     # Platform 3: x 0 to 64, row 156 (tile row 13).
     m.put(3, 12, "sign-4")
     dock(m, 0, 3, 13, (1,))
@@ -117,36 +118,38 @@ def level_4(Map):
 
 
 def level_5(Map):
-    m = Map(5, "Level 5: the dino sits on the shelf at the right (row 96); platform 0 (number 1, row 96) "
-               "an island in its breath, platform 1 (number 2, row 48) a cliff at the left, platform 2 "
-               "(number 3, row 132) a brick quay, platform 3 (number 4, row 36) a ledge above the dino "
-               "with the stone; water row 172.")
+    m = Map(5, "Level 5: the dino sits on the shelf at the right (row 96) and breathes over the right "
+               "end of platform 0 (number 1, row 96), an island; platform 1 (number 2, row 108) a cliff "
+               "at the left, below the path of a cab blown away; platform 2 (number 3, row 144) a brick "
+               "quay under the dino; platform 3 (number 4, row 36) a ledge with the stone; water row 172.")
     m.backdrop_city(12, "b")
     m.row(1, 0, ["cloud-big-0-0", "cloud-big-1-0", "cloud-big-2-0", "cloud-big-3-0"])
     m.row(1, 1, ["cloud-big-0-1", "cloud-big-1-1", "cloud-big-2-1", "cloud-big-3-1"])
-    m.row(6, 5, ["cloud-0", "cloud-1", "cloud-2"])
+    m.row(4, 4, ["cloud-0", "cloud-1", "cloud-2"])
     # The dino's shelf, x 256 to 320, row 96 (tile row 8).
     m.rock_mass(["####",
                  ".###",
                  "..##"], 16, 8)
-    # Platform 0: x 144 to 224, row 96 (tile row 8).
-    m.put(9, 7, "sign-1")
-    m.rock_mass(["#####",
-                 ".###."], 9, 8)
-    # Platform 1: x 0 to 48, row 48 (tile row 4).
-    m.row(0, 3, ["tufts", "tufts-2"])
-    m.put(2, 3, "sign-2")
-    m.rock_mass(["###"] * 12, 0, 4)
-    # Platform 2: x 64 to 144, row 132 (tile row 11): a brick quay.
-    m.put(4, 10, "sign-3")
-    m.put(8, 10, "lamp-right")
-    m.row(4, 11, ["brick-top-left", "brick-top", "brick-top", "brick-top", "brick-top-right"])
-    for r in range(12, 16):
-        m.row(4, r, ["brick-left", "brick", "brick", "brick", "brick-right"])
-    # Platform 3: x 192 to 256, row 36 (tile row 3), clear of the air above
+    # Platform 0: x 112 to 208, row 96 (tile row 8).
+    m.put(7, 7, "sign-1")
+    m.put(9, 7, "tufts")
+    m.rock_mass(["######",
+                 ".####."], 7, 8)
+    # Platform 1: x 0 to 48, row 108 (tile row 9).
+    m.row(0, 8, ["flowers", "tufts-2"])
+    m.put(2, 8, "sign-2")
+    m.rock_mass(["###"] * 7, 0, 9)
+    # Platform 2: x 192 to 256, row 144 (tile row 12): a brick quay.
+    m.put(12, 11, "lamp-left")
+    m.put(15, 11, "sign-3")
+    m.row(12, 12, ["brick-top-left", "brick-top", "brick-top", "brick-top-right"])
+    for r in range(13, 16):
+        m.row(12, r, ["brick-left", "brick", "brick", "brick-right"])
+    # Platform 3: x 160 to 256, row 36 (tile row 3), clear of the air above
     # the dino so that the stone can be dropped on it.
-    m.put(12, 2, "sign-4")
-    m.rock_mass(["####"], 12, 3)
+    m.put(10, 2, "sign-4")
+    m.put(15, 2, "flowers")
+    m.rock_mass(["######"], 10, 3)
     return m
 
 
