@@ -22,7 +22,8 @@ void usage() {
                "                   [--shot FRAME[,FRAME...]] [--shot-every K] [--out DIR]\n"
                "                   [--state FILE] [--dir DIR] [--no-sound-card]\n"
                "                   [--wav FILE] [--opl-log FILE] [--pilot]\n"
-               "  --pilot  fly the cabs in every round: passengers are picked up and delivered\n");
+               "  --pilot  fly the cabs in every round (passengers are picked up and delivered)\n"
+               "           and leave screens that wait for a key\n");
 }
 
 bool parse_int(const char* s, long long& v) {
@@ -136,6 +137,7 @@ int main(int argc, char** argv) {
     } else if (a == "--opl-log") {
       opt.opl_log_path = value();
     } else if (a == "--pilot") {
+      pilot.leave_screens = true;
       opt.on_frame = [&pilot](pc::Machine& m, int64_t frame) { pilot.on_frame(m, frame); };
     } else if (a == "--help" || a == "-h") {
       usage();

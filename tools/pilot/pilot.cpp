@@ -17,7 +17,7 @@ using sky::game;
 
 constexpr int kCabWidth = 31, kCabHeight = 20;
 constexpr int kBoxLeft = 5, kBoxRight = 25;  // the cab's solid box, relative to its corner
-constexpr int kClearance = 24;               // from where figures and the stone stand
+constexpr int kClearance = 19;  // centre column from where passengers stand: their box and ours apart
 
 bool is_passenger(uint16_t kind) { return kind != sky::kNoKind && kind != 0x78DC; }
 bool passenger_icon(uint16_t icon) { return icon >= 1 && icon <= 3; }
@@ -140,11 +140,11 @@ int Pilot::landing_column(int index, int player) const {
   }
   const int surface = p.surface_y;
   int best = -1, best_cost = 1 << 30;
-  for (int x = std::max<int>(p.x_left + 12, 0); x <= std::min<int>(p.x_right - 12, 319); ++x) {
+  for (int x = std::max<int>(p.x_left + 2, 0); x <= std::min<int>(p.x_right - 2, 319); ++x) {
     int d = x < lo ? lo - x : (x > hi ? x - hi : 0);
     if (d < kClearance) continue;
     bool ok = true;
-    for (int a : avoid) ok = ok && std::abs(x - a) >= 32;
+    for (int a : avoid) ok = ok && std::abs(x - a) >= 20;
     if (!ok) continue;
     // The way down from above must be open.
     if (!clear(x - 16, x - 16, std::max(0, surface - kCabHeight - 48), surface - kCabHeight - 1)) continue;
@@ -157,13 +157,83 @@ int Pilot::landing_column(int index, int player) const {
   return best >= 0 ? best : (p.x_left + p.x_right) / 2;
 }
 
-int Pilot::cruise_row(int player, int index) const {
+bool Pilot::free_node(int i, int j) const {
+  if (i < 0 || i >= kGridColumns || j < 0 || j >= kGridRows) return false;
+  const int x = kGridLeft + kGridStep * i, y = kGridTop + kGridStep * j;
+  // A flying cab that touches a passenger on a platform knocks it into the water.
+  for (const Point& f : figures_) {  // (hot x, bottom row) of each, its touch box 8 wide and 8 high
+    if (x + kBoxLeft - 3 <= f.x + 4 && x + kBoxRight + 4 >= f.x - 4 && y - 3 <= f.y && y + kCabHeight + 3 >= f.y - 8)
+      return false;
+  }
+  return clear(x - 2, x + 2, y - 2, y + 2);
+}
+
+void Pilot::plan(int player, Cab& cab) {
   const sky::CabState& c = game.cabs[static_cast<size_t>(player)];
-  const Cab& cab = cabs_[static_cast<size_t>(player)];
-  int row = std::min<int>(c.py, platform(index).surface_y - kCabHeight - 16);
-  // Higher until the way across is open.
-  while (row > 0 && !clear(c.px, cab.land_x - 16, row, row)) row -= 4;
-  return std::max(row, 0);
+  cab.path.clear();
+  const int land_row = platform(cab.target).surface_y - kCabHeight;
+  figures_.clear();
+  // Goal: a free point above the landing place with a clear way straight down.
+  const int gi = (cab.land_x - 16 - kGridLeft + kGridStep / 2) / kGridStep;
+  int gj = (land_row - 6 - kGridTop) / kGridStep;
+  while (gj >= 0 && !(free_node(gi, gj) && clear(cab.land_x - 16, cab.land_x - 16, kGridTop + kGridStep * gj, land_row)))
+    --gj;
+  if (gj < 0) return;
+  // Start: the free point nearest to the cab.
+  const int ci = (c.px - kGridLeft + kGridStep / 2) / kGridStep, cj = (c.py - kGridTop + kGridStep / 2) / kGridStep;
+  int si = -1, sj = -1;
+  for (int r = 0; r < 4 && si < 0; ++r) {
+    for (int dj = -r; dj <= r && si < 0; ++dj) {
+      for (int di = -r; di <= r && si < 0; ++di) {
+        if (free_node(ci + di, cj + dj)) si = ci + di, sj = cj + dj;
+      }
+    }
+  }
+  if (si < 0) return;
+  figures_.clear();
+  for (const sky::CargoSlot& s : game.cargo) {
+    if (s.kind == sky::kNoKind) break;
+    if (!is_passenger(s.kind)) continue;
+    switch (s.behaviour) {
+      case CargoState::kAppear:
+      case CargoState::kWaiting:
+      case CargoState::kHailing:
+      case CargoState::kCalling:
+      case CargoState::kApproaching:
+        // Hot x and height: the man 8 and 10, the granny 6 and 10, the girl 6 and 14.
+        figures_.push_back({(s.x >> 5) + (s.kind == 0x7720 ? 8 : 6), (s.y >> 5) + (s.kind == 0x7848 ? 14 : 10)});
+        break;
+      default:
+        break;
+    }
+  }
+  // Breadth first over the grid, eight ways, no corner cutting.
+  std::vector<int>& from = search_from_;
+  from.assign(static_cast<size_t>(kGridColumns * kGridRows), -1);
+  std::vector<int>& queue = search_queue_;
+  queue.clear();
+  const int start = sj * kGridColumns + si, goal = gj * kGridColumns + gi;
+  from[static_cast<size_t>(start)] = start;
+  queue.push_back(start);
+  for (size_t q = 0; q < queue.size() && from[static_cast<size_t>(goal)] < 0; ++q) {
+    const int n = queue[q], i = n % kGridColumns, j = n / kGridColumns;
+    for (int dj = -1; dj <= 1; ++dj) {
+      for (int di = -1; di <= 1; ++di) {
+        const int ni = i + di, nj = j + dj, next = nj * kGridColumns + ni;
+        if ((di == 0 && dj == 0) || !free_node(ni, nj) || from[static_cast<size_t>(next)] >= 0) continue;
+        if (di != 0 && dj != 0 && !(free_node(i + di, j) && free_node(i, j + dj))) continue;
+        from[static_cast<size_t>(next)] = n;
+        queue.push_back(next);
+      }
+    }
+  }
+  if (from[static_cast<size_t>(goal)] < 0) return;
+  for (int n = goal;; n = from[static_cast<size_t>(n)]) {
+    cab.path.push_back({kGridLeft + kGridStep * (n % kGridColumns), kGridTop + kGridStep * (n / kGridColumns)});
+    if (n == start) break;
+  }
+  std::reverse(cab.path.begin(), cab.path.end());
+  cab.path.back() = {cab.land_x - 16, kGridTop + kGridStep * gj};
 }
 
 Pilot::Controls Pilot::steer(int player, Cab& cab) {
@@ -181,36 +251,50 @@ Pilot::Controls Pilot::steer(int player, Cab& cab) {
   if (want != cab.target || !cab.flying) {
     cab.target = want;
     cab.land_x = landing_column(want, player);
-    cab.cruise_row = cruise_row(player, want);
     cab.flying = true;
+    cab.replan_in = 0;
   }
   Controls k;
   if (c.landed_platform >= 0) {
     k.up = true;  // take off
     return k;
   }
-  const int surface = platform(cab.target).surface_y;
+  if (--cab.replan_in <= 0) {
+    plan(player, cab);
+    cab.replan_in = 35;
+  }
+  const int land_row = platform(cab.target).surface_y - kCabHeight;
   const int target_x = (cab.land_x - 16) * 32;
-  const int land_row = surface - kCabHeight;
   const bool aligned = std::abs(c.x - target_x) < 64;
-  // Straight down (or down and across) to the landing place when nothing is in
-  // the way; otherwise up to the crossing height first and across from there.
-  const bool from_above = c.py <= land_row;
-  const bool way_down = from_above && clear(c.px, cab.land_x - 16, c.py, land_row);
-  const bool way_across = clear(c.px, cab.land_x - 16, std::min<int>(c.py, cab.cruise_row), c.py);
   int vertical;
-  if (aligned && from_above) {
+  int aim_x;
+  if (aligned && c.py <= land_row && clear(c.px, c.px, c.py, land_row)) {
+    // Straight down, arriving well below a crash.
     vertical = climb_control(c, land_row * 32, 1100);
-  } else if (way_down) {
-    // Keep off the surface until right above the landing place.
-    const bool near = c.py + 12 > land_row;
-    vertical = near ? climb_control(c, c.y) : climb_control(c, land_row * 32, 1100);
+    aim_x = target_x;
+  } else if (cab.path.empty()) {
+    vertical = climb_control(c, c.y);  // no way found: hover and wait for the next plan
+    aim_x = c.x;
   } else {
-    vertical = climb_control(c, cab.cruise_row * 32);
+    // Towards the farthest point of the path in plain sight.
+    size_t far = 0;
+    for (size_t i = 0; i < cab.path.size(); ++i) {
+      const Point& p = cab.path[i];
+      bool seen = true;
+      for (int t = 1; t <= 8 && seen; ++t) {
+        const int x = c.px + (p.x - c.px) * t / 8, y = c.py + (p.y - c.py) * t / 8;
+        seen = clear(x - 1, x + 1, y - 1, y + 1);
+      }
+      if (seen) far = i;
+    }
+    const Point& aim = cab.path[far];
+    const bool last = far + 1 == cab.path.size();
+    vertical = climb_control(c, aim.y * 32, last ? 0 : 600);
+    aim_x = aim.x * 32;
   }
   k.up = vertical < 0;
   k.down = vertical > 0;
-  const int side = side_control(c, way_down || way_across ? target_x : c.x);
+  const int side = side_control(c, aim_x);
   k.left = side < 0;
   k.right = side > 0;
   return k;
@@ -264,6 +348,12 @@ void Pilot::on_frame(pc::Machine& m, int64_t frame) {
   // The level picture is new at every round start.
   if (in_round && !in_round_) map_background();
   in_round_ = in_round;
+  idle_frames_ = in_round ? 0 : idle_frames_ + 1;
+  if (leave_screens && idle_frames_ % 150 == 149) {
+    const auto space = *host::key_by_name("SPACE");
+    m.queue_scancodes(host::press_bytes(space));
+    m.queue_scancodes(host::release_bytes(space));
+  }
   for (int p = 0; p < game.player_count; ++p) {
     Cab& cab = cabs_[static_cast<size_t>(p)];
     Controls want;

@@ -26,6 +26,10 @@ struct Delivery {
   uint32_t score_gain = 0;  // how much the score rose
 };
 
+struct Point {
+  int x = 0, y = 0;
+};
+
 class Pilot {
  public:
   // Call once per frame of the game (at its retrace) while a round may run.
@@ -36,6 +40,8 @@ class Pilot {
   int crashes() const { return crashes_; }
   // Set to stop flying (all keys released) from the next frame on.
   bool enabled = true;
+  // Tap the space bar on screens that wait for a key (level intros), after a while.
+  bool leave_screens = false;
 
  private:
   struct Controls {
@@ -45,7 +51,8 @@ class Pilot {
     bool flying = false;    // on the way to `target`
     int target = -1;        // platform index
     int land_x = 0;         // centre column to land at
-    int cruise_row = 0;     // top row while crossing
+    std::vector<Point> path;  // cab corners from here to above the landing place
+    int replan_in = 0;      // frames until the path is planned again
     Controls held;          // keys down now
     uint16_t last_icon = 0;
     int64_t boarded_frame = 0;
@@ -54,7 +61,9 @@ class Pilot {
 
   int choose_target(int player) const;
   int landing_column(int platform, int player) const;
-  int cruise_row(int player, int platform) const;
+  // A way for the cab box through the level picture, over a grid of corners.
+  void plan(int player, Cab& cab);
+  bool free_node(int i, int j) const;
   Controls steer(int player, Cab& cab);
   void press(pc::Machine& m, int player, const Controls& want);
   void watch_deliveries(int64_t frame);
@@ -62,6 +71,9 @@ class Pilot {
   void map_background();
   bool clear(int x0, int x1, int top, int bottom) const;
 
+  static constexpr int kGridStep = 4, kGridLeft = -16, kGridTop = -16, kGridColumns = 81, kGridRows = 48;
+  std::vector<int> search_from_, search_queue_;
+  std::vector<Point> figures_;  // sprite corners of passengers standing on platforms
   static constexpr int kMapLeft = -16, kMapTop = -20, kMapWidth = 352, kMapHeight = 232;
   std::vector<int> solid_sum_;
 
@@ -74,6 +86,7 @@ class Pilot {
   int crashes_ = 0;
   bool started_ = false;
   bool in_round_ = false;
+  int64_t idle_frames_ = 0;
 };
 
 }  // namespace pilot
