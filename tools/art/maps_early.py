@@ -81,7 +81,7 @@ def level_3(Map):
 
 def level_4(Map):
     m = Map(4, "Level 4: platform 0 (number 1, row 96) a long deck on two towers where the triopterus "
-               "walks, platform 1 (number 2, row 48) a cliff at the left, platform 2 (number 3, row 36) "
+               "walks, platform 1 (number 2, row 48) rock hanging at the left, platform 2 (number 3, row 36) "
                "a rock at the right with the stone, platform 3 (number 4, row 156) a dock at the left; "
                "water row 172.")
     m.backdrop_city(10, "a")
