@@ -35,27 +35,28 @@ def level_6(Map):
     m.backdrop_city(9, "a")
     m.row(8, 0, ["cloud-big-0-0", "cloud-big-1-0", "cloud-big-2-0", "cloud-big-3-0"])
     m.row(8, 1, ["cloud-big-0-1", "cloud-big-1-1", "cloud-big-2-1", "cloud-big-3-1"])
-    m.row(13, 8, ["cloud-small-0", "cloud-small-1"])
-    m.put(3, 7, "birds")
-    # Platform 1: x 16 to 96, surface row 36 (tile row 3): a rock island.
-    m.row(1, 2, ["tufts", "sign-2", "bush-left", "bush-right", "flowers"])
-    m.rock_mass(["#####",
-                 ".###."], 1, 3)
-    # Platform 0: x 112 to 192, surface row 84 (tile row 7): the brick block's roof.
-    m.put(7, 6, "lamp-left")
-    m.put(10, 6, "sign-1")
-    brick_block(m, 7, 11, 7)
+    m.row(6, 4, ["cloud-small-0", "cloud-small-1"])
+    m.put(2, 7, "birds")
+    # Platform 1: x 16 to 80, surface row 36 (tile row 3): a rock island.
+    m.row(1, 2, ["tufts", "sign-2", "flowers", "tufts-2"])
+    m.rock_mass(["####",
+                 ".##."], 1, 3)
+    # Platform 0: x 128 to 208, surface row 84 (tile row 7): the brick block's roof.
+    m.put(8, 6, "lamp-left")
+    m.put(11, 6, "sign-1")
+    brick_block(m, 8, 12, 7)
     # Platform 2: x 224 to 320, surface row 48 (tile row 4): a deck on a tower.
     m.put(14, 3, "lamp-left")
     m.put(19, 3, "sign-3")
     m.row(14, 4, ["deck-left", "deck", "deck-seam", "deck-tower-left", "deck-tower-right", "deck"])
     tower(m, 17, 5)
-    # Platform 3: x 0 to 96, surface row 144 (tile row 12): a dock on piles.
+    # Platform 3: x 0 to 80, surface row 144 (tile row 12): a dock on piles. Between it and the
+    # block a shaft stays open from the top to the water.
     m.put(0, 11, "sign-4")
-    m.row(0, 12, ["deck", "deck-pile", "deck", "deck-seam", "deck-pile", "deck-right"])
+    m.row(0, 12, ["deck", "deck-pile", "deck-seam", "deck-pile", "deck-right"])
     pillar(m, 1, 13)
-    pillar(m, 4, 13)
-    m.put(5, 11, "lamp-right")
+    pillar(m, 3, 13)
+    m.put(4, 11, "lamp-right")
     return m
 
 
