@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "host/common/keys.h"
+#include "levels/level_data.h"
 #include "pc/machine.h"
 #include "play/cab_flight.h"
 
@@ -19,7 +20,21 @@ constexpr int kCabWidth = 31, kCabHeight = 20;
 constexpr int kBoxLeft = 5, kBoxRight = 25;  // the cab's solid box, relative to its corner
 constexpr int kClearance = 19;  // centre column from where passengers stand: their box and ours apart
 
-bool is_passenger(uint16_t kind) { return kind != sky::kNoKind && kind != 0x78DC; }
+bool is_passenger(uint16_t kind) { return kind != sky::kNoKind && kind != sky::kind_value::kStone; }
+// A passenger standing on its platform, from its first picture until it boards.
+bool on_platform(CargoState state) {
+  switch (state) {
+    case CargoState::kAppear:
+    case CargoState::kWaiting:
+    case CargoState::kHailing:
+    case CargoState::kCalling:
+    case CargoState::kApproaching:
+      return true;
+    default:
+      return false;
+  }
+}
+
 bool passenger_icon(uint16_t icon) { return icon >= 1 && icon <= 3; }
 bool carries_passenger(const sky::CabState& c) { return passenger_icon(c.cargo_icon); }
 
@@ -102,19 +117,12 @@ int Pilot::choose_target(int player) const {
     if (s.kind == sky::kNoKind) break;
     if (!is_passenger(s.kind)) continue;
     int wait;
-    switch (s.behaviour) {
-      case CargoState::kAppear:
-      case CargoState::kWaiting:
-      case CargoState::kHailing:
-      case CargoState::kCalling:
-      case CargoState::kApproaching:
-        wait = 0;
-        break;
-      case CargoState::kDelay:
-        wait = s.countdown;
-        break;
-      default:
-        continue;
+    if (on_platform(s.behaviour)) {
+      wait = 0;
+    } else if (s.behaviour == CargoState::kDelay) {
+      wait = s.countdown;
+    } else {
+      continue;
     }
     if (s.platform == taken) continue;
     if (wait < best_wait) {
@@ -132,7 +140,7 @@ int Pilot::landing_column(int index, int player) const {
   const int lo = std::min(p.appear_x, p.wait_x), hi = std::max(p.appear_x, p.wait_x);
   for (const sky::CargoSlot& s : game.cargo) {
     if (s.kind == sky::kNoKind) break;
-    if (s.kind == 0x78DC && s.behaviour == CargoState::kLying) avoid.push_back((s.x >> 5) + 8);
+    if (s.kind == sky::kind_value::kStone && s.behaviour == CargoState::kLying) avoid.push_back((s.x >> 5) + 8);
   }
   const int other = 1 - player;
   if (game.player_count == 2 && cabs_[static_cast<size_t>(other)].target == index) {
@@ -171,8 +179,14 @@ bool Pilot::free_node(int i, int j) const {
 void Pilot::plan(int player, Cab& cab) {
   const sky::CabState& c = game.cabs[static_cast<size_t>(player)];
   cab.path.clear();
-  const int land_row = platform(cab.target).surface_y - kCabHeight;
   figures_.clear();
+  for (const sky::CargoSlot& s : game.cargo) {
+    if (s.kind == sky::kNoKind) break;
+    if (!is_passenger(s.kind) || !on_platform(s.behaviour)) continue;
+    // Hot x and height: the man 8 and 10, the granny 6 and 10, the girl 6 and 14.
+    figures_.push_back({(s.x >> 5) + (s.kind == sky::kind_value::kMan ? 8 : 6), (s.y >> 5) + (s.kind == sky::kind_value::kGirl ? 14 : 10)});
+  }
+  const int land_row = platform(cab.target).surface_y - kCabHeight;
   // Goal: a free point above the landing place with a clear way straight down.
   const int gi = (cab.land_x - 16 - kGridLeft + kGridStep / 2) / kGridStep;
   int gj = (land_row - 6 - kGridTop) / kGridStep;
@@ -190,23 +204,6 @@ void Pilot::plan(int player, Cab& cab) {
     }
   }
   if (si < 0) return;
-  figures_.clear();
-  for (const sky::CargoSlot& s : game.cargo) {
-    if (s.kind == sky::kNoKind) break;
-    if (!is_passenger(s.kind)) continue;
-    switch (s.behaviour) {
-      case CargoState::kAppear:
-      case CargoState::kWaiting:
-      case CargoState::kHailing:
-      case CargoState::kCalling:
-      case CargoState::kApproaching:
-        // Hot x and height: the man 8 and 10, the granny 6 and 10, the girl 6 and 14.
-        figures_.push_back({(s.x >> 5) + (s.kind == 0x7720 ? 8 : 6), (s.y >> 5) + (s.kind == 0x7848 ? 14 : 10)});
-        break;
-      default:
-        break;
-    }
-  }
   // Breadth first over the grid, eight ways, no corner cutting.
   std::vector<int>& from = search_from_;
   from.assign(static_cast<size_t>(kGridColumns * kGridRows), -1);
