@@ -165,15 +165,18 @@ int Pilot::landing_column(int index, int player) const {
   return best >= 0 ? best : (p.x_left + p.x_right) / 2;
 }
 
-bool Pilot::free_node(int i, int j) const {
-  if (i < 0 || i >= kGridColumns || j < 0 || j >= kGridRows) return false;
-  const int x = kGridLeft + kGridStep * i, y = kGridTop + kGridStep * j;
+bool Pilot::open_at(int x, int y, int margin) const {
   // A flying cab that touches a passenger on a platform knocks it into the water.
   for (const Point& f : figures_) {  // (hot x, bottom row) of each, its touch box 8 wide and 8 high
     if (x + kBoxLeft - 3 <= f.x + 4 && x + kBoxRight + 4 >= f.x - 4 && y - 3 <= f.y && y + kCabHeight + 3 >= f.y - 8)
       return false;
   }
-  return clear(x - 2, x + 2, y - 2, y + 2);
+  return clear(x - margin, x + margin, y - margin, y + margin);
+}
+
+bool Pilot::free_node(int i, int j) const {
+  if (i < 0 || i >= kGridColumns || j < 0 || j >= kGridRows) return false;
+  return open_at(kGridLeft + kGridStep * i, kGridTop + kGridStep * j, 2);
 }
 
 void Pilot::plan(int player, Cab& cab) {
@@ -258,7 +261,7 @@ Pilot::Controls Pilot::steer(int player, Cab& cab) {
   }
   if (--cab.replan_in <= 0) {
     plan(player, cab);
-    cab.replan_in = 35;
+    cab.replan_in = 10;
   }
   const int land_row = platform(cab.target).surface_y - kCabHeight;
   const int target_x = (cab.land_x - 16) * 32;
@@ -280,7 +283,7 @@ Pilot::Controls Pilot::steer(int player, Cab& cab) {
       bool seen = true;
       for (int t = 1; t <= 8 && seen; ++t) {
         const int x = c.px + (p.x - c.px) * t / 8, y = c.py + (p.y - c.py) * t / 8;
-        seen = clear(x - 1, x + 1, y - 1, y + 1);
+        seen = open_at(x, y, 1);
       }
       if (seen) far = i;
     }

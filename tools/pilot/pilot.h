@@ -64,6 +64,8 @@ class Pilot {
   // A way for the cab box through the level picture, over a grid of corners.
   void plan(int player, Cab& cab);
   bool free_node(int i, int j) const;
+  // The cab box at corner (x, y), grown by `margin`, is clear of solid pixels and standing passengers.
+  bool open_at(int x, int y, int margin) const;
   Controls steer(int player, Cab& cab);
   void press(pc::Machine& m, int player, const Controls& want);
   void watch_deliveries(int64_t frame);
