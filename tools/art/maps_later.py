@@ -145,10 +145,11 @@ def team_1(Map):
     m.row(7, 10, ["cloud-small-0", "cloud-small-1"])
     m.row(10, 3, ["cloud-0", "cloud-1", "cloud-2"])
     m.put(6, 5, "birds")
-    # Platform 0: x 0 to 80, surface row 36 (tile row 3): a rock island.
-    m.row(0, 2, ["tufts", "sign-1", "flowers", "tufts-2", "tufts"])
-    m.rock_mass(["#####",
-                 ".###."], 0, 3)
+    # Platform 0: x 0 to 64, surface row 36 (tile row 3): a rock island, narrow enough to leave
+    # a wide way up from the brick block.
+    m.row(0, 2, ["tufts", "sign-1", "flowers", "tufts-2"])
+    m.rock_mass(["####",
+                 ".##."], 0, 3)
     # Platform 1: x 240 to 320, surface row 36 (tile row 3): a deck on a tower.
     m.put(15, 2, "lamp-left")
     m.put(19, 2, "sign-2")
