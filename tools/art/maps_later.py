@@ -3,23 +3,18 @@ Map into tile numbers (only tiles of its catalogue; see NUMBERING there).
 """
 
 
-def brick_block(m, c0, c1, top, bottom=15, coping=True):
-    """A brick wall filling columns c0..c1 from row top down to row bottom (the screen's last row
-    when it runs off the bottom)."""
-    for r in range(top, bottom + 1):
-        t = "-top" if r == top and coping else ""
-        b = "-bottom" if r == bottom and bottom < 15 else ""
+def brick_block(m, c0, c1, top):
+    """A brick block filling columns c0..c1 from row top to the bottom of the screen, with a
+    stone coping on top."""
+    for r in range(top, 16):
         for c in range(c0, c1 + 1):
             side = "-left" if c == c0 else "-right" if c == c1 else ""
-            name = "brick" + (t or b) + side
-            if c0 == c1:
-                name = "brick" + (t or b)
-            m.put(c, r, name)
+            m.put(c, r, "brick" + ("-top" if r == top else "") + side)
 
 
-def pillar(m, c, top, bottom=15, piece="pile"):
-    for r in range(top, bottom + 1):
-        m.put(c, r, piece)
+def piles(m, c, top):
+    for r in range(top, 16):
+        m.put(c, r, "pile")
 
 
 def tower(m, c, top, bottom=15):
@@ -54,8 +49,8 @@ def level_6(Map):
     # block a shaft stays open from the top to the water.
     m.put(0, 11, "sign-4")
     m.row(0, 12, ["deck", "deck-pile", "deck-seam", "deck-pile", "deck-right"])
-    pillar(m, 1, 13)
-    pillar(m, 3, 13)
+    piles(m, 1, 13)
+    piles(m, 3, 13)
     m.put(4, 11, "lamp-right")
     return m
 
@@ -85,8 +80,8 @@ def level_7(Map):
     # Platform 0: x 32 to 128, surface row 168 (tile row 14): a dock on piles.
     m.put(2, 13, "sign-1")
     m.row(2, 14, ["deck-left", "deck-pile", "deck", "deck-seam", "deck-pile", "deck-right"])
-    m.put(3, 15, "pile")
-    m.put(6, 15, "pile")
+    piles(m, 3, 15)
+    piles(m, 6, 15)
     m.put(7, 13, "lamp-right")
     return m
 
@@ -126,9 +121,8 @@ def level_8(Map):
     # Platform 3: x 128 to 240, surface row 156 (tile row 13): a dock on piles.
     m.put(8, 12, "sign-4")
     m.row(8, 13, ["deck-left", "deck", "deck-pile", "deck-seam", "deck", "deck-pile", "deck-right"])
-    for c in (10, 13):
-        m.put(c, 14, "pile")
-        m.put(c, 15, "pile")
+    piles(m, 10, 14)
+    piles(m, 13, 14)
     m.put(14, 12, "lamp-right")
     return m
 
