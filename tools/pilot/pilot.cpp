@@ -330,9 +330,7 @@ void Pilot::watch_deliveries(int64_t frame) {
     cab.last_icon = c.cargo_icon;
   }
   const int16_t fade = game.per_level.fade_step;
-  if (fade < 0 && last_fade_ >= 0 && game.per_level.level_done == 0) {
-    ++crashes_;
-    }
+  if (fade < 0 && last_fade_ >= 0 && game.per_level.level_done == 0) ++crashes_;
   last_fade_ = fade;
   last_score_ = game.score;
   last_multiplier_ = game.multiplier;
