@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <sstream>
 #include <string>
 
 #include "frame/game_state.h"
 #include "frame/program.h"
+#include "frontend/frontend.h"
 #include "host/common/keys.h"
 #include "host/headless/headless_host.h"
 #include "pc/machine.h"
@@ -28,14 +30,15 @@ struct Flight {
   host::HeadlessResult result;
 };
 
-// From the first start-up picture to the menu; `mode_keys` then choose the
-// mode; F1 starts, SPACE ends the start-of-game scene and then the intro.
-void fly_level_one(Flight& f, const std::string& mode_keys) {
+// From the first start-up picture to the menu; `menu_keys` (before frame 1000)
+// then choose the mode or type a password; F1 starts, SPACE ends the
+// start-of-game scene and then the intro. The pilot flies from frame 1400 on.
+void fly(Flight& f, const std::string& menu_keys) {
   host::HeadlessOptions opt;
   opt.frame_limit = 20000;
-  std::istringstream in("100 down ESC\n101 up ESC\n400 down ESC\n401 up ESC\n" + mode_keys +
-                        "900 down F1\n901 up F1\n1100 down SPACE\n1101 up SPACE\n"
-                        "1300 down SPACE\n1301 up SPACE\n");
+  std::istringstream in("100 down ESC\n101 up ESC\n400 down ESC\n401 up ESC\n" + menu_keys +
+                        "1000 down F1\n1001 up F1\n1200 down SPACE\n1201 up SPACE\n"
+                        "1350 down SPACE\n1351 up SPACE\n");
   std::string error;
   ASSERT_TRUE(host::parse_script(in, opt.script, error)) << error;
   int64_t intro_frames = 0;
@@ -107,15 +110,30 @@ void expect_level_one_won(const Flight& f, int players) {
 
 TEST(Pilot, CompletesLevelOneInOnePlayerMode) {
   Flight f;
-  fly_level_one(f, "");
+  fly(f, "");
   expect_level_one_won(f, 1);
 }
 
 TEST(Pilot, CompletesLevelOneInTeamMode) {
   Flight f;
-  fly_level_one(f, "800 down F4\n801 up F4\n");
+  fly(f, "800 down F4\n801 up F4\n");
   EXPECT_EQ(sky::game.player_count, 2);
   expect_level_one_won(f, 2);
+}
+
+// The levels the pilot can win on its own (it does not dodge the bird), from
+// their passwords: every passenger route can run, nothing is out of reach.
+TEST(Pilot, WinsTheLevelsWithoutABird) {
+  for (uint16_t level : {1, 3, 4, 5, 6, 7}) {
+    if (level >= sky::game.level_count[0]) continue;
+    std::string word(reinterpret_cast<const char*>(sky::password_of(1, level)));
+    for (char& ch : word) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+    Flight f;
+    fly(f, "900 down F2\n901 up F2\n910 type " + word + "\n960 down ENTER\n961 up ENTER\n");
+    ASSERT_EQ(f.level_at_done.size(), 1u) << "level " << level + 1 << " (" << word << ") was not won";
+    EXPECT_EQ(f.level_at_done[0], level);
+    EXPECT_EQ(f.crashes_before_done, 0) << "level " << level + 1;
+  }
 }
 
 }  // namespace

@@ -18,6 +18,7 @@ using sky::game;
 
 constexpr int kCabWidth = 31, kCabHeight = 20;
 constexpr int kBoxLeft = 5, kBoxRight = 25;  // the cab's solid box, relative to its corner
+constexpr size_t kLookAhead = 6;  // path points
 constexpr int kClearance = 19;  // centre column from where passengers stand: their box and ours apart
 
 bool is_passenger(uint16_t kind) { return kind != sky::kNoKind && kind != sky::kind_value::kStone; }
@@ -63,13 +64,13 @@ int climb_control(const sky::CabState& c, int target_y, double arrive = 0) {
 // -1 left, +1 right, 0 neither, to bring the corner to `target_x` (1/32 pixel).
 int side_control(const sky::CabState& c, int target_x) {
   const double e = target_x - c.x;
-  const double want = (e < 0 ? -1 : 1) * std::min(4500.0, 0.85 * std::sqrt(2.0 * 63 * 64 * std::abs(e)));
+  const double want = (e < 0 ? -1 : 1) * std::min(3000.0, 0.85 * std::sqrt(2.0 * 63 * 64 * std::abs(e)));
   if (c.vx < want - 40) return 1;
   if (c.vx > want + 40) return -1;
   return 0;
 }
 
-const char* const kKeyNames[2][4] = {{"UP", "DOWN", "LEFT", "RIGHT"}, {"W", "Z", "A", "S"}};
+const char* const kKeyNames[2][5] = {{"UP", "DOWN", "LEFT", "RIGHT", "RCTRL"}, {"W", "Z", "A", "S", "LCTRL"}};
 
 }  // namespace
 
@@ -176,7 +177,7 @@ bool Pilot::open_at(int x, int y, int margin) const {
 
 bool Pilot::free_node(int i, int j) const {
   if (i < 0 || i >= kGridColumns || j < 0 || j >= kGridRows) return false;
-  return open_at(kGridLeft + kGridStep * i, kGridTop + kGridStep * j, 2);
+  return open_at(grid_left_ + kGridStep * i, kGridTop + kGridStep * j, 2);
 }
 
 void Pilot::plan(int player, Cab& cab) {
@@ -191,13 +192,15 @@ void Pilot::plan(int player, Cab& cab) {
   }
   const int land_row = platform(cab.target).surface_y - kCabHeight;
   // Goal: a free point above the landing place with a clear way straight down.
-  const int gi = (cab.land_x - 16 - kGridLeft + kGridStep / 2) / kGridStep;
+  // The grid's columns line up with the landing column.
+  grid_left_ = kGridLeft + (cab.land_x - 16 - kGridLeft) % kGridStep;
+  const int gi = (cab.land_x - 16 - grid_left_) / kGridStep;
   int gj = (land_row - 6 - kGridTop) / kGridStep;
   while (gj >= 0 && !(free_node(gi, gj) && clear(cab.land_x - 16, cab.land_x - 16, kGridTop + kGridStep * gj, land_row)))
     --gj;
   if (gj < 0) return;
   // Start: the free point nearest to the cab.
-  const int ci = (c.px - kGridLeft + kGridStep / 2) / kGridStep, cj = (c.py - kGridTop + kGridStep / 2) / kGridStep;
+  const int ci = (c.px - grid_left_ + kGridStep / 2) / kGridStep, cj = (c.py - kGridTop + kGridStep / 2) / kGridStep;
   int si = -1, sj = -1;
   for (int r = 0; r < 4 && si < 0; ++r) {
     for (int dj = -r; dj <= r && si < 0; ++dj) {
@@ -229,7 +232,7 @@ void Pilot::plan(int player, Cab& cab) {
   }
   if (from[static_cast<size_t>(goal)] < 0) return;
   for (int n = goal;; n = from[static_cast<size_t>(n)]) {
-    cab.path.push_back({kGridLeft + kGridStep * (n % kGridColumns), kGridTop + kGridStep * (n / kGridColumns)});
+    cab.path.push_back({grid_left_ + kGridStep * (n % kGridColumns), kGridTop + kGridStep * (n / kGridColumns)});
     if (n == start) break;
   }
   std::reverse(cab.path.begin(), cab.path.end());
@@ -239,11 +242,14 @@ void Pilot::plan(int player, Cab& cab) {
 Pilot::Controls Pilot::steer(int player, Cab& cab) {
   const sky::CabState& c = game.cabs[static_cast<size_t>(player)];
   int want = choose_target(player);
+  Controls k;
+  // A cab with the stone takes no passenger: let it go (fire, then release).
+  k.fire = c.cargo_icon == 4 && !cab.held.fire;
   if (c.landed_platform >= 0) {
     if (want < 0 || want == c.landed_platform) {
       cab.flying = false;
       cab.target = c.landed_platform;
-      return {};
+      return k;
     }
   } else if (want < 0) {
     want = cab.target >= 0 ? cab.target : 0;
@@ -254,7 +260,6 @@ Pilot::Controls Pilot::steer(int player, Cab& cab) {
     cab.flying = true;
     cab.replan_in = 0;
   }
-  Controls k;
   if (c.landed_platform >= 0) {
     k.up = true;  // take off
     return k;
@@ -276,14 +281,20 @@ Pilot::Controls Pilot::steer(int player, Cab& cab) {
     vertical = climb_control(c, c.y);  // no way found: hover and wait for the next plan
     aim_x = c.x;
   } else {
-    // Towards the farthest point of the path in plain sight.
-    size_t far = 0;
-    for (size_t i = 0; i < cab.path.size(); ++i) {
+    // Towards the farthest point in plain sight a few steps ahead of the nearest
+    // one: the two axes do not move in step, so a far aim would cut corners.
+    size_t near = 0;
+    for (size_t i = 1; i < cab.path.size(); ++i) {
+      const auto d = [&](const Point& p) { return std::abs(p.x - c.px) + std::abs(p.y - c.py); };
+      if (d(cab.path[i]) < d(cab.path[near])) near = i;
+    }
+    size_t far = near;
+    for (size_t i = near; i < std::min(cab.path.size(), near + kLookAhead); ++i) {
       const Point& p = cab.path[i];
       bool seen = true;
       for (int t = 1; t <= 8 && seen; ++t) {
         const int x = c.px + (p.x - c.px) * t / 8, y = c.py + (p.y - c.py) * t / 8;
-        seen = open_at(x, y, 1);
+        seen = open_at(x, y, 2);
       }
       if (seen) far = i;
     }
@@ -302,9 +313,9 @@ Pilot::Controls Pilot::steer(int player, Cab& cab) {
 
 void Pilot::press(pc::Machine& m, int player, const Controls& want) {
   Controls& held = cabs_[static_cast<size_t>(player)].held;
-  const bool now[4] = {want.up, want.down, want.left, want.right};
-  bool* was[4] = {&held.up, &held.down, &held.left, &held.right};
-  for (int i = 0; i < 4; ++i) {
+  const bool now[5] = {want.up, want.down, want.left, want.right, want.fire};
+  bool* was[5] = {&held.up, &held.down, &held.left, &held.right, &held.fire};
+  for (int i = 0; i < 5; ++i) {
     if (now[i] == *was[i]) continue;
     const auto key = host::key_by_name(kKeyNames[player][i]);
     m.queue_scancodes(now[i] ? host::press_bytes(*key) : host::release_bytes(*key));

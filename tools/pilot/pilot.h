@@ -45,7 +45,7 @@ class Pilot {
 
  private:
   struct Controls {
-    bool up = false, down = false, left = false, right = false;
+    bool up = false, down = false, left = false, right = false, fire = false;
   };
   struct Cab {
     bool flying = false;    // on the way to `target`
@@ -74,6 +74,7 @@ class Pilot {
   bool clear(int x0, int x1, int top, int bottom) const;
 
   static constexpr int kGridStep = 4, kGridLeft = -16, kGridTop = -16, kGridColumns = 81, kGridRows = 48;
+  int grid_left_ = kGridLeft;  // the first column's corner x in the current plan
   std::vector<int> search_from_, search_queue_;
   std::vector<Point> figures_;  // sprite corners of passengers standing on platforms
   static constexpr int kMapLeft = -16, kMapTop = -20, kMapWidth = 352, kMapHeight = 232;
