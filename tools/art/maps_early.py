@@ -12,8 +12,7 @@ def dock(m, c0, c1, r, piles):
     names[0], names[-1] = "deck-left", "deck-right"
     for c in piles:
         names[c - c0] = "deck-pile"
-        for rr in range(r + 1, 16):
-            m.put(c, rr, "pile")
+        m.piles(c, r + 1)
     m.row(c0, r, names)
 
 
@@ -22,10 +21,9 @@ def level_2(Map):
                "an island with the tree, platform 2 (number 3, row 156) a dock, platform 3 (number 4, "
                "row 36) a ledge with the stone up and left of the tree; water row 172.")
     m.backdrop_city(10, "b")
-    m.row(12, 0, ["cloud-big-0-0", "cloud-big-1-0", "cloud-big-2-0", "cloud-big-3-0"])
-    m.row(12, 1, ["cloud-big-0-1", "cloud-big-1-1", "cloud-big-2-1", "cloud-big-3-1"])
-    m.row(1, 2, ["cloud-small-0", "cloud-small-1"])
-    m.row(15, 5, ["cloud-0", "cloud-1", "cloud-2"])
+    m.big_cloud(12)
+    m.small_cloud(1, 2)
+    m.cloud(15, 5)
     # Platform 0: x 0 to 80, row 72 (tile row 6).
     m.row(0, 5, ["flowers", "tufts", "tufts-2"])
     m.put(4, 5, "sign-1")
@@ -54,9 +52,8 @@ def level_3(Map):
                "a high island with the stone, platform 2 (number 3, row 96) a ledge in the middle, "
                "platform 3 (number 4, row 156) a dock at the right with the tree; water row 172.")
     m.backdrop_city(9, "b", 2)
-    m.row(2, 0, ["cloud-big-0-0", "cloud-big-1-0", "cloud-big-2-0", "cloud-big-3-0"])
-    m.row(2, 1, ["cloud-big-0-1", "cloud-big-1-1", "cloud-big-2-1", "cloud-big-3-1"])
-    m.row(7, 4, ["cloud-0", "cloud-1", "cloud-2"])
+    m.big_cloud(2)
+    m.cloud(7, 4)
     m.put(10, 2, "birds")
     # Platform 0: x 0 to 96, row 72 (tile row 6).
     m.row(0, 5, ["tufts-2", "tufts", "flowers", "tufts"])
@@ -85,9 +82,8 @@ def level_4(Map):
                "a rock at the right with the stone, platform 3 (number 4, row 156) a dock at the left; "
                "water row 172.")
     m.backdrop_city(10, "a")
-    m.row(6, 0, ["cloud-big-0-0", "cloud-big-1-0", "cloud-big-2-0", "cloud-big-3-0"])
-    m.row(6, 1, ["cloud-big-0-1", "cloud-big-1-1", "cloud-big-2-1", "cloud-big-3-1"])
-    m.row(9, 4, ["cloud-small-0", "cloud-small-1"])
+    m.big_cloud(6)
+    m.small_cloud(9, 4)
     # Platform 0: x 64 to 256, row 96 (tile row 8), on towers at columns 5-6
     # and 13-14.
     m.put(4, 7, "lamp-left")
@@ -95,9 +91,8 @@ def level_4(Map):
     m.put(15, 7, "lamp-right")
     m.row(4, 8, ["deck-left", "deck-tower-left", "deck-tower-right", "deck", "deck-seam", "deck", "deck",
                  "deck-seam", "deck", "deck-tower-left", "deck-tower-right", "deck-right"])
-    for r in range(9, 16):
-        m.row(5, r, ["tower-left", "tower-right"])
-        m.row(13, r, ["tower-left", "tower-right"])
+    m.tower(5, 9)
+    m.tower(13, 9)
     # Platform 1: x 0 to 64, row 48 (tile row 4): rock hanging at the edge.
     m.row(0, 3, ["tufts", "flowers"])
     m.put(3, 3, "sign-2")
@@ -123,9 +118,8 @@ def level_5(Map):
                "at the left, below the path of a cab blown away; platform 2 (number 3, row 144) a brick "
                "quay under the dino; platform 3 (number 4, row 36) a ledge with the stone; water row 172.")
     m.backdrop_city(12, "b")
-    m.row(1, 0, ["cloud-big-0-0", "cloud-big-1-0", "cloud-big-2-0", "cloud-big-3-0"])
-    m.row(1, 1, ["cloud-big-0-1", "cloud-big-1-1", "cloud-big-2-1", "cloud-big-3-1"])
-    m.row(4, 4, ["cloud-0", "cloud-1", "cloud-2"])
+    m.big_cloud(1)
+    m.cloud(4, 4)
     # The dino's shelf, x 256 to 320, row 96 (tile row 8).
     m.rock_mass(["####",
                  ".###",

@@ -12,25 +12,14 @@ def brick_block(m, c0, c1, top):
             m.put(c, r, "brick" + ("-top" if r == top else "") + side)
 
 
-def piles(m, c, top):
-    for r in range(top, 16):
-        m.put(c, r, "pile")
-
-
-def tower(m, c, top, bottom=15):
-    for r in range(top, bottom + 1):
-        m.row(c, r, ["tower-left", "tower-right"])
-
-
 def level_6(Map):
     m = Map(6, "Level 6: platform 0 (number 1, surface row 84) the roof of a brick block in the "
                "middle, platform 1 (number 2, row 36) a rock island at the top left, platform 2 "
                "(number 3, row 48) a deck on a tower at the right, platform 3 (number 4, row 144) "
                "a dock at the left above the water (row 172).")
     m.backdrop_city(9, "a")
-    m.row(8, 0, ["cloud-big-0-0", "cloud-big-1-0", "cloud-big-2-0", "cloud-big-3-0"])
-    m.row(8, 1, ["cloud-big-0-1", "cloud-big-1-1", "cloud-big-2-1", "cloud-big-3-1"])
-    m.row(6, 4, ["cloud-small-0", "cloud-small-1"])
+    m.big_cloud(8)
+    m.small_cloud(6, 4)
     m.put(2, 7, "birds")
     # Platform 1: x 16 to 80, surface row 36 (tile row 3): a rock island.
     m.row(1, 2, ["tufts", "sign-2", "flowers", "tufts-2"])
@@ -44,13 +33,13 @@ def level_6(Map):
     m.put(14, 3, "lamp-left")
     m.put(19, 3, "sign-3")
     m.row(14, 4, ["deck-left", "deck", "deck-seam", "deck-tower-left", "deck-tower-right", "deck"])
-    tower(m, 17, 5)
+    m.tower(17, 5)
     # Platform 3: x 0 to 80, surface row 144 (tile row 12): a dock on piles. Between it and the
     # block a shaft stays open from the top to the water.
     m.put(0, 11, "sign-4")
     m.row(0, 12, ["deck", "deck-pile", "deck-seam", "deck-pile", "deck-right"])
-    piles(m, 1, 13)
-    piles(m, 3, 13)
+    m.piles(1, 13)
+    m.piles(3, 13)
     m.put(4, 11, "lamp-right")
     return m
 
@@ -61,10 +50,9 @@ def level_7(Map):
                "platform 2 (number 3, row 72) a rock island at the left, platform 3 (number 4, row 36) "
                "the block's high roof at the right.")
     m.backdrop_city(11, "a", 1)
-    m.row(5, 0, ["cloud-big-0-0", "cloud-big-1-0", "cloud-big-2-0", "cloud-big-3-0"])
-    m.row(5, 1, ["cloud-big-0-1", "cloud-big-1-1", "cloud-big-2-1", "cloud-big-3-1"])
-    m.row(8, 4, ["cloud-0", "cloud-1", "cloud-2"])
-    m.row(1, 9, ["cloud-small-0", "cloud-small-1"])
+    m.big_cloud(5)
+    m.cloud(8, 4)
+    m.small_cloud(1, 9)
     m.put(12, 2, "birds")
     # Platform 2: x 16 to 96, surface row 72 (tile row 6): a rock island.
     m.row(1, 5, ["tufts", "flowers", "tufts-2", "sign-3", "tufts"])
@@ -80,8 +68,8 @@ def level_7(Map):
     # Platform 0: x 32 to 128, surface row 168 (tile row 14): a dock on piles.
     m.put(2, 13, "sign-1")
     m.row(2, 14, ["deck-left", "deck-pile", "deck", "deck-seam", "deck-pile", "deck-right"])
-    piles(m, 3, 15)
-    piles(m, 6, 15)
+    m.piles(3, 15)
+    m.piles(6, 15)
     m.put(7, 13, "lamp-right")
     return m
 
@@ -92,10 +80,9 @@ def level_8(Map):
                "(number 3, row 84) a brick tower at the right, platform 3 (number 4, row 156) a dock "
                "above the water (row 172).")
     m.backdrop_city(10, "b")
-    m.row(2, 0, ["cloud-big-0-0", "cloud-big-1-0", "cloud-big-2-0", "cloud-big-3-0"])
-    m.row(2, 1, ["cloud-big-0-1", "cloud-big-1-1", "cloud-big-2-1", "cloud-big-3-1"])
-    m.row(14, 2, ["cloud-0", "cloud-1", "cloud-2"])
-    m.row(14, 5, ["cloud-small-0", "cloud-small-1"])
+    m.big_cloud(2)
+    m.cloud(14, 2)
+    m.small_cloud(14, 5)
     m.put(6, 8, "birds")
     # Platform 0: x 0 to 80, surface row 60 (tile row 5): a rock cliff.
     m.row(0, 4, ["tufts", "sign-1", "tufts-2", "flowers", "tufts"])
@@ -121,8 +108,8 @@ def level_8(Map):
     # Platform 3: x 128 to 240, surface row 156 (tile row 13): a dock on piles.
     m.put(8, 12, "sign-4")
     m.row(8, 13, ["deck-left", "deck", "deck-pile", "deck-seam", "deck", "deck-pile", "deck-right"])
-    piles(m, 10, 14)
-    piles(m, 13, 14)
+    m.piles(10, 14)
+    m.piles(13, 14)
     m.put(14, 12, "lamp-right")
     return m
 
@@ -134,10 +121,9 @@ def team_1(Map):
                 "row 132) a brick block at the left, platform 4 (number 5, row 120) a deck on a "
                 "tower at the right.")
     m.backdrop_city(12, "a")
-    m.row(6, 0, ["cloud-big-0-0", "cloud-big-1-0", "cloud-big-2-0", "cloud-big-3-0"])
-    m.row(6, 1, ["cloud-big-0-1", "cloud-big-1-1", "cloud-big-2-1", "cloud-big-3-1"])
-    m.row(7, 10, ["cloud-small-0", "cloud-small-1"])
-    m.row(10, 3, ["cloud-0", "cloud-1", "cloud-2"])
+    m.big_cloud(6)
+    m.small_cloud(7, 10)
+    m.cloud(10, 3)
     m.put(6, 5, "birds")
     # Platform 0: x 0 to 64, surface row 36 (tile row 3): a rock island, narrow enough to leave
     # a wide way up from the brick block.
@@ -148,7 +134,7 @@ def team_1(Map):
     m.put(15, 2, "lamp-left")
     m.put(19, 2, "sign-2")
     m.row(15, 3, ["deck-left", "deck", "deck-tower-left", "deck-tower-right", "deck"])
-    tower(m, 17, 4)
+    m.tower(17, 4)
     # Platform 2: x 112 to 192, surface row 84 (tile row 7): the tree's island.
     m.row(7, 6, ["tufts-2", "sign-3", "flowers", "tufts", "tufts-2"])
     m.rock_mass(["#####",
@@ -157,7 +143,7 @@ def team_1(Map):
     m.put(12, 9, "lamp-left")
     m.put(16, 9, "sign-5")
     m.row(12, 10, ["deck-left", "deck-tower-left", "deck-tower-right", "deck-seam", "deck-right"])
-    tower(m, 13, 11)
+    m.tower(13, 11)
     # Platform 3: x 0 to 80, surface row 132 (tile row 11): a brick block.
     m.put(0, 10, "sign-4")
     m.put(4, 10, "lamp-right")

@@ -1103,6 +1103,27 @@ class Map:
         for i, name in enumerate(names):
             self.put(c0 + i, r, name)
 
+    def big_cloud(self, c):
+        """The big cloud, 4 tiles wide, on tile rows 0 and 1."""
+        for r in (0, 1):
+            self.row(c, r, [f"cloud-big-{i}-{r}" for i in range(4)])
+
+    def cloud(self, c, r):
+        self.row(c, r, ["cloud-0", "cloud-1", "cloud-2"])
+
+    def small_cloud(self, c, r):
+        self.row(c, r, ["cloud-small-0", "cloud-small-1"])
+
+    def tower(self, c, top, bottom=15):
+        """A steel tower two tiles wide from row top to row bottom."""
+        for r in range(top, bottom + 1):
+            self.row(c, r, ["tower-left", "tower-right"])
+
+    def piles(self, c, top):
+        """A pile from row top to the bottom of the screen."""
+        for r in range(top, 16):
+            self.put(c, r, "pile")
+
     def rock_mass(self, rows, c0=0, r0=0):
         for j, line in enumerate(rows):
             for i, ch in enumerate(line):
@@ -1172,18 +1193,16 @@ def level_1():
                "(number 2, row 84) a grassy cliff at the left, platform 2 (number 3, row 156) a dock "
                "above the water (row 172).")
     m.backdrop_city(10)
-    m.row(4, 0, ["cloud-big-0-0", "cloud-big-1-0", "cloud-big-2-0", "cloud-big-3-0"])
-    m.row(4, 1, ["cloud-big-0-1", "cloud-big-1-1", "cloud-big-2-1", "cloud-big-3-1"])
-    m.row(11, 6, ["cloud-0", "cloud-1", "cloud-2"])
-    m.row(7, 9, ["cloud-small-0", "cloud-small-1"])
+    m.big_cloud(4)
+    m.cloud(11, 6)
+    m.small_cloud(7, 9)
     # Platform 0: x 208 to 320, surface row 36 (tile row 3), on a tower.
     m.put(13, 2, "lamp-left")
     m.put(14, 2, "sign-1")
     m.row(13, 3, ["deck-left", "deck", "deck-brace-left", "deck-brace-right", "deck-tower-left",
                   "deck-tower-right", "deck"])
     m.row(15, 4, ["brace-left", "brace-right"])
-    for r in range(4, 16):
-        m.row(17, r, ["tower-left", "tower-right"])
+    m.tower(17, 4)
     # Platform 1: x 0 to 112, surface row 84 (tile row 7): a grassy cliff.
     m.row(0, 6, ["tufts", "flowers", "tufts-2", "tufts"])
     m.put(6, 6, "sign-2")
@@ -1201,8 +1220,7 @@ def level_1():
     m.row(4, 13, ["deck-left", "deck-pile", "deck", "deck-seam", "deck", "deck", "deck-pile", "deck",
                   "deck-seam", "deck", "deck-pile", "deck-right"])
     for c in (5, 10, 14):
-        m.put(c, 14, "pile")
-        m.put(c, 15, "pile")
+        m.piles(c, 14)
     m.put(15, 12, "lamp-right")
     return m
 
@@ -1212,10 +1230,9 @@ def scene_map():
                "to 320; a grassy cliff at the left, surface row 96 from x 0 to 48; a floating island "
                "at the right, surface row 48 from x 224 to 304.")
     m.backdrop_city(10, "b")
-    m.row(12, 0, ["cloud-big-0-0", "cloud-big-1-0", "cloud-big-2-0", "cloud-big-3-0"])
-    m.row(12, 1, ["cloud-big-0-1", "cloud-big-1-1", "cloud-big-2-1", "cloud-big-3-1"])
-    m.row(2, 3, ["cloud-0", "cloud-1", "cloud-2"])
-    m.row(7, 7, ["cloud-small-0", "cloud-small-1"])
+    m.big_cloud(12)
+    m.cloud(2, 3)
+    m.small_cloud(7, 7)
     m.put(3, 2, "birds")
     # The floating island.
     m.rock_mass(["#####", ".###."], 14, 4)
@@ -1226,8 +1243,7 @@ def scene_map():
     m.row(3, 13, ["deck", "deck-seam", "deck-pile", "deck", "deck-seam", "deck", "deck", "deck-pile", "deck",
                   "deck-seam", "deck", "deck", "deck-pile", "deck", "deck", "deck-seam", "deck"])
     for c in (5, 10, 15):
-        m.put(c, 14, "pile")
-        m.put(c, 15, "pile")
+        m.piles(c, 14)
     m.put(19, 12, "lamp-right")
     return m
 
@@ -1243,8 +1259,8 @@ def title_map():
             m.bg[r][c] = "sea" if (c + r) % 2 or c in (1, 4, 16, 17) else "sea-2"
     for r in range(6):
         m.bg[r] = [["sky-night"] * 3 + ["sky-dusk", "sky-0", "sky-1"]][0][r:r + 1] * 20
-    m.row(0, 6, ["cloud-0", "cloud-1", "cloud-2"])
-    m.row(10, 9, ["cloud-small-0", "cloud-small-1"])
+    m.cloud(0, 6)
+    m.small_cloud(10, 9)
     m.put(9, 7, "birds")
     # Platform 1: a deck on a rock in the sea.
     m.put(1, 8, "sign-1")
@@ -1256,8 +1272,7 @@ def title_map():
     m.row(13, 7, ["deck-left", "deck-brace-left", "deck-brace-right", "deck-tower-left", "deck-tower-right",
                   "deck-right"])
     m.row(14, 8, ["brace-left", "brace-right"])
-    for r in range(8, 16):
-        m.row(16, r, ["tower-left", "tower-right"])
+    m.tower(16, 8)
     return m
 
 
