@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "actors/actor_tables.h"
 #include "host/common/keys.h"
 #include "levels/level_data.h"
 #include "pc/machine.h"
@@ -14,14 +15,18 @@ namespace pilot {
 namespace {
 
 using sky::CargoState;
+using sky::CreatureState;
 using sky::game;
+namespace cargo_kind = sky::cargo_kind;
 
 constexpr int kCabWidth = 31, kCabHeight = 20;
 constexpr int kBoxLeft = 5, kBoxRight = 25;  // the cab's solid box, relative to its corner
 constexpr size_t kLookAhead = 6;  // path points
 constexpr int kClearance = 19;  // centre column from where passengers stand: their box and ours apart
+constexpr int kBandMargin = 5;  // rows and columns kept between the cab and the bird's touch reach
+constexpr int kFullFuel = 23099;
 
-bool is_passenger(uint16_t kind) { return kind != sky::kNoKind && kind != sky::kind_value::kStone; }
+bool is_passenger(uint16_t kind) { return kind != sky::kNoKind && kind != cargo_kind::kStone; }
 // A passenger standing on its platform, from its first picture until it boards.
 bool on_platform(CargoState state) {
   switch (state) {
@@ -47,24 +52,34 @@ int platform_count() {
 
 const sky::Platform& platform(int i) { return game.platforms[static_cast<size_t>(i)]; }
 
+// The level's wind in the air, 1/2048 pixel per frame per frame: sideways and down.
+int wind_x() {
+  const uint8_t wind = game.level[12];
+  return wind == 1 ? -32 : (wind == 2 ? 32 : 0);
+}
+int gravity() { return 27 + (wind_x() != 0 ? 16 : 0); }
+
 // -1 up, +1 down, 0 neither, to follow a vertical speed profile towards
 // `target_y` (1/32 pixel), arriving there at `arrive` (1/2048 pixel per frame) downwards.
 int climb_control(const sky::CabState& c, int target_y, double arrive = 0) {
   const double e = target_y - c.y;
+  const double g = gravity();
   double want;
   if (e >= 0) {
-    want = std::min(4000.0, std::sqrt(arrive * arrive + 0.75 * 2.0 * 43 * 64 * e));
+    want = std::min(4000.0, std::sqrt(arrive * arrive + 0.75 * 2.0 * (70 - g) * 64 * e));
   } else {
-    want = -std::min(4000.0, 0.9 * std::sqrt(2.0 * 27 * 64 * -e));
+    want = -std::min(4000.0, 0.9 * std::sqrt(2.0 * g * 64 * -e));
   }
   if (c.vy > want) return -1;
   return c.vy < want - 150 ? 1 : 0;
 }
 
-// -1 left, +1 right, 0 neither, to bring the corner to `target_x` (1/32 pixel).
+// -1 left, +1 right, 0 neither, to bring the corner to `target_x` (1/32 pixel);
+// braking against the wind is slower.
 int side_control(const sky::CabState& c, int target_x) {
   const double e = target_x - c.x;
-  const double want = (e < 0 ? -1 : 1) * std::min(3000.0, 0.85 * std::sqrt(2.0 * 63 * 64 * std::abs(e)));
+  const double brake = 63 + (e < 0 ? wind_x() : -wind_x());
+  const double want = (e < 0 ? -1 : 1) * std::min(3000.0, 0.85 * std::sqrt(2.0 * brake * 64 * std::abs(e)));
   if (c.vx < want - 40) return 1;
   if (c.vx > want + 40) return -1;
   return 0;
@@ -98,40 +113,158 @@ bool Pilot::clear(int x0, int x1, int top, int bottom) const {
   return sum(r, b) - sum(l, b) - sum(r, t) + sum(l, t) == 0;
 }
 
-int Pilot::choose_target(int player) const {
+// The platform an actor standing with its foot on row `foot` at column `column` stands on, or -1.
+int platform_under(int column, int foot, int right_slack = 0) {
+  for (int i = 0; i < platform_count(); ++i) {
+    const sky::Platform& p = platform(i);
+    if (p.surface_y == foot && p.x_left <= column && column <= p.x_right + right_slack) return i;
+  }
+  return -1;
+}
+
+int Pilot::travel_frames(int player, int index) const {
   const sky::CabState& c = game.cabs[static_cast<size_t>(player)];
-  if (carries_passenger(c)) {
-    for (int i = 0; i < platform_count(); ++i) {
-      if (platform(i).label == c.destination_label) return i;
+  if (c.landed_platform == index) return 0;
+  const sky::Platform& p = platform(index);
+  const int dx = std::abs((p.x_left + p.x_right) / 2 - (c.px + 16)), dy = std::abs(p.surface_y - kCabHeight - c.py);
+  return 60 + static_cast<int>(std::hypot(dx, dy) / 1.1);
+}
+
+void Pilot::update_bands() {
+  bands_ = {};
+  for (const sky::CreatureSlot& b : game.creatures) {
+    if (b.kind == sky::kNoKind) break;
+    if (b.kind != sky::creature_kind::kBird || b.behaviour != CreatureState::kBirdFlying) continue;
+    if (b.facing < 0 || b.facing >= game.player_count) continue;
+    // The bird touches a cab whose corner is from 21 rows above to 11 below its own
+    // and from 18 columns left to 19 right; only the way still ahead of it counts.
+    Band& band = bands_[static_cast<size_t>(b.facing)];
+    const int bx = b.x >> 5, by = b.y >> 5;
+    band.on = true;
+    band.top = by - 21 - kBandMargin;
+    band.bottom = by + 11 + kBandMargin;
+    band.left = b.vx < 0 ? -64 : bx - 18 - kBandMargin;
+    band.right = b.vx < 0 ? bx + 19 + kBandMargin : 400;
+  }
+}
+
+void Pilot::assign_goals() {
+  const int n = game.player_count;
+  goals_ = {};
+  // The tree with fruit left, and the stone while it is in play.
+  tree_ = -1;
+  stone_ = -1;
+  for (int i = 0; i < sky::kCreatureSlots && game.creatures[static_cast<size_t>(i)].kind != sky::kNoKind; ++i) {
+    const sky::CreatureSlot& t = game.creatures[static_cast<size_t>(i)];
+    if (t.kind == sky::creature_kind::kTree && t.behaviour != CreatureState::kTreeBare && tree_ < 0) tree_ = i;
+  }
+  for (int i = 0; i < sky::kCargoSlots && game.cargo[static_cast<size_t>(i)].kind != sky::kNoKind; ++i) {
+    const sky::CargoSlot& s = game.cargo[static_cast<size_t>(i)];
+    if (s.kind == cargo_kind::kStone && s.behaviour != CargoState::kDone && stone_ < 0) stone_ = i;
+  }
+  // A cab that knocks fruit out of the tree while fuel runs low; in a team game the
+  // second, so that passengers on the tree's platform hail the first cab.
+  const int low = n == 2 ? 15000 : 6000;
+  if (harvester_ >= 0 && (tree_ < 0 || stone_ < 0 || game.fuel > kFullFuel - 2000)) harvester_ = -1;
+  if (harvester_ < 0 && tree_ >= 0 && stone_ >= 0 && game.fuel < low) {
+    for (int p = n - 1; p >= 0 && harvester_ < 0; --p) {
+      if (game.cabs[static_cast<size_t>(p)].cargo_icon == 0) harvester_ = p;
     }
-    return -1;
   }
-  // Empty: go where a passenger is or is about to be, the soonest first; in a
-  // team game leave a platform that the other empty cab is already going to.
-  int taken = -1;
-  if (player == 1) {
-    const sky::CabState& first = game.cabs[0];
-    if (!carries_passenger(first)) taken = cabs_[0].target;
-  }
-  int best = -1, best_wait = 1 << 30;
+
+  struct Candidate {
+    int platform, land_x, wait;
+  };
+  std::vector<Candidate> candidates;
   for (const sky::CargoSlot& s : game.cargo) {
     if (s.kind == sky::kNoKind) break;
     if (!is_passenger(s.kind)) continue;
-    int wait;
     if (on_platform(s.behaviour)) {
-      wait = 0;
+      candidates.push_back({s.platform, -1, 0});
     } else if (s.behaviour == CargoState::kDelay) {
-      wait = s.countdown;
-    } else {
-      continue;
-    }
-    if (s.platform == taken) continue;
-    if (wait < best_wait) {
-      best_wait = wait;
-      best = s.platform;
+      candidates.push_back({s.platform, -1, s.countdown});
     }
   }
-  return best;
+  // Fruit lying on a platform, while the tank has room for it.
+  std::vector<Candidate> fruit;
+  for (const sky::ItemSlot& it : game.items) {
+    if (it.sprite == sky::kNoSprite || it.behaviour != sky::ItemState::kLying) continue;
+    if (it.kind >= sky::item_kind::kMultiplierToken) continue;
+    if (game.fuel + sky::item_kind_of(it.kind).value > kFullFuel + 2000 && game.fuel > low) continue;
+    const int column = (it.x >> 5) + 8, at = platform_under(column, (it.y >> 5) + 16, 1);
+    if (at >= 0) fruit.push_back({at, std::clamp<int>(column, platform(at).x_left, platform(at).x_right), -it.vx});
+  }
+
+  std::array<bool, sky::kPlayers> free{};
+  for (int p = 0; p < n; ++p) {
+    const sky::CabState& c = game.cabs[static_cast<size_t>(p)];
+    Goal& g = goals_[static_cast<size_t>(p)];
+    if (carries_passenger(c)) {
+      for (int i = 0; i < platform_count(); ++i) {
+        if (platform(i).label == c.destination_label) g.platform = i;
+      }
+    } else if (p == harvester_) {
+      const sky::CreatureSlot& t = game.creatures[static_cast<size_t>(tree_)];
+      const sky::CargoSlot& s = game.cargo[static_cast<size_t>(stone_)];
+      if (!fruit.empty()) {
+        // The nearest fruit first.
+        const Candidate* best = &fruit[0];
+        for (const Candidate& f : fruit) {
+          if (travel_frames(p, f.platform) < travel_frames(p, best->platform)) best = &f;
+        }
+        g.platform = best->platform;
+        g.land_x = best->land_x;
+      } else if (c.cargo_icon == 4) {
+        // Stand on the tree with the stone: dropped there, it falls through the tree.
+        g.platform = t.platform;
+        g.land_x = (t.x >> 5) + 16;
+      } else if (s.behaviour == CargoState::kLying) {
+        const int column = (s.x >> 5) + 8;
+        g.platform = platform_under(column, (s.y >> 5) + 11);
+        g.land_x = column;
+        if (g.platform < 0) harvester_ = -1;
+      } else {
+        g.stay = true;  // the stone is on its way down
+      }
+    } else if (c.cargo_icon == 0) {
+      free[static_cast<size_t>(p)] = true;
+    }
+  }
+  if (harvester_ < 0) {
+    for (const Candidate& f : fruit) candidates.push_back(f);
+  }
+  // The soonest pairs first: a cab and a passenger (or fruit) that it can reach in the fewest frames.
+  std::vector<bool> used(candidates.size(), false);
+  for (;;) {
+    int best_p = -1, best_i = -1, best_eta = 1 << 30;
+    for (int p = 0; p < n; ++p) {
+      if (!free[static_cast<size_t>(p)]) continue;
+      for (size_t i = 0; i < candidates.size(); ++i) {
+        if (used[i]) continue;
+        const Candidate& cand = candidates[i];
+        int eta = std::max(cand.wait, travel_frames(p, cand.platform));
+        if (cand.platform == cabs_[static_cast<size_t>(p)].target) eta -= 40;  // keep to a plan
+        if (eta < best_eta) best_eta = eta, best_p = p, best_i = static_cast<int>(i);
+      }
+    }
+    if (best_p < 0) break;
+    const Candidate& cand = candidates[static_cast<size_t>(best_i)];
+    used[static_cast<size_t>(best_i)] = true;
+    // The same platform is no goal for a second cab.
+    for (size_t i = 0; i < candidates.size(); ++i) used[i] = used[i] || candidates[i].platform == cand.platform;
+    free[static_cast<size_t>(best_p)] = false;
+    Goal& g = goals_[static_cast<size_t>(best_p)];
+    g.platform = cand.platform;
+    g.land_x = cand.land_x;
+    // A landed cab waits where it is until it is time to go.
+    const sky::CabState& c = game.cabs[static_cast<size_t>(best_p)];
+    if (c.landed_platform >= 0 && c.landed_platform != cand.platform && cand.wait > travel_frames(best_p, cand.platform) + 30)
+      g.stay = true;
+  }
+  // Nothing to do: land and wait.
+  for (int p = 0; p < n; ++p) {
+    if (free[static_cast<size_t>(p)]) goals_[static_cast<size_t>(p)].stay = true;
+  }
 }
 
 int Pilot::landing_column(int index, int player) const {
@@ -141,7 +274,7 @@ int Pilot::landing_column(int index, int player) const {
   const int lo = std::min(p.appear_x, p.wait_x), hi = std::max(p.appear_x, p.wait_x);
   for (const sky::CargoSlot& s : game.cargo) {
     if (s.kind == sky::kNoKind) break;
-    if (s.kind == sky::kind_value::kStone && s.behaviour == CargoState::kLying) avoid.push_back((s.x >> 5) + 8);
+    if (s.kind == cargo_kind::kStone && s.behaviour == CargoState::kLying) avoid.push_back((s.x >> 5) + 8);
   }
   const int other = 1 - player;
   if (game.player_count == 2 && cabs_[static_cast<size_t>(other)].target == index) {
@@ -168,10 +301,13 @@ int Pilot::landing_column(int index, int player) const {
 
 bool Pilot::open_at(int x, int y, int margin) const {
   // A flying cab that touches a passenger on a platform knocks it into the water.
-  for (const Point& f : figures_) {  // (hot x, bottom row) of each, its touch box 8 wide and 8 high
-    if (x + kBoxLeft - 3 <= f.x + 4 && x + kBoxRight + 4 >= f.x - 4 && y - 3 <= f.y && y + kCabHeight + 3 >= f.y - 8)
+  for (const Figure& f : figures_) {  // each touch box 8 wide and 8 high
+    if (x + kBoxLeft - 3 <= f.right + 4 && x + kBoxRight + 4 >= f.left - 4 && y - 3 <= f.bottom && y + kCabHeight + 3 >= f.bottom - 8)
       return false;
   }
+  if (band_ != nullptr && band_->on && x + margin >= band_->left && x - margin <= band_->right &&
+      y + margin >= band_->top && y - margin <= band_->bottom)
+    return false;
   return clear(x - margin, x + margin, y - margin, y + margin);
 }
 
@@ -188,7 +324,10 @@ void Pilot::plan(int player, Cab& cab) {
     if (s.kind == sky::kNoKind) break;
     if (!is_passenger(s.kind) || !on_platform(s.behaviour)) continue;
     // Hot x and height: the man 8 and 10, the granny 6 and 10, the girl 6 and 14.
-    figures_.push_back({(s.x >> 5) + (s.kind == sky::kind_value::kMan ? 8 : 6), (s.y >> 5) + (s.kind == sky::kind_value::kGirl ? 14 : 10)});
+    // Until it stands at its waiting place it walks there.
+    const int hot = (s.x >> 5) + (s.kind == cargo_kind::kMan ? 8 : 6);
+    const int wait = s.behaviour == CargoState::kAppear || s.behaviour == CargoState::kWaiting ? platform(s.platform).wait_x : hot;
+    figures_.push_back({std::min(hot, wait), std::max(hot, wait), (s.y >> 5) + (s.kind == cargo_kind::kGirl ? 14 : 10)});
   }
   const int land_row = platform(cab.target).surface_y - kCabHeight;
   // Goal: a free point above the landing place with a clear way straight down.
@@ -239,24 +378,65 @@ void Pilot::plan(int player, Cab& cab) {
   cab.path.back() = {cab.land_x - 16, kGridTop + kGridStep * gj};
 }
 
-Pilot::Controls Pilot::steer(int player, Cab& cab) {
+Pilot::Controls Pilot::steer(int player, Cab& cab, const Goal& goal) {
   const sky::CabState& c = game.cabs[static_cast<size_t>(player)];
-  int want = choose_target(player);
+  const Band& band = bands_[static_cast<size_t>(player)];
+  band_ = &band;
+  if (band.on != cab.band_on) cab.replan_in = 0;  // the bird came or went: plan around it
+  cab.band_on = band.on;
   Controls k;
-  // A cab with the stone takes no passenger: let it go (fire, then release).
-  k.fire = c.cargo_icon == 4 && !cab.held.fire;
+  if (c.cargo_icon == 4 && !cab.held.fire) {
+    if (player == harvester_) {
+      // On the tree, while it stands: the stone falls through it and knocks a fruit out.
+      const sky::CreatureSlot& t = game.creatures[static_cast<size_t>(tree_)];
+      k.fire = c.landed_platform == t.platform && std::abs(c.px + 16 - ((t.x >> 5) + 16)) <= 3 &&
+               t.behaviour == CreatureState::kTreeStanding;
+    } else {
+      // A stone is no use to a cab that carries passengers: let it fall onto a platform.
+      for (int i = 0; i < platform_count() && !k.fire; ++i) {
+        const sky::Platform& p = platform(i);
+        k.fire = c.landed_platform < 0 && p.x_left + 4 <= c.px + 16 && c.px + 16 <= p.x_right - 4 && p.surface_y > c.py + 24 &&
+                 clear(c.px, c.px, c.py, p.surface_y - kCabHeight - 2);
+      }
+    }
+  }
+  // The bird flies at this cab's height: out of its way, up if that is open.
+  if (band.holds(c.px, c.py)) {
+    const int up_row = band.top - 2, down_row = band.bottom + 2;
+    const bool up_ok = up_row >= -19 && clear(c.px, c.px, up_row, c.py);
+    const bool down_ok = down_row + 18 < game.water_row && clear(c.px, c.px, c.py, down_row) && c.landed_platform < 0;
+    const int row = up_ok && (!down_ok || c.py - up_row <= down_row - c.py) ? up_row : (down_ok ? down_row : up_row);
+    const int vertical = climb_control(c, row * 32);
+    k.up = vertical < 0;
+    k.down = vertical > 0;
+    const int side = side_control(c, c.x);
+    k.left = side < 0;
+    k.right = side > 0;
+    return k;
+  }
+  int want = goal.platform;
   if (c.landed_platform >= 0) {
-    if (want < 0 || want == c.landed_platform) {
+    const bool there = want == c.landed_platform && (goal.land_x < 0 || std::abs(c.px + 16 - goal.land_x) <= 2);
+    if (want < 0 || goal.stay || there || band.on) {
+      // Standing spends least; while the bird is out, the cab keeps out of its way here.
       cab.flying = false;
       cab.target = c.landed_platform;
+      cab.land_x = c.px + 16;
+      cab.forced_x = goal.land_x;
       return k;
     }
   } else if (want < 0) {
-    want = cab.target >= 0 ? cab.target : 0;
+    want = cab.target;
+    if (want < 0) {
+      for (int i = 0; i < platform_count(); ++i) {
+        if (want < 0 || travel_frames(player, i) < travel_frames(player, want)) want = i;
+      }
+    }
   }
-  if (want != cab.target || !cab.flying) {
+  if (want != cab.target || !cab.flying || goal.land_x != cab.forced_x) {
     cab.target = want;
-    cab.land_x = landing_column(want, player);
+    cab.forced_x = goal.land_x;
+    cab.land_x = goal.land_x >= 0 ? goal.land_x : landing_column(want, player);
     cab.flying = true;
     cab.replan_in = 0;
   }
@@ -273,9 +453,10 @@ Pilot::Controls Pilot::steer(int player, Cab& cab) {
   const bool aligned = std::abs(c.x - target_x) < 64;
   int vertical;
   int aim_x;
-  if (aligned && c.py <= land_row && clear(c.px, c.px, c.py, land_row)) {
+  const bool crosses_band = band.on && c.px >= band.left && c.px <= band.right && c.py <= band.bottom && land_row >= band.top;
+  if (aligned && c.py <= land_row && clear(c.px, c.px, c.py, land_row) && !crosses_band) {
     // Straight down, arriving well below a crash.
-    vertical = climb_control(c, land_row * 32, 1100);
+    vertical = climb_control(c, (land_row + 2) * 32, 1100);  // aimed below the surface: it touches down
     aim_x = target_x;
   } else if (cab.path.empty()) {
     vertical = climb_control(c, c.y);  // no way found: hover and wait for the next plan
@@ -298,6 +479,10 @@ Pilot::Controls Pilot::steer(int player, Cab& cab) {
       }
       if (seen) far = i;
     }
+    // Right at a point whose next is out of sight (near a wall): go on to the next anyway.
+    if (far == near && near + 1 < cab.path.size() &&
+        std::abs(cab.path[near].x - c.px) + std::abs(cab.path[near].y - c.py) <= 3)
+      far = near + 1;
     const Point& aim = cab.path[far];
     const bool last = far + 1 == cab.path.size();
     vertical = climb_control(c, aim.y * 32, last ? 0 : 600);
@@ -350,12 +535,16 @@ void Pilot::watch_deliveries(int64_t frame) {
 void Pilot::on_frame(pc::Machine& m, int64_t frame) {
   // A round runs while the fuel goes down: every cab spends 1 to 6 a frame.
   const int spent = last_fuel_ - game.fuel;
-  const bool in_round = started_ && spent >= 1 && spent <= 6 * sky::kPlayers;
+  // Fuel rises only when a cab collects fruit.
+  const bool in_round = started_ && ((spent >= 1 && spent <= 6 * sky::kPlayers) || (in_round_ && spent < 0));
   last_fuel_ = game.fuel;
   started_ = true;
   watch_deliveries(frame);
   // The level picture is new at every round start.
-  if (in_round && !in_round_) map_background();
+  if (in_round && !in_round_) {
+    map_background();
+    harvester_ = -1;
+  }
   in_round_ = in_round;
   idle_frames_ = in_round ? 0 : idle_frames_ + 1;
   if (leave_screens && idle_frames_ % 150 == 149) {
@@ -363,11 +552,15 @@ void Pilot::on_frame(pc::Machine& m, int64_t frame) {
     m.queue_scancodes(host::press_bytes(space));
     m.queue_scancodes(host::release_bytes(space));
   }
+  if (in_round) {
+    update_bands();
+    assign_goals();
+  }
   for (int p = 0; p < game.player_count; ++p) {
     Cab& cab = cabs_[static_cast<size_t>(p)];
     Controls want;
     if (enabled && in_round) {
-      want = steer(p, cab);
+      want = steer(p, cab, goals_[static_cast<size_t>(p)]);
     } else {
       cab.flying = false;
       cab.target = -1;

@@ -47,6 +47,18 @@ class Pilot {
   struct Controls {
     bool up = false, down = false, left = false, right = false, fire = false;
   };
+  // Where a cab should be: a platform, maybe a given column on it, or staying landed.
+  struct Goal {
+    int platform = -1;
+    int land_x = -1;     // centre column to land at, or -1 to choose one
+    bool stay = false;   // a landed cab keeps standing
+  };
+  // Rows and columns of cab corners that the hunting bird will still sweep.
+  struct Band {
+    bool on = false;
+    int top = 0, bottom = 0, left = 0, right = 0;
+    bool holds(int x, int y) const { return on && y >= top && y <= bottom && x >= left && x <= right; }
+  };
   struct Cab {
     bool flying = false;    // on the way to `target`
     int target = -1;        // platform index
@@ -57,16 +69,22 @@ class Pilot {
     uint16_t last_icon = 0;
     int64_t boarded_frame = 0;
     uint16_t last_fare = 0;
+    int forced_x = -1;      // the goal's own landing column, if any
+    bool band_on = false;   // the bird's band was seen at the last frame
   };
 
-  int choose_target(int player) const;
+  // Gives every cab its goal for this frame: passengers, fruit, the tree.
+  void assign_goals();
+  // Frames for the cab to get to a platform and land there, roughly.
+  int travel_frames(int player, int platform) const;
+  void update_bands();
   int landing_column(int platform, int player) const;
   // A way for the cab box through the level picture, over a grid of corners.
   void plan(int player, Cab& cab);
   bool free_node(int i, int j) const;
   // The cab box at corner (x, y), grown by `margin`, is clear of solid pixels and standing passengers.
   bool open_at(int x, int y, int margin) const;
-  Controls steer(int player, Cab& cab);
+  Controls steer(int player, Cab& cab, const Goal& goal);
   void press(pc::Machine& m, int player, const Controls& want);
   void watch_deliveries(int64_t frame);
   // The level picture's solid pixels, as sums for box tests.
@@ -76,11 +94,20 @@ class Pilot {
   static constexpr int kGridStep = 4, kGridLeft = -16, kGridTop = -16, kGridColumns = 81, kGridRows = 48;
   int grid_left_ = kGridLeft;  // the first column's corner x in the current plan
   std::vector<int> search_from_, search_queue_;
-  std::vector<Point> figures_;  // sprite corners of passengers standing on platforms
+  struct Figure {
+    int left = 0, right = 0, bottom = 0;  // hot columns it stands on or walks over, its bottom row
+  };
+  std::vector<Figure> figures_;  // passengers standing on platforms
   static constexpr int kMapLeft = -16, kMapTop = -20, kMapWidth = 352, kMapHeight = 232;
   std::vector<int> solid_sum_;
 
   std::array<Cab, sky::kPlayers> cabs_{};
+  std::array<Goal, sky::kPlayers> goals_{};
+  std::array<Band, sky::kPlayers> bands_{};
+  const Band* band_ = nullptr;  // the band of the cab being planned for
+  int harvester_ = -1;          // the cab that knocks fruit out of the tree
+  int tree_ = -1;               // creature slot of a tree with fruit left, or -1
+  int stone_ = -1;              // cargo slot of a stone still in play, or -1
   std::vector<Delivery> deliveries_;
   uint32_t last_score_ = 0;
   uint8_t last_multiplier_ = 0;
