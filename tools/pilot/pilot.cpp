@@ -164,12 +164,20 @@ void Pilot::assign_goals() {
   }
   // A cab that knocks fruit out of the tree while fuel runs low; in a team game the
   // second, so that passengers on the tree's platform hail the first cab.
+  // A lone cab gives the job up when the tank is nearly full; in a team game the
+  // harvester stays with the tree until it is bare, spending little.
   const int low = n == 2 ? 15000 : 6000;
-  if (harvester_ >= 0 && (tree_ < 0 || stone_ < 0 || game.fuel > kFullFuel - 2000)) harvester_ = -1;
+  if (harvester_ >= 0 && (tree_ < 0 || stone_ < 0 || (n == 1 && game.fuel > kFullFuel - 2000))) harvester_ = -1;
   if (harvester_ < 0 && tree_ >= 0 && stone_ >= 0 && game.fuel < low) {
-    for (int p = n - 1; p >= 0 && harvester_ < 0; --p) {
-      if (game.cabs[static_cast<size_t>(p)].cargo_icon == 0) harvester_ = p;
-    }
+    const sky::CargoSlot& s = game.cargo[static_cast<size_t>(stone_)];
+    const int p = n - 1;
+    const uint16_t icon = game.cabs[static_cast<size_t>(p)].cargo_icon;
+    if (icon == 0 || (icon == 4 && s.behaviour == CargoState::kCarried && s.aux == p)) harvester_ = p;
+  }
+  next_fruit_value_ = 0;
+  if (tree_ >= 0) {
+    const int kind = sky::item_kind_from_value(sky::actor_level_data().word(game.creatures[static_cast<size_t>(tree_)].list_ref));
+    if (kind >= 0) next_fruit_value_ = sky::item_kind_of(static_cast<uint16_t>(kind)).value;
   }
 
   struct Candidate {
@@ -276,6 +284,11 @@ int Pilot::landing_column(int index, int player) const {
     if (s.kind == sky::kNoKind) break;
     if (s.kind == cargo_kind::kStone && s.behaviour == CargoState::kLying) avoid.push_back((s.x >> 5) + 8);
   }
+  // Where the stone falls through the tree and lies afterwards.
+  if (tree_ >= 0 && stone_ >= 0 && player != harvester_) {
+    const sky::CreatureSlot& t = game.creatures[static_cast<size_t>(tree_)];
+    if (t.platform == index) avoid.push_back((t.x >> 5) + 16);
+  }
   const int other = 1 - player;
   if (game.player_count == 2 && cabs_[static_cast<size_t>(other)].target == index) {
     avoid.push_back(cabs_[static_cast<size_t>(other)].land_x);
@@ -286,7 +299,7 @@ int Pilot::landing_column(int index, int player) const {
     int d = x < lo ? lo - x : (x > hi ? x - hi : 0);
     if (d < kClearance) continue;
     bool ok = true;
-    for (int a : avoid) ok = ok && std::abs(x - a) >= 20;
+    for (int a : avoid) ok = ok && std::abs(x - a) >= 24;
     if (!ok) continue;
     // The way down from above must be open.
     if (!clear(x - 16, x - 16, std::max(0, surface - kCabHeight - 48), surface - kCabHeight - 1)) continue;
@@ -390,7 +403,7 @@ Pilot::Controls Pilot::steer(int player, Cab& cab, const Goal& goal) {
       // On the tree, while it stands: the stone falls through it and knocks a fruit out.
       const sky::CreatureSlot& t = game.creatures[static_cast<size_t>(tree_)];
       k.fire = c.landed_platform == t.platform && std::abs(c.px + 16 - ((t.x >> 5) + 16)) <= 3 &&
-               t.behaviour == CreatureState::kTreeStanding;
+               t.behaviour == CreatureState::kTreeStanding && game.fuel + next_fruit_value_ <= kFullFuel;
     } else {
       // A stone is no use to a cab that carries passengers: let it fall onto a platform.
       for (int i = 0; i < platform_count() && !k.fire; ++i) {
@@ -417,7 +430,8 @@ Pilot::Controls Pilot::steer(int player, Cab& cab, const Goal& goal) {
   int want = goal.platform;
   if (c.landed_platform >= 0) {
     const bool there = want == c.landed_platform && (goal.land_x < 0 || std::abs(c.px + 16 - goal.land_x) <= 2);
-    if (want < 0 || goal.stay || there || band.on) {
+    const bool stone_to_lose = c.cargo_icon == 4 && player != harvester_;
+    if ((want < 0 || goal.stay || there || band.on) && !stone_to_lose) {
       // Standing spends least; while the bird is out, the cab keeps out of its way here.
       cab.flying = false;
       cab.target = c.landed_platform;
@@ -433,7 +447,13 @@ Pilot::Controls Pilot::steer(int player, Cab& cab, const Goal& goal) {
       }
     }
   }
-  if (want != cab.target || !cab.flying || goal.land_x != cab.forced_x) {
+  bool stone_below = false;  // a stone lies where the cab would land and would be picked up
+  for (const sky::CargoSlot& s : game.cargo) {
+    if (s.kind == sky::kNoKind) break;
+    stone_below = stone_below || (s.kind == cargo_kind::kStone && s.behaviour == CargoState::kLying && cab.forced_x < 0 &&
+                                  want == cab.target && std::abs((s.x >> 5) + 8 - cab.land_x) < 24);
+  }
+  if (want != cab.target || !cab.flying || goal.land_x != cab.forced_x || stone_below) {
     cab.target = want;
     cab.forced_x = goal.land_x;
     cab.land_x = goal.land_x >= 0 ? goal.land_x : landing_column(want, player);

@@ -108,6 +108,7 @@ class Pilot {
   int harvester_ = -1;          // the cab that knocks fruit out of the tree
   int tree_ = -1;               // creature slot of a tree with fruit left, or -1
   int stone_ = -1;              // cargo slot of a stone still in play, or -1
+  int next_fruit_value_ = 0;    // fuel in the tree's next fruit
   std::vector<Delivery> deliveries_;
   uint32_t last_score_ = 0;
   uint8_t last_multiplier_ = 0;
