@@ -248,7 +248,7 @@ void Pilot::assign_goals() {
     for (int p = 0; p < n; ++p) {
       if (!free[static_cast<size_t>(p)]) continue;
       for (size_t i = 0; i < candidates.size(); ++i) {
-        if (used[i]) continue;
+        if (used[i] || (cabs_[static_cast<size_t>(p)].no_way >> candidates[i].platform & 1) != 0) continue;
         const Candidate& cand = candidates[i];
         int eta = std::max(cand.wait, travel_frames(p, cand.platform));
         if (cand.platform == cabs_[static_cast<size_t>(p)].target) eta -= 40;  // keep to a plan
@@ -326,10 +326,25 @@ bool Pilot::open_at(int x, int y, int margin) const {
 
 bool Pilot::free_node(int i, int j) const {
   if (i < 0 || i >= kGridColumns || j < 0 || j >= kGridRows) return false;
-  return open_at(grid_left_ + kGridStep * i, kGridTop + kGridStep * j, 2);
+  return open_at(grid_left_ + kGridStep * i, kGridTop + kGridStep * j, margin_);
 }
 
 void Pilot::plan(int player, Cab& cab) {
+  // Keep 2 pixels from the scenery where there is room, less in narrow places.
+  const uint32_t bit = 1u << cab.target;
+  for (margin_ = 2; margin_ >= 0; --margin_) {
+    plan_with_margin(player, cab);
+    if (!cab.path.empty()) {
+      cab.no_way &= ~bit;
+      return;
+    }
+  }
+  margin_ = 2;
+  // Walled in (not just waiting for the bird): the platform is out of this cab's reach for a while.
+  if (!bands_[static_cast<size_t>(player)].on) cab.no_way |= bit;
+}
+
+void Pilot::plan_with_margin(int player, Cab& cab) {
   const sky::CabState& c = game.cabs[static_cast<size_t>(player)];
   cab.path.clear();
   figures_.clear();
@@ -479,7 +494,14 @@ Pilot::Controls Pilot::steer(int player, Cab& cab, const Goal& goal) {
     vertical = climb_control(c, (land_row + 2) * 32, 1100);  // aimed below the surface: it touches down
     aim_x = target_x;
   } else if (cab.path.empty()) {
-    vertical = climb_control(c, c.y);  // no way found: hover and wait for the next plan
+    // No way found: float on the water if it is right below (that spends the least),
+    // otherwise hover, and wait for the next plan.
+    const int float_row = game.water_row - 18;
+    if (c.py <= float_row && clear(c.px, c.px, c.py, float_row)) {
+      vertical = c.py == float_row ? 0 : climb_control(c, (float_row + 4) * 32, 600);
+    } else {
+      vertical = climb_control(c, c.y);
+    }
     aim_x = c.x;
   } else {
     // Towards the farthest point in plain sight a few steps ahead of the nearest
@@ -495,7 +517,7 @@ Pilot::Controls Pilot::steer(int player, Cab& cab, const Goal& goal) {
       bool seen = true;
       for (int t = 1; t <= 8 && seen; ++t) {
         const int x = c.px + (p.x - c.px) * t / 8, y = c.py + (p.y - c.py) * t / 8;
-        seen = open_at(x, y, 2);
+        seen = open_at(x, y, margin_);
       }
       if (seen) far = i;
     }
@@ -567,6 +589,10 @@ void Pilot::on_frame(pc::Machine& m, int64_t frame) {
   }
   in_round_ = in_round;
   idle_frames_ = in_round ? 0 : idle_frames_ + 1;
+  // Try again now and then where no way was found.
+  if (!in_round || frame % 600 == 0) {
+    for (Cab& cab : cabs_) cab.no_way = 0;
+  }
   if (leave_screens && idle_frames_ % 150 == 149) {
     const auto space = *host::key_by_name("SPACE");
     m.queue_scancodes(host::press_bytes(space));

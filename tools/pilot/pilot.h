@@ -71,6 +71,7 @@ class Pilot {
     uint16_t last_fare = 0;
     int forced_x = -1;      // the goal's own landing column, if any
     bool band_on = false;   // the bird's band was seen at the last frame
+    uint32_t no_way = 0;    // platforms the last plans found no way to, by bit
   };
 
   // Gives every cab its goal for this frame: passengers, fruit, the tree.
@@ -81,6 +82,7 @@ class Pilot {
   int landing_column(int platform, int player) const;
   // A way for the cab box through the level picture, over a grid of corners.
   void plan(int player, Cab& cab);
+  void plan_with_margin(int player, Cab& cab);
   bool free_node(int i, int j) const;
   // The cab box at corner (x, y), grown by `margin`, is clear of solid pixels and standing passengers.
   bool open_at(int x, int y, int margin) const;
@@ -92,6 +94,7 @@ class Pilot {
   bool clear(int x0, int x1, int top, int bottom) const;
 
   static constexpr int kGridStep = 4, kGridLeft = -16, kGridTop = -16, kGridColumns = 81, kGridRows = 48;
+  int margin_ = 2;  // pixels kept from solid ones in the current plan
   int grid_left_ = kGridLeft;  // the first column's corner x in the current plan
   std::vector<int> search_from_, search_queue_;
   struct Figure {
