@@ -1,5 +1,6 @@
 // Whole games flown by the closed-loop pilot: passengers picked up and
-// delivered, the score, and the level after the first.
+// delivered, the score, the level after the first, and every level of both
+// modes won from its password.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -7,6 +8,7 @@
 #include <sstream>
 #include <string>
 
+#include "actors/actor_tables.h"
 #include "frame/game_state.h"
 #include "frame/program.h"
 #include "frontend/frontend.h"
@@ -27,6 +29,9 @@ struct Flight {
   uint16_t final_level = 0;
   uint8_t min_lives = 255;
   uint16_t water_row_next = 0;
+  int bird_flights = 0;  // flights of the bird at a cab before the level was done
+  int refills = 0;       // frames in which collected fruit raised the fuel
+  int16_t min_fuel = 32767;
   host::HeadlessResult result;
 };
 
@@ -42,12 +47,27 @@ void fly(Flight& f, const std::string& menu_keys) {
   std::string error;
   ASSERT_TRUE(host::parse_script(in, opt.script, error)) << error;
   int64_t intro_frames = 0;
+  bool bird_was_flying = false;
+  int16_t last_fuel = 0;
   const auto space = *host::key_by_name("SPACE");
   opt.on_frame = [&](pc::Machine& m, int64_t frame) {
     if (frame < 1400) return;
     f.pilot.on_frame(m, frame);
     sky::GameState& g = sky::game;
-    if (f.done_frame < 0) f.min_lives = std::min(f.min_lives, g.lives);
+    if (f.done_frame < 0) {
+      f.min_lives = std::min(f.min_lives, g.lives);
+      bool bird_flying = false;
+      for (const sky::CreatureSlot& c : g.creatures) {
+        if (c.kind == sky::kNoKind) break;
+        bird_flying = bird_flying || (c.kind == sky::creature_kind::kBird && c.behaviour == sky::CreatureState::kBirdFlying);
+      }
+      if (bird_flying && !bird_was_flying) ++f.bird_flights;
+      bird_was_flying = bird_flying;
+      // A new round fills the tank too, but then no round ran the frame before.
+      if (g.fuel > last_fuel && last_fuel > 0 && f.pilot.crashes() == 0) ++f.refills;
+      last_fuel = g.fuel;
+      if (g.fuel >= 0) f.min_fuel = std::min(f.min_fuel, g.fuel);
+    }
     if (f.done_frame < 0 && g.per_level.level_done != 0) {
       f.done_frame = frame;
       f.score_at_done = g.score;
@@ -121,18 +141,56 @@ TEST(Pilot, CompletesLevelOneInTeamMode) {
   expect_level_one_won(f, 2);
 }
 
-// The levels the pilot can win on its own (it does not dodge the bird), from
-// their passwords: every passenger route can run, nothing is out of reach.
-TEST(Pilot, WinsTheLevelsWithoutABird) {
-  for (uint16_t level : {1, 3, 4, 5, 6, 7}) {
-    if (level >= sky::game.level_count[0]) continue;
-    std::string word(reinterpret_cast<const char*>(sky::password_of(1, level)));
-    for (char& ch : word) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+// Menu keys that choose the mode and type the level's password (level 1 needs none).
+std::string menu_keys_for(int players, uint16_t level) {
+  std::string keys = players == 2 ? "800 down F4\n801 up F4\n" : "";
+  if (level == 0) return keys;
+  std::string word(reinterpret_cast<const char*>(sky::password_of(static_cast<uint16_t>(players), level)));
+  for (char& ch : word) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+  return keys + "900 down F2\n901 up F2\n910 type " + word + "\n960 down ENTER\n961 up ENTER\n";
+}
+
+struct LevelCase {
+  int players;
+  uint16_t level;  // index
+  bool bird;       // the bird flies at a cab on the way
+  bool refill;     // the shared tank runs low: the cabs knock fruit out of the tree and collect it
+};
+
+// Every level of both modes, from its password: every passenger route can run,
+// nothing is out of reach, the bird is dodged and, in a team game, where the
+// shared tank would run dry the tree gives fuel.
+const LevelCase kLevels[] = {
+    {1, 0, false, false}, {1, 1, false, false}, {1, 2, true, false},  {1, 3, false, false},
+    {1, 4, false, false}, {1, 5, false, false}, {1, 6, false, false}, {1, 7, false, false},
+    {2, 0, false, true},  {2, 1, false, true},  {2, 2, true, true},   {2, 3, false, false},
+    {2, 4, false, false}, {2, 5, false, false}, {2, 6, false, false}, {2, 7, false, false},
+    {2, 8, false, true},
+};
+
+TEST(Pilot, WinsEveryLevelInBothModes) {
+  for (const LevelCase& c : kLevels) {
+    const std::string name = (c.players == 2 ? "team level " : "level ") + std::to_string(c.level + 1);
     Flight f;
-    fly(f, "900 down F2\n901 up F2\n910 type " + word + "\n960 down ENTER\n961 up ENTER\n");
-    ASSERT_EQ(f.level_at_done.size(), 1u) << "level " << level + 1 << " (" << word << ") was not won";
-    EXPECT_EQ(f.level_at_done[0], level);
-    EXPECT_EQ(f.crashes_before_done, 0) << "level " << level + 1;
+    fly(f, menu_keys_for(c.players, c.level));
+    ASSERT_EQ(sky::game.player_count, c.players) << name;
+    ASSERT_EQ(f.level_at_done.size(), 1u) << name << " was not won; " << f.pilot.deliveries().size() << " fares paid, "
+                                          << f.pilot.crashes() << " crashes, fuel down to " << f.min_fuel;
+    EXPECT_EQ(f.level_at_done[0], c.level) << name;
+    EXPECT_EQ(f.crashes_before_done, 0) << name;
+    EXPECT_EQ(f.min_lives, 3) << name << ": no life is lost on the way";
+    if (c.bird) {
+      EXPECT_GT(f.bird_flights, 0) << name << ": the bird came";
+    }
+    if (c.refill) {
+      EXPECT_GT(f.refills, 0) << name << ": fruit refilled the tank";
+    }
+  }
+  // The table holds every level there is.
+  for (int players : {1, 2}) {
+    int listed = 0;
+    for (const LevelCase& c : kLevels) listed += c.players == players ? 1 : 0;
+    EXPECT_EQ(listed, sky::game.level_count[static_cast<size_t>(players - 1)]) << players << " player(s)";
   }
 }
 
