@@ -264,15 +264,38 @@ void Pilot::assign_goals() {
     Goal& g = goals_[static_cast<size_t>(best_p)];
     g.platform = cand.platform;
     g.land_x = cand.land_x;
-    // A landed cab waits where it is until it is time to go.
+    // A landed cab waits where it is until it is time to go; a walker's platform is
+    // no place to wait on, it charges a cab that stands there.
     const sky::CabState& c = game.cabs[static_cast<size_t>(best_p)];
-    if (c.landed_platform >= 0 && c.landed_platform != cand.platform && cand.wait > travel_frames(best_p, cand.platform) + 30)
-      g.stay = true;
+    if (cand.wait > travel_frames(best_p, cand.platform) + 30) {
+      if (c.landed_platform >= 0 && c.landed_platform != cand.platform) g.stay = true;
+      if (guarded(cand.platform)) g.stay = true;
+    }
   }
   // Nothing to do: land and wait.
   for (int p = 0; p < n; ++p) {
     if (free[static_cast<size_t>(p)]) goals_[static_cast<size_t>(p)].stay = true;
   }
+  for (int p = 0; p < n; ++p) {
+    Goal& g = goals_[static_cast<size_t>(p)];
+    const sky::CabState& c = game.cabs[static_cast<size_t>(p)];
+    const int at = c.landed_platform >= 0 ? c.landed_platform : cabs_[static_cast<size_t>(p)].target;
+    if (!g.stay || p == harvester_ || at < 0 || !guarded(at)) continue;
+    int best = -1;
+    for (int i = 0; i < platform_count(); ++i) {
+      if (!guarded(i) && (best < 0 || travel_frames(p, i) < travel_frames(p, best))) best = i;
+    }
+    if (best >= 0) g = Goal{best, -1, false};
+  }
+}
+
+bool Pilot::guarded(int index) const {
+  for (const sky::CreatureSlot& t : game.creatures) {
+    if (t.kind == sky::kNoKind) break;
+    if (t.kind == sky::creature_kind::kTriopterus && t.platform == index && t.behaviour != CreatureState::kTriopterusStunned)
+      return true;
+  }
+  return false;
 }
 
 int Pilot::landing_column(int index, int player) const {

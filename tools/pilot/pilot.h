@@ -78,6 +78,8 @@ class Pilot {
   void assign_goals();
   // Frames for the cab to get to a platform and land there, roughly.
   int travel_frames(int player, int platform) const;
+  // A triopterus walks the platform (and would charge a cab standing there).
+  bool guarded(int platform) const;
   void update_bands();
   int landing_column(int platform, int player) const;
   // A way for the cab box through the level picture, over a grid of corners.
