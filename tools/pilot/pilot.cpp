@@ -276,6 +276,38 @@ void Pilot::assign_goals() {
   for (int p = 0; p < n; ++p) {
     if (free[static_cast<size_t>(p)]) goals_[static_cast<size_t>(p)].stay = true;
   }
+  // A passenger to pick up where a triopterus walks: stun it with the stone first,
+  // it would throw the cab off before the passenger has boarded.
+  const auto awake = [](int slot) {
+    return slot >= 0 && game.creatures[static_cast<size_t>(slot)].behaviour != CreatureState::kTriopterusStunned;
+  };
+  // A bomber that has the stone keeps to its triopterus.
+  const bool keep = bomber_ >= 0 && bomber_ < n && game.cabs[static_cast<size_t>(bomber_)].cargo_icon == 4 && awake(walker_);
+  if (!keep) bomber_ = walker_ = -1;
+  if (stone_ >= 0) {
+    const sky::CargoSlot& s = game.cargo[static_cast<size_t>(stone_)];
+    for (int p = 0; p < n && walker_ < 0; ++p) {
+      const Goal& g = goals_[static_cast<size_t>(p)];
+      const sky::CabState& c = game.cabs[static_cast<size_t>(p)];
+      // Already standing there, the passenger on its way: too late for the stone.
+      if (g.stay || g.platform < 0 || p == harvester_ || c.cargo_icon != 0 || c.landed_platform == g.platform) continue;
+      for (int i = 0; i < sky::kCreatureSlots && game.creatures[static_cast<size_t>(i)].kind != sky::kNoKind; ++i) {
+        const sky::CreatureSlot& t = game.creatures[static_cast<size_t>(i)];
+        if (t.kind == sky::creature_kind::kTriopterus && t.platform == g.platform && t.behaviour != CreatureState::kTriopterusStunned)
+          walker_ = i, bomber_ = p;
+      }
+    }
+    if (walker_ >= 0 && s.behaviour == CargoState::kCarried && s.aux != harvester_ && !keep) bomber_ = s.aux;
+    if (walker_ >= 0 && s.behaviour == CargoState::kLying && game.cabs[static_cast<size_t>(bomber_)].cargo_icon == 0) {
+      const int column = (s.x >> 5) + 8, at = platform_under(column, (s.y >> 5) + 11);
+      if (at >= 0) goals_[static_cast<size_t>(bomber_)] = Goal{at, column, false};
+    } else if (walker_ >= 0 && game.cabs[static_cast<size_t>(bomber_)].cargo_icon == 4) {
+      const sky::CreatureSlot& t = game.creatures[static_cast<size_t>(walker_)];
+      goals_[static_cast<size_t>(bomber_)] = Goal{t.platform, (t.x >> 5) + 16, false};
+    } else {
+      bomber_ = -1;
+    }
+  }
   for (int p = 0; p < n; ++p) {
     Goal& g = goals_[static_cast<size_t>(p)];
     const sky::CabState& c = game.cabs[static_cast<size_t>(p)];
@@ -305,7 +337,8 @@ int Pilot::landing_column(int index, int player) const {
   const int lo = std::min(p.appear_x, p.wait_x), hi = std::max(p.appear_x, p.wait_x);
   for (const sky::CargoSlot& s : game.cargo) {
     if (s.kind == sky::kNoKind) break;
-    if (s.kind == cargo_kind::kStone && s.behaviour == CargoState::kLying) avoid.push_back((s.x >> 5) + 8);
+    if (s.kind == cargo_kind::kStone && (s.behaviour == CargoState::kLying || s.behaviour == CargoState::kFlying))
+      avoid.push_back((s.x >> 5) + 8);
   }
   // Where the stone falls through the tree and lies afterwards.
   if (tree_ >= 0 && stone_ >= 0 && player != harvester_) {
@@ -313,26 +346,30 @@ int Pilot::landing_column(int index, int player) const {
     if (t.platform == index) avoid.push_back((t.x >> 5) + 16);
   }
   const int other = 1 - player;
-  if (game.player_count == 2 && cabs_[static_cast<size_t>(other)].target == index) {
-    avoid.push_back(cabs_[static_cast<size_t>(other)].land_x);
-  }
+  const Cab& mate = cabs_[static_cast<size_t>(other)];
+  const bool mate_there = game.cabs[static_cast<size_t>(other)].landed_platform == index || (mate.flying && !mate.path.empty());
+  if (game.player_count == 2 && mate.target == index && mate_there) avoid.push_back(mate.land_x);
   const int surface = p.surface_y;
-  int best = -1, best_cost = 1 << 30;
-  for (int x = std::max<int>(p.x_left + 2, 0); x <= std::min<int>(p.x_right - 2, 319); ++x) {
-    int d = x < lo ? lo - x : (x > hi ? x - hi : 0);
-    if (d < kClearance) continue;
-    bool ok = true;
-    for (int a : avoid) ok = ok && std::abs(x - a) >= 24;
-    if (!ok) continue;
-    // The way down from above must be open.
-    if (!clear(x - 16, x - 16, std::max(0, surface - kCabHeight - 48), surface - kCabHeight - 1)) continue;
-    const int cost = d + std::abs(x - (c.px + 16)) / 4;
-    if (cost < best_cost) {
-      best_cost = cost;
-      best = x;
+  // Clear of the passengers' walk always; of the stone, the tree and the other cab if there is room.
+  for (int pass = 0; pass < 2; ++pass) {
+    int best = -1, best_cost = 1 << 30;
+    for (int x = std::max<int>(p.x_left + 2, 0); x <= std::min<int>(p.x_right - 2, 319); ++x) {
+      int d = x < lo ? lo - x : (x > hi ? x - hi : 0);
+      if (d < kClearance) continue;
+      bool ok = true;
+      for (int a : avoid) ok = ok && (pass == 1 || std::abs(x - a) >= 24);
+      if (!ok) continue;
+      // The way down from above must be open.
+      if (!clear(x - 16, x - 16, std::max(0, surface - kCabHeight - 48), surface - kCabHeight - 1)) continue;
+      const int cost = d + std::abs(x - (c.px + 16)) / 4;
+      if (cost < best_cost) {
+        best_cost = cost;
+        best = x;
+      }
     }
+    if (best >= 0) return best;
   }
-  return best >= 0 ? best : (p.x_left + p.x_right) / 2;
+  return (p.x_left + p.x_right) / 2;
 }
 
 bool Pilot::open_at(int x, int y, int margin) const {
@@ -442,13 +479,33 @@ Pilot::Controls Pilot::steer(int player, Cab& cab, const Goal& goal) {
       const sky::CreatureSlot& t = game.creatures[static_cast<size_t>(tree_)];
       k.fire = c.landed_platform == t.platform && std::abs(c.px + 16 - ((t.x >> 5) + 16)) <= 3 &&
                t.behaviour == CreatureState::kTreeStanding && game.fuel + next_fruit_value_ <= kFullFuel;
-    } else {
+    } else if (player != bomber_) {
       // A stone is no use to a cab that carries passengers: let it fall onto a platform.
       for (int i = 0; i < platform_count() && !k.fire; ++i) {
         const sky::Platform& p = platform(i);
         k.fire = c.landed_platform < 0 && p.x_left + 4 <= c.px + 16 && c.px + 16 <= p.x_right - 4 && p.surface_y > c.py + 24 &&
                  clear(c.px, c.px, c.py, p.surface_y - kCabHeight - 2);
       }
+    }
+  }
+  if (player == bomber_ && c.cargo_icon == 4 && c.landed_platform < 0 && !band.on) {
+    // Hold still some rows above the triopterus, where it will be when the stone gets there.
+    const sky::CreatureSlot& t = game.creatures[static_cast<size_t>(walker_)];
+    const int tx = t.x >> 5, ty = t.y >> 5, bomb_row = ty - 34;
+    const int fall = static_cast<int>(std::sqrt(32.0 * 30));
+    const int aim = tx - 1 + t.vx * fall / 128;  // the stone's corner is 8 right of the cab's
+    if (std::abs(c.px - aim) < 40 && clear(c.px, c.px, c.py, bomb_row) &&
+        clear(c.px, aim, bomb_row, bomb_row)) {
+      const int vertical = climb_control(c, bomb_row * 32);
+      const int side = side_control(c, aim * 32);
+      k.up = vertical < 0;
+      k.down = vertical > 0;
+      k.left = side < 0;
+      k.right = side > 0;
+      // Where the stone (twice the cab's speed) and the triopterus will be when it gets down there.
+      const int stone_x = c.px + 8 + c.vx * fall / 1024, walker_x = tx + t.vx * fall / 128;
+      k.fire = !cab.held.fire && stone_x - walker_x >= -8 && stone_x - walker_x <= 22 && std::abs(c.py - bomb_row) <= 6;
+      return k;
     }
   }
   // The bird flies at this cab's height: out of its way, up if that is open.
@@ -468,7 +525,7 @@ Pilot::Controls Pilot::steer(int player, Cab& cab, const Goal& goal) {
   int want = goal.platform;
   if (c.landed_platform >= 0) {
     const bool there = want == c.landed_platform && (goal.land_x < 0 || std::abs(c.px + 16 - goal.land_x) <= 2);
-    const bool stone_to_lose = c.cargo_icon == 4 && player != harvester_;
+    const bool stone_to_lose = c.cargo_icon == 4 && player != harvester_ && player != bomber_;
     if ((want < 0 || goal.stay || there || band.on) && !stone_to_lose) {
       // Standing spends least; while the bird is out, the cab keeps out of its way here.
       cab.flying = false;
@@ -488,7 +545,8 @@ Pilot::Controls Pilot::steer(int player, Cab& cab, const Goal& goal) {
   bool stone_below = false;  // a stone lies where the cab would land and would be picked up
   for (const sky::CargoSlot& s : game.cargo) {
     if (s.kind == sky::kNoKind) break;
-    stone_below = stone_below || (s.kind == cargo_kind::kStone && s.behaviour == CargoState::kLying && cab.forced_x < 0 &&
+    const bool loose = s.behaviour == CargoState::kLying || s.behaviour == CargoState::kFlying;
+    stone_below = stone_below || (s.kind == cargo_kind::kStone && loose && cab.forced_x < 0 &&
                                   want == cab.target && std::abs((s.x >> 5) + 8 - cab.land_x) < 24);
   }
   if (want != cab.target || !cab.flying || goal.land_x != cab.forced_x || stone_below) {
@@ -512,15 +570,26 @@ Pilot::Controls Pilot::steer(int player, Cab& cab, const Goal& goal) {
   int vertical;
   int aim_x;
   const bool crosses_band = band.on && c.px >= band.left && c.px <= band.right && c.py <= band.bottom && land_row >= band.top;
-  if (aligned && c.py <= land_row && clear(c.px, c.px, c.py, land_row) && !crosses_band) {
+  const bool bombing = player == bomber_ && c.cargo_icon == 4;  // it must not land by the triopterus
+  if (aligned && c.py <= land_row && clear(c.px, c.px, c.py, land_row) && !crosses_band && !bombing) {
     // Straight down, arriving well below a crash.
     vertical = climb_control(c, (land_row + 2) * 32, 1100);  // aimed below the surface: it touches down
     aim_x = target_x;
   } else if (cab.path.empty()) {
     // No way found: float on the water if it is right below (that spends the least),
     // otherwise hover, and wait for the next plan.
+    // A passenger in the water swims to any empty cab floating there, one that cannot get
+    // anywhere must not take it: hover just above the water then.
+    bool swimmer = false;
+    for (const sky::CargoSlot& s : game.cargo) {
+      if (s.kind == sky::kNoKind) break;
+      swimmer = swimmer || s.behaviour == CargoState::kPlunging || s.behaviour == CargoState::kFloating ||
+                s.behaviour == CargoState::kHailingInWater || s.behaviour == CargoState::kSwimmingToCab;
+    }
     const int float_row = game.water_row - 18;
-    if (c.py <= float_row && clear(c.px, c.px, c.py, float_row)) {
+    if (swimmer && c.cargo_icon == 0) {
+      vertical = climb_control(c, std::min<int>(c.py, float_row - 4) * 32);
+    } else if (c.py <= float_row && clear(c.px, c.px, c.py, float_row)) {
       vertical = c.py == float_row ? 0 : climb_control(c, (float_row + 4) * 32, 600);
     } else {
       vertical = climb_control(c, c.y);

@@ -114,6 +114,8 @@ class Pilot {
   int tree_ = -1;               // creature slot of a tree with fruit left, or -1
   int stone_ = -1;              // cargo slot of a stone still in play, or -1
   int next_fruit_value_ = 0;    // fuel in the tree's next fruit
+  int bomber_ = -1;             // the cab that stuns a triopterus with the stone
+  int walker_ = -1;             // creature slot of that triopterus
   std::vector<Delivery> deliveries_;
   uint32_t last_score_ = 0;
   uint8_t last_multiplier_ = 0;
