@@ -162,10 +162,9 @@ void Pilot::assign_goals() {
     const sky::CargoSlot& s = game.cargo[static_cast<size_t>(i)];
     if (s.kind == cargo_kind::kStone && s.behaviour != CargoState::kDone && stone_ < 0) stone_ = i;
   }
-  // A cab that knocks fruit out of the tree while fuel runs low; in a team game the
-  // second, so that passengers on the tree's platform hail the first cab.
-  // A lone cab gives the job up when the tank is nearly full; in a team game the
-  // harvester stays with the tree until it is bare, spending little.
+  // A cab knocks fruit out of the tree while fuel runs low: in a team game the second
+  // (passengers on the tree's platform hail the first cab), and it stays with the tree
+  // until it is bare, standing spends little; a lone cab gives up when the tank is nearly full.
   const int low = n == 2 ? 15000 : 6000;
   if (harvester_ >= 0 && (tree_ < 0 || stone_ < 0 || (n == 1 && game.fuel > kFullFuel - 2000))) harvester_ = -1;
   if (harvester_ < 0 && tree_ >= 0 && stone_ >= 0 && game.fuel < low) {
