@@ -194,4 +194,37 @@ TEST(Pilot, WinsEveryLevelInBothModes) {
   }
 }
 
+// Every cab, from where it starts, can get to every platform of its level and
+// land there: no start walled in, no platform without a way to it.
+TEST(Pilot, EveryCabStartReachesEveryPlatform) {
+  for (const LevelCase& c : kLevels) {
+    const std::string name = (c.players == 2 ? "team level " : "level ") + std::to_string(c.level + 1);
+    host::HeadlessOptions opt;
+    opt.frame_limit = 3000;
+    std::istringstream in("100 down ESC\n101 up ESC\n400 down ESC\n401 up ESC\n" + menu_keys_for(c.players, c.level) +
+                          "1000 down F1\n1001 up F1\n1200 down SPACE\n1201 up SPACE\n"
+                          "1350 down SPACE\n1351 up SPACE\n");
+    std::string error;
+    ASSERT_TRUE(host::parse_script(in, opt.script, error)) << error;
+    pilot::Pilot pilot;
+    int16_t last_fuel = 0;
+    bool checked = false;
+    opt.on_frame = [&](pc::Machine& m, int64_t) {
+      const sky::GameState& g = sky::game;
+      const bool in_round = last_fuel - g.fuel >= 1 && last_fuel - g.fuel <= 12;
+      last_fuel = g.fuel;
+      if (!in_round || checked) return;
+      checked = true;
+      for (int p = 0; p < g.player_count; ++p) {
+        for (int i = 0; i < sky::kMaxPlatforms && g.platforms[static_cast<size_t>(i)].x_left >= 0; ++i) {
+          EXPECT_TRUE(pilot.has_way(p, i)) << name << ": player " << p + 1 << " to platform " << i;
+        }
+      }
+      m.request_stop();
+    };
+    host::run_headless(opt, sky::program_entry, sky::exit_program);
+    EXPECT_TRUE(checked) << name << ": no round started";
+  }
+}
+
 }  // namespace

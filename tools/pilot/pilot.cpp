@@ -403,6 +403,18 @@ void Pilot::plan(int player, Cab& cab) {
   if (!bands_[static_cast<size_t>(player)].on) cab.no_way |= bit;
 }
 
+bool Pilot::has_way(int player, int index) {
+  if (solid_sum_.empty()) map_background();
+  Cab probe = cabs_[static_cast<size_t>(player)];
+  probe.target = index;
+  probe.land_x = landing_column(index, player);
+  const Band* band = band_;
+  band_ = nullptr;
+  plan(player, probe);
+  band_ = band;
+  return !probe.path.empty();
+}
+
 void Pilot::plan_with_margin(int player, Cab& cab) {
   const sky::CabState& c = game.cabs[static_cast<size_t>(player)];
   cab.path.clear();

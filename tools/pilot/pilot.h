@@ -42,6 +42,9 @@ class Pilot {
   bool enabled = true;
   // Tap the space bar on screens that wait for a key (level intros), after a while.
   bool leave_screens = false;
+  // From where the player's cab is now, a way to land on the platform is found.
+  // Needs the level picture of a round, so call it in a frame of play.
+  bool has_way(int player, int platform);
 
  private:
   struct Controls {
