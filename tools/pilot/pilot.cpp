@@ -9,6 +9,7 @@
 #include "levels/level_data.h"
 #include "pc/machine.h"
 #include "play/cab_flight.h"
+#include "play/status.h"
 
 namespace pilot {
 
@@ -19,12 +20,11 @@ using sky::CreatureState;
 using sky::game;
 namespace cargo_kind = sky::cargo_kind;
 
-constexpr int kCabWidth = 31, kCabHeight = 20;
+constexpr int kCabHeight = 20;
 constexpr int kBoxLeft = 5, kBoxRight = 25;  // the cab's solid box, relative to its corner
 constexpr size_t kLookAhead = 6;  // path points
 constexpr int kClearance = 19;  // centre column from where passengers stand: their box and ours apart
 constexpr int kBandMargin = 5;  // rows and columns kept between the cab and the bird's touch reach
-constexpr int kFullFuel = 23099;
 
 bool is_passenger(uint16_t kind) { return kind != sky::kNoKind && kind != cargo_kind::kStone; }
 // A passenger standing on its platform, from its first picture until it boards.
@@ -57,6 +57,9 @@ int wind_x() {
   const uint8_t wind = game.level[12];
   return wind == 1 ? -32 : (wind == 2 ? 32 : 0);
 }
+// Below this the cabs go for fuel: two cabs burn it twice as fast.
+int low_fuel() { return game.player_count == 2 ? 15000 : 6000; }
+
 int gravity() { return 27 + (wind_x() != 0 ? 16 : 0); }
 
 // -1 up, +1 down, 0 neither, to follow a vertical speed profile towards
@@ -148,9 +151,8 @@ void Pilot::update_bands() {
   }
 }
 
-void Pilot::assign_goals() {
+void Pilot::find_tree_and_stone() {
   const int n = game.player_count;
-  goals_ = {};
   // The tree with fruit left, and the stone while it is in play.
   tree_ = -1;
   stone_ = -1;
@@ -165,9 +167,8 @@ void Pilot::assign_goals() {
   // A cab knocks fruit out of the tree while fuel runs low: in a team game the second
   // (passengers on the tree's platform hail the first cab), and it stays with the tree
   // until it is bare, standing spends little; a lone cab gives up when the tank is nearly full.
-  const int low = n == 2 ? 15000 : 6000;
-  if (harvester_ >= 0 && (tree_ < 0 || stone_ < 0 || (n == 1 && game.fuel > kFullFuel - 2000))) harvester_ = -1;
-  if (harvester_ < 0 && tree_ >= 0 && stone_ >= 0 && game.fuel < low) {
+  if (harvester_ >= 0 && (tree_ < 0 || stone_ < 0 || (n == 1 && game.fuel > sky::kFullFuel - 2000))) harvester_ = -1;
+  if (harvester_ < 0 && tree_ >= 0 && stone_ >= 0 && game.fuel < low_fuel()) {
     const sky::CargoSlot& s = game.cargo[static_cast<size_t>(stone_)];
     const int p = n - 1;
     const uint16_t icon = game.cabs[static_cast<size_t>(p)].cargo_icon;
@@ -178,7 +179,48 @@ void Pilot::assign_goals() {
     const int kind = sky::item_kind_from_value(sky::actor_level_data().word(game.creatures[static_cast<size_t>(tree_)].list_ref));
     if (kind >= 0) next_fruit_value_ = sky::item_kind_of(static_cast<uint16_t>(kind)).value;
   }
+}
 
+void Pilot::send_bomber() {
+  const int n = game.player_count;
+  // A passenger to pick up where a triopterus walks: stun it with the stone first,
+  // it would throw the cab off before the passenger has boarded.
+  const auto awake = [](int slot) {
+    return slot >= 0 && game.creatures[static_cast<size_t>(slot)].behaviour != CreatureState::kTriopterusStunned;
+  };
+  // A bomber that has the stone keeps to its triopterus.
+  const bool keep = bomber_ >= 0 && bomber_ < n && game.cabs[static_cast<size_t>(bomber_)].cargo_icon == 4 && awake(walker_);
+  if (!keep) bomber_ = walker_ = -1;
+  if (stone_ >= 0) {
+    const sky::CargoSlot& s = game.cargo[static_cast<size_t>(stone_)];
+    for (int p = 0; p < n && walker_ < 0; ++p) {
+      const Goal& g = goals_[static_cast<size_t>(p)];
+      const sky::CabState& c = game.cabs[static_cast<size_t>(p)];
+      // Already standing there, the passenger on its way: too late for the stone.
+      if (g.stay || g.platform < 0 || p == harvester_ || c.cargo_icon != 0 || c.landed_platform == g.platform) continue;
+      for (int i = 0; i < sky::kCreatureSlots && game.creatures[static_cast<size_t>(i)].kind != sky::kNoKind; ++i) {
+        const sky::CreatureSlot& t = game.creatures[static_cast<size_t>(i)];
+        if (t.kind == sky::creature_kind::kTriopterus && t.platform == g.platform && t.behaviour != CreatureState::kTriopterusStunned)
+          walker_ = i, bomber_ = p;
+      }
+    }
+    if (walker_ >= 0 && s.behaviour == CargoState::kCarried && s.aux != harvester_ && !keep) bomber_ = s.aux;
+    if (walker_ >= 0 && s.behaviour == CargoState::kLying && game.cabs[static_cast<size_t>(bomber_)].cargo_icon == 0) {
+      const int column = (s.x >> 5) + 8, at = platform_under(column, (s.y >> 5) + 11);
+      if (at >= 0) goals_[static_cast<size_t>(bomber_)] = Goal{at, column, false};
+    } else if (walker_ >= 0 && game.cabs[static_cast<size_t>(bomber_)].cargo_icon == 4) {
+      const sky::CreatureSlot& t = game.creatures[static_cast<size_t>(walker_)];
+      goals_[static_cast<size_t>(bomber_)] = Goal{t.platform, (t.x >> 5) + 16, false};
+    } else {
+      bomber_ = -1;
+    }
+  }
+}
+
+void Pilot::assign_goals() {
+  const int n = game.player_count;
+  goals_ = {};
+  find_tree_and_stone();
   struct Candidate {
     int platform, land_x, wait;
   };
@@ -197,7 +239,7 @@ void Pilot::assign_goals() {
   for (const sky::ItemSlot& it : game.items) {
     if (it.sprite == sky::kNoSprite || it.behaviour != sky::ItemState::kLying) continue;
     if (it.kind >= sky::item_kind::kMultiplierToken) continue;
-    if (game.fuel + sky::item_kind_of(it.kind).value > kFullFuel + 2000 && game.fuel > low) continue;
+    if (game.fuel + sky::item_kind_of(it.kind).value > sky::kFullFuel + 2000 && game.fuel > low_fuel()) continue;
     const int column = (it.x >> 5) + 8, at = platform_under(column, (it.y >> 5) + 16, 1);
     if (at >= 0) fruit.push_back({at, std::clamp<int>(column, platform(at).x_left, platform(at).x_right), -it.vx});
   }
@@ -275,38 +317,7 @@ void Pilot::assign_goals() {
   for (int p = 0; p < n; ++p) {
     if (free[static_cast<size_t>(p)]) goals_[static_cast<size_t>(p)].stay = true;
   }
-  // A passenger to pick up where a triopterus walks: stun it with the stone first,
-  // it would throw the cab off before the passenger has boarded.
-  const auto awake = [](int slot) {
-    return slot >= 0 && game.creatures[static_cast<size_t>(slot)].behaviour != CreatureState::kTriopterusStunned;
-  };
-  // A bomber that has the stone keeps to its triopterus.
-  const bool keep = bomber_ >= 0 && bomber_ < n && game.cabs[static_cast<size_t>(bomber_)].cargo_icon == 4 && awake(walker_);
-  if (!keep) bomber_ = walker_ = -1;
-  if (stone_ >= 0) {
-    const sky::CargoSlot& s = game.cargo[static_cast<size_t>(stone_)];
-    for (int p = 0; p < n && walker_ < 0; ++p) {
-      const Goal& g = goals_[static_cast<size_t>(p)];
-      const sky::CabState& c = game.cabs[static_cast<size_t>(p)];
-      // Already standing there, the passenger on its way: too late for the stone.
-      if (g.stay || g.platform < 0 || p == harvester_ || c.cargo_icon != 0 || c.landed_platform == g.platform) continue;
-      for (int i = 0; i < sky::kCreatureSlots && game.creatures[static_cast<size_t>(i)].kind != sky::kNoKind; ++i) {
-        const sky::CreatureSlot& t = game.creatures[static_cast<size_t>(i)];
-        if (t.kind == sky::creature_kind::kTriopterus && t.platform == g.platform && t.behaviour != CreatureState::kTriopterusStunned)
-          walker_ = i, bomber_ = p;
-      }
-    }
-    if (walker_ >= 0 && s.behaviour == CargoState::kCarried && s.aux != harvester_ && !keep) bomber_ = s.aux;
-    if (walker_ >= 0 && s.behaviour == CargoState::kLying && game.cabs[static_cast<size_t>(bomber_)].cargo_icon == 0) {
-      const int column = (s.x >> 5) + 8, at = platform_under(column, (s.y >> 5) + 11);
-      if (at >= 0) goals_[static_cast<size_t>(bomber_)] = Goal{at, column, false};
-    } else if (walker_ >= 0 && game.cabs[static_cast<size_t>(bomber_)].cargo_icon == 4) {
-      const sky::CreatureSlot& t = game.creatures[static_cast<size_t>(walker_)];
-      goals_[static_cast<size_t>(bomber_)] = Goal{t.platform, (t.x >> 5) + 16, false};
-    } else {
-      bomber_ = -1;
-    }
-  }
+  send_bomber();
   for (int p = 0; p < n; ++p) {
     Goal& g = goals_[static_cast<size_t>(p)];
     const sky::CabState& c = game.cabs[static_cast<size_t>(p)];
@@ -489,7 +500,7 @@ Pilot::Controls Pilot::steer(int player, Cab& cab, const Goal& goal) {
       // On the tree, while it stands: the stone falls through it and knocks a fruit out.
       const sky::CreatureSlot& t = game.creatures[static_cast<size_t>(tree_)];
       k.fire = c.landed_platform == t.platform && std::abs(c.px + 16 - ((t.x >> 5) + 16)) <= 3 &&
-               t.behaviour == CreatureState::kTreeStanding && game.fuel + next_fruit_value_ <= kFullFuel;
+               t.behaviour == CreatureState::kTreeStanding && game.fuel + next_fruit_value_ <= sky::kFullFuel;
     } else if (player != bomber_) {
       // A stone is no use to a cab that carries passengers: let it fall onto a platform.
       for (int i = 0; i < platform_count() && !k.fire; ++i) {

@@ -79,6 +79,10 @@ class Pilot {
 
   // Gives every cab its goal for this frame: passengers, fruit, the tree.
   void assign_goals();
+  // The tree with fruit left, the stone, and the cab that knocks fruit out of the tree.
+  void find_tree_and_stone();
+  // A cab to stun with the stone a triopterus on a platform where a passenger waits.
+  void send_bomber();
   // Frames for the cab to get to a platform and land there, roughly.
   int travel_frames(int player, int platform) const;
   // A triopterus walks the platform (and would charge a cab standing there).
