@@ -518,12 +518,7 @@ Pilot::Controls Pilot::steer(int player, Cab& cab, const Goal& goal) {
     const int aim = tx - 1 + t.vx * fall / 128;  // the stone's corner is 8 right of the cab's
     if (std::abs(c.px - aim) < 40 && clear(c.px, c.px, c.py, bomb_row) &&
         clear(c.px, aim, bomb_row, bomb_row)) {
-      const int vertical = climb_control(c, bomb_row * 32);
-      const int side = side_control(c, aim * 32);
-      k.up = vertical < 0;
-      k.down = vertical > 0;
-      k.left = side < 0;
-      k.right = side > 0;
+      k.steer(climb_control(c, bomb_row * 32), side_control(c, aim * 32));
       // Where the stone (twice the cab's speed) and the triopterus will be when it gets down there.
       const int stone_x = c.px + 8 + c.vx * fall / 1024, walker_x = tx + t.vx * fall / 128;
       k.fire = !cab.held.fire && stone_x - walker_x >= -8 && stone_x - walker_x <= 22 && std::abs(c.py - bomb_row) <= 6;
@@ -536,12 +531,7 @@ Pilot::Controls Pilot::steer(int player, Cab& cab, const Goal& goal) {
     const bool up_ok = up_row >= -19 && clear(c.px, c.px, up_row, c.py);
     const bool down_ok = down_row + 18 < game.water_row && clear(c.px, c.px, c.py, down_row) && c.landed_platform < 0;
     const int row = up_ok && (!down_ok || c.py - up_row <= down_row - c.py) ? up_row : (down_ok ? down_row : up_row);
-    const int vertical = climb_control(c, row * 32);
-    k.up = vertical < 0;
-    k.down = vertical > 0;
-    const int side = side_control(c, c.x);
-    k.left = side < 0;
-    k.right = side > 0;
+    k.steer(climb_control(c, row * 32), side_control(c, c.x));
     return k;
   }
   int want = goal.platform;
@@ -644,11 +634,7 @@ Pilot::Controls Pilot::steer(int player, Cab& cab, const Goal& goal) {
     vertical = climb_control(c, aim.y * 32, last ? 0 : 600);
     aim_x = aim.x * 32;
   }
-  k.up = vertical < 0;
-  k.down = vertical > 0;
-  const int side = side_control(c, aim_x);
-  k.left = side < 0;
-  k.right = side > 0;
+  k.steer(vertical, side_control(c, aim_x));
   return k;
 }
 

@@ -49,6 +49,13 @@ class Pilot {
  private:
   struct Controls {
     bool up = false, down = false, left = false, right = false, fire = false;
+    // From the two controllers' answers: -1 up or left, +1 down or right, 0 neither.
+    void steer(int vertical, int side) {
+      up = vertical < 0;
+      down = vertical > 0;
+      left = side < 0;
+      right = side > 0;
+    }
   };
   // Where a cab should be: a platform, maybe a given column on it, or staying landed.
   struct Goal {
