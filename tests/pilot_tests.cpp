@@ -32,6 +32,7 @@ struct Flight {
   int bird_flights = 0;  // flights of the bird at a cab before the level was done
   int refills = 0;       // frames in which collected fruit raised the fuel
   int16_t min_fuel = 32767;
+  uint8_t start_multiplier = 0;  // when not 0, the multiplier at the first frame of play
   host::HeadlessResult result;
 };
 
@@ -54,6 +55,10 @@ void fly(Flight& f, const std::string& menu_keys) {
     if (frame < 1400) return;
     f.pilot.on_frame(m, frame);
     sky::GameState& g = sky::game;
+    if (f.start_multiplier != 0 && last_fuel - g.fuel >= 1 && last_fuel - g.fuel <= 12) {
+      g.multiplier = f.start_multiplier;
+      f.start_multiplier = 0;
+    }
     if (f.done_frame < 0) {
       f.min_lives = std::min(f.min_lives, g.lives);
       bool bird_flying = false;
@@ -136,9 +141,11 @@ TEST(Pilot, CompletesLevelOneInOnePlayerMode) {
 
 TEST(Pilot, CompletesLevelOneInTeamMode) {
   Flight f;
+  f.start_multiplier = 2;  // so that the score shows the product: rides here take too long for a token
   fly(f, "800 down F4\n801 up F4\n");
   EXPECT_EQ(sky::game.player_count, 2);
   expect_level_one_won(f, 2);
+  for (const pilot::Delivery& d : f.pilot.deliveries()) EXPECT_GE(d.multiplier, 2) << "at frame " << d.frame;
 }
 
 // Menu keys that choose the mode and type the level's password (level 1 needs none).
