@@ -6,7 +6,7 @@
 #include <sstream>
 #include <string>
 
-#include "frame/game_state.h"
+#include "state/game_state.h"
 #include "frame/program.h"
 #include "host/headless/headless_host.h"
 #include "tools/pilot/pilot.h"

@@ -12,14 +12,14 @@
 #include "pc/machine.h"
 #include "runtime/runtime.h"
 #include "sound/sound.h"
-#include "sound/sound_block.h"
+#include "codec/sound_block.h"
 
 namespace {
 
 constexpr uint32_t kRate = 48000;
 
 std::vector<uint8_t> block(uint8_t voices, uint16_t tempo, const std::vector<uint8_t>& track) {
-  return sky::make_sound_block(voices, tempo, track);
+  return codec::make_sound_block(voices, tempo, track);
 }
 
 // A busy nine-voice music: every quarter beat each voice changes note and level.

@@ -7,7 +7,7 @@
 #include <span>
 #include <vector>
 
-#include "display/ice.h"
+#include "codec/ice.h"
 #include "tools/ice_pack.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -21,7 +21,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   std::vector<uint8_t> out(size);
   int32_t end = -1;
-  if (sky::unpack_ice(*block, out, &end) != sky::IceResult::kOk || end != 11) abort();
+  if (codec::unpack_ice(*block, out, &end) != codec::IceResult::kOk || end != 11) abort();
   if (!std::equal(out.begin(), out.end(), input.begin())) abort();
   return 0;
 }

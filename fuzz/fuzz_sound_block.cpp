@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <span>
 
-#include "sound/sound_block.h"
+#include "codec/sound_block.h"
 
 namespace {
 void walk(std::span<const uint8_t> block, uint32_t at, uint8_t first_voice, bool effect) {
@@ -14,8 +14,8 @@ void walk(std::span<const uint8_t> block, uint32_t at, uint8_t first_voice, bool
   // size + 1 steps.
   for (size_t steps = 0;; ++steps) {
     if (steps > block.size()) abort();
-    const sky::TrackEvent e = sky::decode_event(block, at, first_voice, effect);
-    if (e.kind == sky::TrackEvent::Kind::kEnd) return;
+    const codec::TrackEvent e = codec::decode_event(block, at, first_voice, effect);
+    if (e.kind == codec::TrackEvent::Kind::kEnd) return;
     if (e.length == 0 || at + e.length > block.size()) abort();
     if (e.data) {
       if (e.data != block.data() + at + 1) abort();
@@ -28,7 +28,7 @@ void walk(std::span<const uint8_t> block, uint32_t at, uint8_t first_voice, bool
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::span<const uint8_t> block(data, size);
-  const auto layout = sky::read_sound_block(block);
+  const auto layout = codec::read_sound_block(block);
   for (uint8_t first_voice : {0, 8}) {
     for (bool effect : {false, true}) {
       walk(block, 0, first_voice, effect);  // events anywhere, not only in a track

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "actors/actor_tables.h"
-#include "frame/game_state.h"
-#include "levels/level_build.h"
+#include "state/game_state.h"
+#include "play/level_build.h"
 #include "levels/level_data.h"
 #include "program_fixture.h"
 

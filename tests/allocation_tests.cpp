@@ -5,7 +5,7 @@
 #include <new>
 
 #include "display/video.h"
-#include "frame/game_state.h"
+#include "state/game_state.h"
 #include "host/common/keys.h"
 #include "input/keyboard.h"
 #include "play/round_loop.h"

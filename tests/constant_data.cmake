@@ -1,7 +1,7 @@
 # Packed blocks (decoder and packer) and sound blocks.
 add_executable(ice_tests ice_tests.cpp ${CMAKE_SOURCE_DIR}/tools/ice_pack.cpp)
 target_include_directories(ice_tests PRIVATE ${CMAKE_SOURCE_DIR})
-target_link_libraries(ice_tests PRIVATE skyfare_ice GTest::gtest_main)
+target_link_libraries(ice_tests PRIVATE skyfare_codec GTest::gtest_main)
 gtest_discover_tests(ice_tests DISCOVERY_TIMEOUT 30)
 
 add_executable(sound_block_tests sound_block_tests.cpp)

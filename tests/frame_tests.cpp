@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "frame/game_state.h"
+#include "state/game_state.h"
 #include "frame/program.h"
 #include "frontend/frontend.h"
 #include "host/headless/headless_host.h"

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "display/video.h"
-#include "frame/game_state.h"
+#include "state/game_state.h"
 #include "frontend/frontend.h"
 #include "host/common/keys.h"
 #include "input/joystick.h"

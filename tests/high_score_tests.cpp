@@ -16,13 +16,13 @@
 
 #include "display/text.h"
 #include "display/video.h"
-#include "frame/game_state.h"
+#include "state/game_state.h"
 #include "frame/program.h"
 #include "frontend/frontend.h"
 #include "frontend/high_scores.h"
 #include "host/common/keys.h"
 #include "host/headless/headless_host.h"
-#include "host/headless/png_writer.h"
+#include "codec/png_writer.h"
 #include "program_fixture.h"
 
 namespace {
@@ -81,7 +81,7 @@ void maybe_shot(pc::Machine& m, const std::string& name) {
   std::vector<uint32_t> px(320 * 200);
   m.vga().scan_out(px.data());
   fs::create_directories(dir);
-  host::write_png(fs::path(dir) / name, px.data(), 320, 200);
+  codec::write_png(fs::path(dir) / name, px.data(), 320, 200);
 }
 
 host::PcKey key(const char* name) {

@@ -11,13 +11,13 @@
 #include <string>
 #include <vector>
 
-#include "display/ice.h"
+#include "codec/ice.h"
 #include "tools/ice_pack.h"
 
 namespace {
 
-using sky::IceResult;
-using sky::unpack_ice;
+using codec::IceResult;
+using codec::unpack_ice;
 
 constexpr uint8_t kSentinel = 0xA5;
 
@@ -102,10 +102,10 @@ std::vector<uint8_t> round_trip(std::span<const uint8_t> data) {
   auto block = tools::pack_ice(data, &error);
   EXPECT_TRUE(block) << error;
   if (!block) return {};
-  EXPECT_EQ(sky::ice_unpacked_length(*block), data.size());
+  EXPECT_EQ(codec::ice_unpacked_length(*block), data.size());
   std::vector<uint8_t> target(data.size() + 64, kSentinel);
   int32_t end = -1;
-  EXPECT_EQ(unpack_ice(*block, target, &end), IceResult::kOk);
+  EXPECT_EQ(codec::unpack_ice(*block, target, &end), codec::IceResult::kOk);
   EXPECT_EQ(end, 11);
   EXPECT_TRUE(std::equal(data.begin(), data.end(), target.begin()));
   EXPECT_TRUE(std::all_of(target.begin() + static_cast<std::ptrdiff_t>(data.size()), target.end(),
@@ -378,7 +378,7 @@ TEST(IcePack, FindsABetterParseThanGreedy) {
   const auto greedy = greedy_block(data);
   std::vector<uint8_t> target(data.size());
   int32_t end = -1;
-  ASSERT_EQ(unpack_ice(greedy, target, &end), IceResult::kOk);
+  ASSERT_EQ(codec::unpack_ice(greedy, target, &end), codec::IceResult::kOk);
   ASSERT_EQ(target, data);
   ASSERT_EQ(end, 11);
 
@@ -441,9 +441,9 @@ TEST(IceUnpack, BlockWithoutMagicLeavesTargetUntouched) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     std::vector<uint8_t> target(1000, kSentinel);
-    EXPECT_EQ(unpack_ice(c.block, target), IceResult::kBadMagic);
+    EXPECT_EQ(codec::unpack_ice(c.block, target), codec::IceResult::kBadMagic);
     EXPECT_TRUE(std::all_of(target.begin(), target.end(), [](uint8_t b) { return b == kSentinel; }));
-    EXPECT_EQ(sky::ice_unpacked_length(c.block), 0u);
+    EXPECT_EQ(codec::ice_unpacked_length(c.block), 0u);
   }
 }
 
@@ -456,7 +456,7 @@ TEST(IceUnpack, DistanceCodeMinusOneRepeatsTheLastByte) {
   const std::vector<uint8_t> by_hand = {'I', 'C', 'E', '!', 0, 0, 0, 16, 0, 0, 0, 4, 0x00, 'B', 'A', 0xC1};
   std::vector<uint8_t> target(4);
   int32_t end = -1;
-  ASSERT_EQ(unpack_ice(by_hand, target, &end), IceResult::kOk);
+  ASSERT_EQ(codec::unpack_ice(by_hand, target, &end), codec::IceResult::kOk);
   EXPECT_EQ(target, (std::vector<uint8_t>{'B', 'B', 'B', 'A'}));
   EXPECT_EQ(end, 11);
 
@@ -467,7 +467,7 @@ TEST(IceUnpack, DistanceCodeMinusOneRepeatsTheLastByte) {
     SCOPED_TRACE(len);
     const auto block = Stream().literals(ab).copy(len, 1).bit(0).block(static_cast<uint32_t>(len + 2));
     std::vector<uint8_t> out(static_cast<size_t>(len) + 2);
-    ASSERT_EQ(unpack_ice(block, out, &end), IceResult::kOk);
+    ASSERT_EQ(codec::unpack_ice(block, out, &end), codec::IceResult::kOk);
     std::vector<uint8_t> want(static_cast<size_t>(len) + 1, 'B');
     want.push_back('A');
     EXPECT_EQ(out, want);
@@ -477,9 +477,9 @@ TEST(IceUnpack, DistanceCodeMinusOneRepeatsTheLastByte) {
 
 TEST(IceUnpack, OnlyTheLowSixteenBitsOfEachLengthCount) {
   std::vector<uint8_t> block = {'I', 'C', 'E', '!', 0x12, 0x34, 0, 16, 0xFF, 0xFF, 0, 4, 0x00, 'B', 'A', 0xC1};
-  EXPECT_EQ(sky::ice_unpacked_length(block), 4u);
+  EXPECT_EQ(codec::ice_unpacked_length(block), 4u);
   std::vector<uint8_t> target(4);
-  EXPECT_EQ(unpack_ice(block, target), IceResult::kOk);
+  EXPECT_EQ(codec::unpack_ice(block, target), codec::IceResult::kOk);
   EXPECT_EQ(target, (std::vector<uint8_t>{'B', 'B', 'B', 'A'}));
 }
 
@@ -488,11 +488,11 @@ TEST(IceUnpack, LengthsBeyondTargetOrBlockLeaveTargetUntouched) {
   const auto good = *tools::pack_ice(data);
   auto check = [](std::span<const uint8_t> block, size_t target_size, bool too_large = true) {
     std::vector<uint8_t> target(target_size, kSentinel);
-    const IceResult result = unpack_ice(block, target);
+    const codec::IceResult result = codec::unpack_ice(block, target);
     if (too_large) {
-      EXPECT_EQ(result, IceResult::kTooLarge);
+      EXPECT_EQ(result, codec::IceResult::kTooLarge);
     }
-    EXPECT_NE(result, IceResult::kOk);
+    EXPECT_NE(result, codec::IceResult::kOk);
     EXPECT_TRUE(std::all_of(target.begin(), target.end(), [](uint8_t b) { return b == kSentinel; }));
   };
   {
@@ -540,12 +540,12 @@ TEST(IceUnpack, DamagedStreamsAreRejectedWithinTheirBounds) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    const uint32_t claimed = sky::ice_unpacked_length(c.block);
+    const uint32_t claimed = codec::ice_unpacked_length(c.block);
     std::vector<uint8_t> exact(claimed);
-    EXPECT_EQ(unpack_ice(c.block, exact), IceResult::kCorrupt);
+    EXPECT_EQ(codec::unpack_ice(c.block, exact), codec::IceResult::kCorrupt);
 
     std::vector<uint8_t> large(claimed + 5000, kSentinel);
-    EXPECT_EQ(unpack_ice(c.block, large), IceResult::kCorrupt);
+    EXPECT_EQ(codec::unpack_ice(c.block, large), codec::IceResult::kCorrupt);
     EXPECT_TRUE(std::all_of(large.begin() + claimed, large.end(), [](uint8_t b) { return b == kSentinel; }));
   }
 }
@@ -569,14 +569,14 @@ TEST(IceUnpack, ShortenedBlocksStayWithinTheirBounds) {
     head_cut[6] = static_cast<uint8_t>(packed >> 8);
     head_cut[7] = static_cast<uint8_t>(packed);
     std::vector<uint8_t> exact(source.size());
-    ASSERT_EQ(unpack_ice(head_cut, exact), IceResult::kCorrupt);
+    ASSERT_EQ(codec::unpack_ice(head_cut, exact), codec::IceResult::kCorrupt);
 
     std::vector<uint8_t> tail_cut(good.begin(), good.end() - static_cast<std::ptrdiff_t>(drop));
     tail_cut[6] = static_cast<uint8_t>(packed >> 8);
     tail_cut[7] = static_cast<uint8_t>(packed);
-    unpack_ice(tail_cut, exact);
+    codec::unpack_ice(tail_cut, exact);
     std::vector<uint8_t> large(source.size() + 700, kSentinel);
-    unpack_ice(tail_cut, large);
+    codec::unpack_ice(tail_cut, large);
     ASSERT_TRUE(std::all_of(large.begin() + static_cast<std::ptrdiff_t>(source.size()), large.end(),
                             [](uint8_t b) { return b == kSentinel; }));
   }

@@ -9,7 +9,7 @@
 
 #include "display/timing.h"
 #include "display/video.h"
-#include "frame/game_state.h"
+#include "state/game_state.h"
 #include "input/joystick.h"
 #include "input/key_wait.h"
 #include "input/keyboard.h"

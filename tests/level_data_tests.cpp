@@ -7,7 +7,7 @@
 
 #include "assets/assets.h"
 #include "levels/level_data.h"
-#include "sound/sound_block.h"
+#include "codec/sound_block.h"
 
 namespace {
 
@@ -149,13 +149,13 @@ TEST(SoundAssets, EveryBlockThatExistsReadsToItsEnd) {
                                      &assets::level_intro_jingle, &assets::game_over_jingle, &assets::bird_cry,
                                      &assets::bird_flight, &assets::dino_blow, &assets::item_appears, &assets::stone_drop}) {
     if (block->size == 0) continue;
-    const auto layout = sky::read_sound_block(block->bytes());
+    const auto layout = codec::read_sound_block(block->bytes());
     ASSERT_TRUE(layout.has_value());
     uint32_t at = layout->track;
     int events = 0;
     for (;; ++events) {
-      const auto e = sky::decode_event(block->bytes(), at, 0, false);
-      if (e.kind == sky::TrackEvent::Kind::kEnd) break;
+      const auto e = codec::decode_event(block->bytes(), at, 0, false);
+      if (e.kind == codec::TrackEvent::Kind::kEnd) break;
       at += e.length;
       ASSERT_LT(events, 100000);
     }

@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "host/headless/headless_host.h"
-#include "host/headless/wav_writer.h"
+#include "codec/wav_writer.h"
 #include "pc/machine.h"
 #include "pc/opl_chip.h"
 #include "runtime/runtime.h"
@@ -402,7 +402,7 @@ TEST(WavWriter, HeaderAndLengthMatchTheFramesWritten) {
     SCOPED_TRACE(std::to_string(frames) + " frames");
     std::vector<int16_t> s(static_cast<size_t>(frames) * 2);
     for (size_t i = 0; i < s.size(); ++i) s[i] = static_cast<int16_t>(i * 2654435761u);
-    host::WavWriter w;
+    codec::WavWriter w;
     ASSERT_TRUE(w.open(dir / "a.wav", 49716, 2));
     // In uneven pieces.
     for (uint32_t done = 0; done < frames;) {
@@ -427,7 +427,7 @@ TEST(WavWriter, HeaderAndLengthMatchTheFramesWritten) {
 
 TEST(WavWriter, AFullDiskIsAnError) {
   if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
-  host::WavWriter w;
+  codec::WavWriter w;
   w.open("/dev/full", 49716, 2);
   std::vector<int16_t> s(2 * 50'000, 7);
   for (int i = 0; i < 4; ++i) w.write(s.data(), 50'000);

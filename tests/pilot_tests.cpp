@@ -9,7 +9,7 @@
 #include <string>
 
 #include "actors/actor_tables.h"
-#include "frame/game_state.h"
+#include "state/game_state.h"
 #include "frame/program.h"
 #include "frontend/frontend.h"
 #include "host/common/keys.h"

@@ -4,7 +4,7 @@
 #include <cstdlib>
 
 #include "display/video.h"
-#include "frame/game_state.h"
+#include "state/game_state.h"
 #include "play/cab_flight.h"
 #include "play/status.h"
 #include "program_fixture.h"

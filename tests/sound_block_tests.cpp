@@ -6,14 +6,14 @@
 #include <span>
 #include <vector>
 
-#include "sound/sound_block.h"
+#include "codec/sound_block.h"
 
 namespace {
 
-using sky::decode_event;
-using sky::read_sound_block;
-using sky::TrackEvent;
-using Kind = TrackEvent::Kind;
+using codec::decode_event;
+using codec::read_sound_block;
+using codec::TrackEvent;
+using Kind = codec::TrackEvent::Kind;
 
 const std::vector<uint8_t> kBirdCry = {
     'A',  'D',  'L',  'X',  0x00, 0x00, 0x00, 0x3F,                                      //
@@ -50,12 +50,12 @@ const std::vector<Expected> kBirdCryEvents = {
 };
 
 // Every event from the track to the end; a step limit guards the walk.
-std::vector<std::pair<uint32_t, TrackEvent>> walk(std::span<const uint8_t> block, uint32_t track, uint8_t first_voice,
+std::vector<std::pair<uint32_t, codec::TrackEvent>> walk(std::span<const uint8_t> block, uint32_t track, uint8_t first_voice,
                                                   bool effect) {
-  std::vector<std::pair<uint32_t, TrackEvent>> events;
+  std::vector<std::pair<uint32_t, codec::TrackEvent>> events;
   uint32_t at = track;
   for (size_t steps = 0; steps <= block.size(); ++steps) {
-    const TrackEvent e = decode_event(block, at, first_voice, effect);
+    const codec::TrackEvent e = codec::decode_event(block, at, first_voice, effect);
     events.emplace_back(at, e);
     if (e.kind == Kind::kEnd) return events;
     at += e.length;
@@ -64,7 +64,7 @@ std::vector<std::pair<uint32_t, TrackEvent>> walk(std::span<const uint8_t> block
   return events;
 }
 
-void expect_events(const std::vector<std::pair<uint32_t, TrackEvent>>& got, const std::vector<Expected>& want) {
+void expect_events(const std::vector<std::pair<uint32_t, codec::TrackEvent>>& got, const std::vector<Expected>& want) {
   ASSERT_EQ(got.size(), want.size());
   for (size_t k = 0; k < want.size(); ++k) {
     SCOPED_TRACE(k);
@@ -82,7 +82,7 @@ void expect_events(const std::vector<std::pair<uint32_t, TrackEvent>>& got, cons
 }
 
 TEST(SoundBlock, BirdCryParsesToItsEvents) {
-  const auto layout = read_sound_block(kBirdCry);
+  const auto layout = codec::read_sound_block(kBirdCry);
   ASSERT_TRUE(layout);
   EXPECT_EQ(layout->header_data, 16u);
   EXPECT_EQ(layout->voice_count, 1);
@@ -134,7 +134,7 @@ TEST(SoundBlock, ChunksAreSkippedByTheirOwnLengths) {
     const uint32_t track_at = static_cast<uint32_t>(block.size());
     block.insert(block.end(), track.begin(), track.end());
 
-    const auto layout = read_sound_block(block);
+    const auto layout = codec::read_sound_block(block);
     ASSERT_TRUE(layout);
     EXPECT_EQ(layout->header_data, 16u);
     EXPECT_EQ(layout->voice_count, 1);
@@ -151,7 +151,7 @@ TEST(SoundBlock, EveryWrongTagByteRejectsTheBlock) {
       SCOPED_TRACE(tag_at + k);
       auto block = kBirdCry;
       block[tag_at + k] ^= 0x20;  // the same letter in the other case
-      EXPECT_FALSE(read_sound_block(block));
+      EXPECT_FALSE(codec::read_sound_block(block));
     }
   }
 }
@@ -163,7 +163,7 @@ TEST(SoundBlock, BlockCutShortAnywhereIsReadWithinItsEnd) {
   for (size_t size = 0; size < kBirdCry.size(); ++size) {
     SCOPED_TRACE(size);
     const std::vector<uint8_t> cut(kBirdCry.begin(), kBirdCry.begin() + static_cast<std::ptrdiff_t>(size));
-    const auto layout = read_sound_block(cut);
+    const auto layout = codec::read_sound_block(cut);
     ASSERT_EQ(layout.has_value(), size >= 42);
     if (!layout) continue;
     EXPECT_EQ(layout->track, 42u);
@@ -197,7 +197,7 @@ TEST(SoundEvent, WaitTicks) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.bytes[0]);
-    const TrackEvent e = decode_event(c.bytes, 0, 0, false);
+    const codec::TrackEvent e = codec::decode_event(c.bytes, 0, 0, false);
     EXPECT_EQ(e.kind, Kind::kWait);
     EXPECT_EQ(e.value, c.ticks);
     EXPECT_EQ(e.length, c.length);
@@ -240,7 +240,7 @@ TEST(SoundEvent, LengthsAndVoiceRules) {
     SCOPED_TRACE(c.name);
     std::vector<uint8_t> block = c.head;
     block.resize(16, 0x00);
-    const TrackEvent e = decode_event(block, 0, c.first_voice, c.effect);
+    const codec::TrackEvent e = codec::decode_event(block, 0, c.first_voice, c.effect);
     EXPECT_EQ(e.kind, c.kind);
     EXPECT_EQ(e.length, c.length);
     if (c.kind != Kind::kNothing && c.kind != Kind::kTempo && c.kind != Kind::kSkipped && c.kind != Kind::kEnd) {
@@ -265,9 +265,9 @@ TEST(SoundEvent, EventCutByTheBlockEndEndsTheTrack) {
   for (const auto& bytes : cases) {
     SCOPED_TRACE(bytes[0]);
     const std::vector<uint8_t> block = bytes;  // exactly sized
-    EXPECT_EQ(decode_event(block, 0, 0, false).kind, Kind::kEnd);
+    EXPECT_EQ(codec::decode_event(block, 0, 0, false).kind, Kind::kEnd);
   }
-  EXPECT_EQ(decode_event(kBirdCry, static_cast<uint32_t>(kBirdCry.size()), 0, false).kind, Kind::kEnd);
+  EXPECT_EQ(codec::decode_event(kBirdCry, static_cast<uint32_t>(kBirdCry.size()), 0, false).kind, Kind::kEnd);
 }
 
 }  // namespace

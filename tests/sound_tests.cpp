@@ -11,7 +11,7 @@
 #include "sound/opl_driver.h"
 #include "sound/sequencer.h"
 #include "sound/sound.h"
-#include "sound/sound_block.h"
+#include "codec/sound_block.h"
 #include "sound/timer_service.h"
 
 namespace {
@@ -120,7 +120,7 @@ using Write = pc::OplChip::RegisterWrite;
 
 // A sound block around a track: voices, tempo and the track's events.
 std::vector<uint8_t> block(uint8_t voices, uint16_t tempo, const std::vector<uint8_t>& track) {
-  return sky::make_sound_block(voices, tempo, track);
+  return codec::make_sound_block(voices, tempo, track);
 }
 
 std::vector<uint8_t> instrument(uint8_t voice, uint8_t connection = 0) {

@@ -7,7 +7,7 @@
 #include "display/sprites.h"
 #include "display/text.h"
 #include "display/video.h"
-#include "frame/game_state.h"
+#include "state/game_state.h"
 #include "frame/program.h"
 #include "pc/machine.h"
 #include "runtime/runtime.h"

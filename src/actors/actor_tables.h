@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <span>
 
-#include "frame/game_state.h"
+#include "state/game_state.h"
 #include "levels/level_data.h"
 
 namespace sky {

@@ -1,6 +1,5 @@
 // The stone a cab carries and drops, and the items that fall and lie.
 #include "actors/actor_tables.h"
-#include "play/status.h"
 #include "runtime/runtime.h"
 #include "sound/sound.h"
 

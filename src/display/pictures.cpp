@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "assets/assets.h"
-#include "display/ice.h"
+#include "codec/ice.h"
 #include "display/video.h"
-#include "frame/game_state.h"
+#include "state/game_state.h"
 #include "runtime/runtime.h"
 
 namespace sky {
@@ -13,7 +13,7 @@ namespace sky {
 std::array<uint8_t, kPictureBufferSize> picture_buffer{};
 
 bool load_picture(std::span<const uint8_t> block) {
-  if (unpack_ice(block, picture_buffer) != IceResult::kOk) return false;
+  if (codec::unpack_ice(block, picture_buffer) != codec::IceResult::kOk) return false;
   std::copy_n(picture_buffer.begin() + kPicturePaletteOffset, 768, base_palette.begin());
   return true;
 }
@@ -31,7 +31,7 @@ void copy_picture_to_page() {
   set_map_mask(0x0F);
 }
 
-bool unpack_tile_map_archive() { return unpack_ice(assets::tile_map_archive.bytes(), picture_buffer) == IceResult::kOk; }
+bool unpack_tile_map_archive() { return codec::unpack_ice(assets::tile_map_archive.bytes(), picture_buffer) == codec::IceResult::kOk; }
 
 void copy_tile_map(uint16_t map_offset) {
   const size_t from = std::min<size_t>(map_offset, picture_buffer.size() - 320);

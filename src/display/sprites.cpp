@@ -4,7 +4,7 @@
 
 #include "assets/assets.h"
 #include "display/video.h"
-#include "frame/game_state.h"
+#include "state/game_state.h"
 #include "runtime/runtime.h"
 
 namespace sky {

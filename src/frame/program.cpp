@@ -6,7 +6,7 @@
 #include "display/text.h"
 #include "display/timing.h"
 #include "display/video.h"
-#include "frame/game_state.h"
+#include "state/game_state.h"
 #include "input/joystick.h"
 #include "levels/level_data.h"
 #include "input/key_wait.h"

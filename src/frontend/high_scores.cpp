@@ -7,7 +7,7 @@
 #include "display/text.h"
 #include "display/timing.h"
 #include "display/video.h"
-#include "frame/game_state.h"
+#include "state/game_state.h"
 #include "frontend/frontend.h"
 #include "frontend/text_field.h"
 #include "input/key_wait.h"

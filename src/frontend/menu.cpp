@@ -8,7 +8,7 @@
 #include "display/text.h"
 #include "display/timing.h"
 #include "display/video.h"
-#include "frame/game_state.h"
+#include "state/game_state.h"
 #include "frontend/frontend.h"
 #include "input/joystick.h"
 #include "input/keyboard.h"

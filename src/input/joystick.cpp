@@ -1,6 +1,6 @@
 #include "input/joystick.h"
 
-#include "frame/game_state.h"
+#include "state/game_state.h"
 #include "runtime/runtime.h"
 
 namespace sky {

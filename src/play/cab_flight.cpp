@@ -3,7 +3,7 @@
 #include <cstdlib>
 
 #include "display/video.h"
-#include "frame/game_state.h"
+#include "state/game_state.h"
 #include "play/effects.h"
 #include "runtime/runtime.h"
 

@@ -4,7 +4,7 @@
 
 #include "display/timing.h"
 #include "display/video.h"
-#include "frame/game_state.h"
+#include "state/game_state.h"
 #include "levels/level_data.h"
 #include "runtime/runtime.h"
 

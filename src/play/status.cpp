@@ -2,7 +2,7 @@
 
 #include "display/sprites.h"
 #include "display/video.h"
-#include "frame/game_state.h"
+#include "state/game_state.h"
 #include "levels/level_data.h"
 #include "runtime/runtime.h"
 

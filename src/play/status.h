@@ -5,8 +5,6 @@
 
 namespace sky {
 
-inline constexpr int16_t kFullFuel = 23099;
-
 void draw_status_frame();
 void force_status_redraw();
 void update_status();

@@ -1,7 +1,7 @@
 #include "sound/sequencer.h"
 
 #include "sound/opl_driver.h"
-#include "sound/sound_block.h"
+#include "codec/sound_block.h"
 #include "sound/timer_service.h"
 
 namespace sky {
@@ -9,7 +9,7 @@ namespace sky {
 Sequencer sequencer;
 
 namespace {
-using Kind = TrackEvent::Kind;
+using Kind = codec::TrackEvent::Kind;
 
 bool chip_running() { return opl.started != 0; }
 
@@ -19,7 +19,7 @@ void music_step() {
   auto& s = sequencer;
   SoundChannel& ch = s.channel(kMusicChannel);
   for (;;) {
-    const TrackEvent e = decode_event(ch.block, ch.position, 0, false);
+    const codec::TrackEvent e = codec::decode_event(ch.block, ch.position, 0, false);
     const uint8_t v = e.voice;
     const bool is_lent = v < kVoices && v >= kVoices - s.effect_voices;
     switch (e.kind) {
@@ -70,7 +70,7 @@ void effect_step(uint16_t c) {
   auto& s = sequencer;
   SoundChannel& ch = s.channel(c);
   for (;;) {
-    const TrackEvent e = decode_event(ch.block, ch.position, static_cast<uint8_t>(ch.first_voice), true);
+    const codec::TrackEvent e = codec::decode_event(ch.block, ch.position, static_cast<uint8_t>(ch.first_voice), true);
     const uint8_t v = e.voice;
     switch (e.kind) {
       case Kind::kWait:
@@ -128,7 +128,7 @@ uint16_t music_voices() { return sequencer.channel(kMusicChannel).voice_count; }
 int16_t load_channel(uint16_t channel, std::span<const uint8_t> block, uint16_t repeats) {
   auto& s = sequencer;
   if (!chip_running() || channel < kFirstEffectChannel || channel > kMusicChannel) return -1;
-  const auto layout = read_sound_block(block);
+  const auto layout = codec::read_sound_block(block);
   if (!layout) return -1;
   if (channel != kMusicChannel && layout->voice_count > kVoices - s.effect_voices) return -1;
   SoundChannel& ch = s.channel(channel);

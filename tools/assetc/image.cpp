@@ -3,7 +3,7 @@
 #include <cctype>
 #include <vector>
 
-#include "host/headless/png_writer.h"
+#include "codec/png_writer.h"
 
 namespace assetc {
 
@@ -17,7 +17,7 @@ bool write_png(const std::filesystem::path& path, const Canvas& c, const Palette
       argb[static_cast<size_t>(y) * w + x] =
           0xFF000000u | expand(p[i * 3]) << 16 | expand(p[i * 3 + 1]) << 8 | expand(p[i * 3 + 2]);
     }
-  if (!host::write_png(path, argb.data(), w, h)) {
+  if (!codec::write_png(path, argb.data(), w, h)) {
     error = "cannot write " + path.string();
     return false;
   }

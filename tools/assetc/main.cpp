@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "display/ice.h"
+#include "codec/ice.h"
 #include "tools/art/pictures.h"
 #include "tools/assetc/image.h"
 #include "tools/assetc/levels.h"
@@ -57,7 +57,7 @@ bool pack(const std::string& what, const std::vector<uint8_t>& data, std::vector
   if (!packed) return fail(what + ": " + error);
   std::vector<uint8_t> check(data.size());
   int32_t end = -1;
-  if (sky::unpack_ice(*packed, check, &end) != sky::IceResult::kOk || check != data || end != 11)
+  if (codec::unpack_ice(*packed, check, &end) != codec::IceResult::kOk || check != data || end != 11)
     return fail(what + ": packed block does not unpack to its data");
   block = std::move(*packed);
   char line[160];

@@ -1,6 +1,6 @@
 #include "tools/assetc/sounds.h"
 
-#include "sound/sound_block.h"
+#include "codec/sound_block.h"
 #include "tools/assetc/source_text.h"
 
 #include <cmath>
@@ -117,7 +117,7 @@ bool compile_sound(const std::filesystem::path& file, std::vector<uint8_t>& bloc
   }
   if (!ended) return fail("the track has no 'end'");
   if (voices < 0 || tempo < 0) return fail("voices and tempo are needed");
-  block = sky::make_sound_block(static_cast<uint8_t>(voices), static_cast<uint16_t>(tempo), track,
+  block = codec::make_sound_block(static_cast<uint8_t>(voices), static_cast<uint16_t>(tempo), track,
                                 static_cast<uint16_t>(header_word));
   return true;
 }

@@ -8,7 +8,7 @@
 #include <sstream>
 #include <string>
 
-#include "frame/game_state.h"
+#include "state/game_state.h"
 #include "frame/program.h"
 #include "frontend/frontend.h"
 #include "levels/level_data.h"

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <vector>
 
-#include "host/headless/png_writer.h"
+#include "codec/png_writer.h"
 #include "runtime/runtime.h"
 
 namespace host {
@@ -90,7 +90,7 @@ void HeadlessHost::on_retrace(pc::Machine& m, int64_t frame) {
     m.vga().scan_out(pixels.data());
     char name[32];
     std::snprintf(name, sizeof name, "frame_%06lld.png", static_cast<long long>(frame));
-    if (!write_png(options_.out_dir / name, pixels.data(), pc::Vga::kWidth, pc::Vga::kHeight)) {
+    if (!codec::write_png(options_.out_dir / name, pixels.data(), pc::Vga::kWidth, pc::Vga::kHeight)) {
       set_error("cannot write " + (options_.out_dir / name).string());
     }
   }

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "host/headless/script.h"
-#include "host/headless/wav_writer.h"
+#include "codec/wav_writer.h"
 #include "pc/machine.h"
 
 namespace host {
@@ -58,7 +58,7 @@ class HeadlessHost : public pc::HostHooks {
   const HeadlessOptions& options_;
   size_t next_event_ = 0;
   std::string error_;
-  WavWriter wav_;
+  codec::WavWriter wav_;
   bool wav_open_ = false;
   uint64_t silent_frames_ = 0;  // WAV frames written for a machine without a card
   std::FILE* opl_log_ = nullptr;

@@ -7,6 +7,8 @@
 namespace sky {
 
 inline constexpr int kPlayers = 2;
+// A full tank, at every level start; fruit fills it up to this.
+inline constexpr int16_t kFullFuel = 23099;
 
 // Per player five control words, flag by flag, then one spare word.
 struct ControlState {

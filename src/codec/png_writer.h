@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <filesystem>
 
-namespace host {
+namespace codec {
 
 bool write_png(const std::filesystem::path& path, const uint32_t* pixels, int width, int height);
 
-}  // namespace host
+}  // namespace codec

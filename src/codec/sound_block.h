@@ -6,7 +6,7 @@
 #include <span>
 #include <vector>
 
-namespace sky {
+namespace codec {
 
 struct SoundBlockLayout {
   uint32_t header_data;  // offset of the AHDR data
@@ -39,4 +39,4 @@ std::vector<uint8_t> make_sound_block(uint8_t voices, uint16_t tempo, std::span<
 // block's end ends there.
 TrackEvent decode_event(std::span<const uint8_t> block, uint32_t at, uint8_t first_voice, bool effect);
 
-}  // namespace sky
+}  // namespace codec

@@ -1,6 +1,6 @@
-#include "sound/sound_block.h"
+#include "codec/sound_block.h"
 
-namespace sky {
+namespace codec {
 
 namespace {
 bool tag(std::span<const uint8_t> b, uint32_t at, const char* t) {
@@ -123,4 +123,4 @@ TrackEvent decode_event(std::span<const uint8_t> block, uint32_t at, uint8_t fir
   }
 }
 
-}  // namespace sky
+}  // namespace codec

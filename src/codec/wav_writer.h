@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <string>
 
-namespace host {
+namespace codec {
 
 class WavWriter {
  public:
@@ -36,4 +36,4 @@ class WavWriter {
   std::string error_;
 };
 
-}  // namespace host
+}  // namespace codec

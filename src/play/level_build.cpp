@@ -1,10 +1,10 @@
-#include "levels/level_build.h"
+#include "play/level_build.h"
 
 #include <algorithm>
 
 #include "actors/actor_tables.h"
 #include "display/pictures.h"
-#include "frame/game_state.h"
+#include "state/game_state.h"
 #include "levels/level_data.h"
 #include "play/effects.h"
 

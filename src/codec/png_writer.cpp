@@ -1,11 +1,11 @@
-#include "host/headless/png_writer.h"
+#include "codec/png_writer.h"
 
 #include <png.h>
 
 #include <cstdio>
 #include <vector>
 
-namespace host {
+namespace codec {
 
 bool write_png(const std::filesystem::path& path, const uint32_t* pixels, int width, int height) {
   FILE* f = std::fopen(path.c_str(), "wb");
@@ -36,4 +36,4 @@ bool write_png(const std::filesystem::path& path, const uint32_t* pixels, int wi
   return std::fclose(f) == 0;
 }
 
-}  // namespace host
+}  // namespace codec

@@ -1,6 +1,6 @@
-#include "display/ice.h"
+#include "codec/ice.h"
 
-namespace sky {
+namespace codec {
 
 namespace {
 uint32_t be32(const uint8_t* p) {
@@ -132,4 +132,4 @@ IceResult unpack_ice(std::span<const uint8_t> block, std::span<uint8_t> target, 
   }
 }
 
-}  // namespace sky
+}  // namespace codec

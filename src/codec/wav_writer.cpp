@@ -1,10 +1,10 @@
-#include "host/headless/wav_writer.h"
+#include "codec/wav_writer.h"
 
 #include <cerrno>
 #include <cstring>
 #include <vector>
 
-namespace host {
+namespace codec {
 
 namespace {
 
@@ -111,4 +111,4 @@ bool WavWriter::close() {
   return ok();
 }
 
-}  // namespace host
+}  // namespace codec

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <span>
 
-namespace sky {
+namespace codec {
 
 inline constexpr uint32_t kIceHeaderSize = 12;
 
@@ -25,4 +25,4 @@ IceResult unpack_ice(std::span<const uint8_t> block, std::span<uint8_t> target, 
 // The unpacked length a block claims, 0 when it is not a packed block.
 uint32_t ice_unpacked_length(std::span<const uint8_t> block);
 
-}  // namespace sky
+}  // namespace codec
