@@ -4,14 +4,13 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <vector>
 
+#include "display/video.h"
 #include "frame/program.h"
 #include "host/headless/headless_host.h"
 #include "pc/machine.h"
-#include "display/video.h"
 #include "play/cab_flight.h"
 #include "program_fixture.h"
 #include "state/game_state.h"
@@ -45,52 +44,39 @@ std::string first_difference(const std::vector<uint8_t>& a, const std::vector<ui
   return "none";
 }
 
-// From power-on with no script: the pilot leaves the screens and flies. `before`
-// runs ahead of the pilot's turn at every frame, `after` behind it, with the
-// frames of play so far (0 outside a round).
-using FrameCheck = std::function<void(pc::Machine&, int64_t, int)>;
-void run_bare_pilot(pilot::Pilot& p, int64_t frames, const FrameCheck& before, const FrameCheck& after) {
-  host::HeadlessOptions opt;
-  opt.frame_limit = frames;
+// From power-on with no script, the pilot leaving the screens, through the menus
+// and the first round: the card is the same before and after the pilot's turn at
+// every frame, also when the level picture is mapped (at the round's start, and by
+// a way search of a pilot that has not mapped it yet).
+TEST(PilotObserver, LeavesTheCardsRegistersAndLatchesAlone) {
+  pilot::Pilot p;
+  pilot::Pilot late;  // asked for ways only: maps the picture at its first question
   p.leave_screens = true;
+  int64_t frames_changed = 0, first_changed = -1;
+  int played = 0, most_played = 0;
   int16_t last_fuel = 0;
-  int played = 0;
+  std::string what;
+  bool way = false;
+  host::HeadlessOptions opt;
+  opt.frame_limit = 4000;
   opt.on_frame = [&](pc::Machine& m, int64_t frame) {
-    before(m, frame, played);
+    const std::vector<uint8_t> before = vga_registers(m.vga());
     p.on_frame(m, frame);
     const int spent = last_fuel - sky::game.fuel;
     last_fuel = sky::game.fuel;
     played = spent >= 1 && spent <= 12 ? played + 1 : 0;
-    after(m, frame, played);
+    most_played = std::max(most_played, played);
+    if (played == 100) {
+      for (int i = 0; i < sky::kMaxPlatforms && sky::game.platforms[static_cast<size_t>(i)].x_left >= 0; ++i)
+        way = late.has_way(0, i) || way;
+    }
+    const std::vector<uint8_t> after = vga_registers(m.vga());
+    if (after != before) {
+      if (first_changed < 0) first_changed = frame, what = first_difference(before, after);
+      ++frames_changed;
+    }
   };
   host::run_headless(opt, sky::program_entry, sky::exit_program);
-}
-
-// Every frame from the menus through the first round: the card is the same
-// before and after the pilot's turn, also when the level picture is mapped
-// (at the round's start, and by a way search of a pilot that has not mapped it yet).
-TEST(PilotObserver, LeavesTheCardsRegistersAndLatchesAlone) {
-  pilot::Pilot p;
-  pilot::Pilot late;  // asked for ways only: maps the picture at its first question
-  int64_t frames_changed = 0, first_changed = -1;
-  int most_played = 0;
-  std::string what;
-  bool way = false;
-  std::vector<uint8_t> registers;
-  run_bare_pilot(
-      p, 4000, [&](pc::Machine& m, int64_t, int) { registers = vga_registers(m.vga()); },
-      [&](pc::Machine& m, int64_t frame, int played) {
-        most_played = std::max(most_played, played);
-        if (played == 100) {
-          for (int i = 0; i < sky::kMaxPlatforms && sky::game.platforms[static_cast<size_t>(i)].x_left >= 0; ++i)
-            way = late.has_way(0, i) || way;
-        }
-        const std::vector<uint8_t> now = vga_registers(m.vga());
-        if (now != registers) {
-          if (first_changed < 0) first_changed = frame, what = first_difference(registers, now);
-          ++frames_changed;
-        }
-      });
   ASSERT_GE(most_played, 500) << "the pilot did not get to fly";
   EXPECT_TRUE(way) << "the late pilot found no way to any platform: its picture is empty";
   EXPECT_EQ(frames_changed, 0) << "first at frame " << first_changed << ", " << what;
