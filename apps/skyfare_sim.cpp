@@ -23,7 +23,8 @@ void usage() {
                "                   [--state FILE] [--dir DIR] [--no-sound-card]\n"
                "                   [--wav FILE] [--opl-log FILE] [--pilot]\n"
                "  --pilot  fly the cabs in every round (passengers are picked up and delivered)\n"
-               "           and leave screens that wait for a key\n");
+               "           and leave screens that wait for a key (F1 starts a game from the menu);\n"
+               "           with --input, the screens are left to the script until its last event\n");
 }
 
 bool parse_int(const char* s, long long& v) {
@@ -79,6 +80,7 @@ bool write_state(const std::string& path, const host::HeadlessResult& r) {
 int main(int argc, char** argv) {
   host::HeadlessOptions opt;
   pilot::Pilot pilot;
+  bool use_pilot = false;
   std::string state_path;
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
@@ -137,8 +139,7 @@ int main(int argc, char** argv) {
     } else if (a == "--opl-log") {
       opt.opl_log_path = value();
     } else if (a == "--pilot") {
-      pilot.leave_screens = true;
-      opt.on_frame = [&pilot](pc::Machine& m, int64_t frame) { pilot.on_frame(m, frame); };
+      use_pilot = true;
     } else if (a == "--help" || a == "-h") {
       usage();
       return 0;
@@ -147,6 +148,14 @@ int main(int argc, char** argv) {
       usage();
       return kExitUsage;
     }
+  }
+  if (use_pilot) {
+    // The pilot flies from the start; the screens are its own once the script has no more to say.
+    const int64_t script_end = opt.script.events.empty() ? 0 : opt.script.events.back().frame;
+    opt.on_frame = [&pilot, script_end](pc::Machine& m, int64_t frame) {
+      pilot.leave_screens = frame > script_end;
+      pilot.on_frame(m, frame);
+    };
   }
   std::error_code ec;
   if (!opt.shots.empty() || opt.shot_every > 0) std::filesystem::create_directories(opt.out_dir, ec);

@@ -42,6 +42,12 @@ class Vga {
   uint8_t sequencer(int index) const { return seq_[index & 7]; }
   uint8_t graphics(int index) const { return gc_[index & 15]; }
   uint8_t attribute(int index) const { return attr_[index & 31]; }
+  uint8_t latch(int plane) const { return latches_[plane & 3]; }
+  // The index registers, as the last index port writes left them.
+  uint8_t sequencer_index() const { return seq_index_; }
+  uint8_t graphics_index() const { return gc_index_; }
+  uint8_t crtc_index() const { return crtc_index_; }
+  uint8_t attribute_index() const { return attr_index_; }
   uint8_t dac(int colour, int component) const { return dac_[colour * 3 + component]; }
   uint16_t start_address() const { return static_cast<uint16_t>(crtc_[0x0C] << 8 | crtc_[0x0D]); }
   uint16_t latched_start_address() const { return latched_start_; }

@@ -5,11 +5,12 @@
 #include <cstdlib>
 
 #include "actors/actor_tables.h"
+#include "display/video.h"
 #include "host/common/keys.h"
 #include "levels/level_data.h"
 #include "pc/machine.h"
-#include "play/cab_flight.h"
 #include "play/status.h"
+#include "runtime/runtime.h"
 
 namespace pilot {
 
@@ -92,12 +93,18 @@ const char* const kKeyNames[2][5] = {{"UP", "DOWN", "LEFT", "RIGHT", "RCTRL"}, {
 
 }  // namespace
 
-void Pilot::map_background() {
+bool background_solid(const pc::Vga& vga, int x, int y) {
+  if (x < 0 || x >= 320 || y < 0 || y >= 192) return false;
+  const uint16_t offset = sky::wrap16(sky::video.background_page + y * sky::kRowStride + (x >> 2));
+  return vga.plane_byte(x & 3, offset) >= 128;
+}
+
+void Pilot::map_background(const pc::Vga& vga) {
   // Counts of solid pixels above and left of each point, over the whole reach of the cab box.
   solid_sum_.assign(static_cast<size_t>((kMapWidth + 1) * (kMapHeight + 1)), 0);
   for (int y = 0; y < kMapHeight; ++y) {
     for (int x = 0; x < kMapWidth; ++x) {
-      const int solid = sky::background_solid(x + kMapLeft, y + kMapTop) ? 1 : 0;
+      const int solid = background_solid(vga, x + kMapLeft, y + kMapTop) ? 1 : 0;
       solid_sum_[static_cast<size_t>((y + 1) * (kMapWidth + 1) + x + 1)] =
           solid + solid_sum_[static_cast<size_t>(y * (kMapWidth + 1) + x + 1)] +
           solid_sum_[static_cast<size_t>((y + 1) * (kMapWidth + 1) + x)] -
@@ -415,7 +422,7 @@ void Pilot::plan(int player, Cab& cab) {
 }
 
 bool Pilot::has_way(int player, int index) {
-  if (solid_sum_.empty()) map_background();
+  if (solid_sum_.empty()) map_background(sky::machine().vga());
   Cab probe = cabs_[static_cast<size_t>(player)];
   probe.target = index;
   probe.land_x = landing_column(index, player);
@@ -674,6 +681,22 @@ void Pilot::watch_deliveries(int64_t frame) {
   last_multiplier_ = game.multiplier;
 }
 
+void Pilot::leave_screen(pc::Machine& m, int64_t frame) {
+  // A key wait looks for a change of the last key code: a press and its release
+  // in one frame could leave it as it was, so they come some frames apart.
+  static constexpr const char* kScreenKeys[2] = {"F1", "ENTER"};
+  constexpr int64_t kWaitFrames = 150, kHoldFrames = 6;
+  if (screen_key_ >= 0 && frame >= release_at_) {
+    m.queue_scancodes(host::release_bytes(*host::key_by_name(kScreenKeys[screen_key_])));
+    screen_key_ = -1;
+  }
+  if (!leave_screens || screen_key_ >= 0 || idle_frames_ % kWaitFrames != kWaitFrames - 1) return;
+  screen_key_ = next_screen_key_;
+  next_screen_key_ = 1 - next_screen_key_;
+  release_at_ = frame + kHoldFrames;
+  m.queue_scancodes(host::press_bytes(*host::key_by_name(kScreenKeys[screen_key_])));
+}
+
 void Pilot::on_frame(pc::Machine& m, int64_t frame) {
   // A round runs while the fuel goes down: every cab spends 1 to 6 a frame.
   const int spent = last_fuel_ - game.fuel;
@@ -684,7 +707,7 @@ void Pilot::on_frame(pc::Machine& m, int64_t frame) {
   watch_deliveries(frame);
   // The level picture is new at every round start.
   if (in_round && !in_round_) {
-    map_background();
+    map_background(m.vga());
     harvester_ = -1;
   }
   in_round_ = in_round;
@@ -693,11 +716,7 @@ void Pilot::on_frame(pc::Machine& m, int64_t frame) {
   if (!in_round || frame % 600 == 0) {
     for (Cab& cab : cabs_) cab.no_way = 0;
   }
-  if (leave_screens && idle_frames_ % 150 == 149) {
-    const auto space = *host::key_by_name("SPACE");
-    m.queue_scancodes(host::press_bytes(space));
-    m.queue_scancodes(host::release_bytes(space));
-  }
+  leave_screen(m, frame);
   if (in_round) {
     update_bands();
     assign_goals();

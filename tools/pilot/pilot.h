@@ -1,5 +1,7 @@
 // A closed-loop pilot: reads the game state every frame and presses the
 // players' keys through the emulated keyboard, to fly passengers around.
+// It only looks: video memory through the planes' direct view, never through
+// the ports, so the running program finds its registers and latches as it left them.
 #pragma once
 
 #include <array>
@@ -11,9 +13,14 @@
 
 namespace pc {
 class Machine;
+class Vga;
 }
 
 namespace pilot {
+
+// A pixel of the level picture on the background page is solid (colour 128 or
+// more), read straight from the planes; outside the play area none is.
+bool background_solid(const pc::Vga& vga, int x, int y);
 
 // One paid fare, as the pilot saw it.
 struct Delivery {
@@ -40,10 +47,14 @@ class Pilot {
   int crashes() const { return crashes_; }
   // Set to stop flying (all keys released) from the next frame on.
   bool enabled = true;
-  // Tap the space bar on screens that wait for a key (level intros), after a while.
+  // On screens that wait for a key (anything but a round), a while after they came up,
+  // press F1 and ENTER in turn, each released a few frames after its press: F1 starts
+  // a game from the menu, ENTER ends the high score name, either ends a picture, a
+  // scene or a level intro. A key held down is released even after this is cleared.
   bool leave_screens = false;
   // From where the player's cab is now, a way to land on the platform is found.
-  // Needs the level picture of a round, so call it in a frame of play.
+  // Needs the level picture of a round, so call it in a frame of play (it looks at
+  // the machine the program runs on when no frame has mapped the picture yet).
   bool has_way(int player, int platform);
 
  private:
@@ -105,8 +116,9 @@ class Pilot {
   Controls steer(int player, Cab& cab, const Goal& goal);
   void press(pc::Machine& m, int player, const Controls& want);
   void watch_deliveries(int64_t frame);
+  void leave_screen(pc::Machine& m, int64_t frame);
   // The level picture's solid pixels, as sums for box tests.
-  void map_background();
+  void map_background(const pc::Vga& vga);
   bool clear(int x0, int x1, int top, int bottom) const;
 
   static constexpr int kGridStep = 4, kGridLeft = -16, kGridTop = -16, kGridColumns = 81, kGridRows = 48;
@@ -139,6 +151,9 @@ class Pilot {
   bool started_ = false;
   bool in_round_ = false;
   int64_t idle_frames_ = 0;
+  int screen_key_ = -1;       // the key held down on a waiting screen, or -1
+  int next_screen_key_ = 0;
+  int64_t release_at_ = 0;    // the frame it goes up
 };
 
 }  // namespace pilot

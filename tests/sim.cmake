@@ -1,0 +1,11 @@
+# skyfare-sim and the pilot it flies with.
+add_executable(pilot_observer_tests pilot_observer_tests.cpp)
+target_link_libraries(pilot_observer_tests PRIVATE skyfare_headless skyfare_pilot GTest::gtest_main)
+gtest_discover_tests(pilot_observer_tests)
+
+# Runs the skyfare-sim binary itself.
+add_executable(sim_tests sim_tests.cpp)
+target_link_libraries(sim_tests PRIVATE GTest::gtest_main)
+target_compile_definitions(sim_tests PRIVATE SKYFARE_SIM="$<TARGET_FILE:skyfare-sim>")
+add_dependencies(sim_tests skyfare-sim)
+gtest_discover_tests(sim_tests)
