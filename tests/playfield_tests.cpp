@@ -66,7 +66,8 @@ TEST_F(Playfield, WaveLineRunsItsFramesTwoOneZeroSevenFramesEach) {
     ASSERT_EQ(waves[w].size(), 320u);
   }
   for (uint16_t row : {0, 172, 191}) {
-    SetUp();
+    game.per_level = sky::PerLevelState{};
+    sky::clear_video_memory();
     game.water_row = row;
     for (const Span& s : spans) {
       for (int frame = s.first; frame <= s.last; ++frame) {
@@ -206,6 +207,12 @@ class Strip : public Playfield {
  protected:
   void SetUp() override {
     Playfield::SetUp();
+    prepare();
+  }
+  // A round's strip values before anything of them is drawn.
+  void prepare() {
+    game.per_level = sky::PerLevelState{};
+    sky::clear_video_memory();
     game.water_row = 172;
     game.lives = 3;
     game.multiplier = 12;
@@ -230,7 +237,7 @@ TEST_F(Strip, DigitsAndCargoLandAtTheirModesPlaces) {
   };
   for (const Layout l : {Layout{1, 33, 118, 177, 224, 208, 244, 290, 0, 0},
                          Layout{2, 33, 114, 169, 215, 199, 232, 305, 258, 274}}) {
-    SetUp();
+    prepare();
     game.player_count = l.players;
     game.cabs[0].cargo_icon = 2;
     game.cabs[0].destination_label = 3;
@@ -288,7 +295,7 @@ TEST_F(Strip, FareMeterShowsPlayerOnesFareFirst) {
       {1, 0, 777, 2, 1600, 255, 0},
   };
   for (const Case& c : cases) {
-    SetUp();
+    prepare();
     game.player_count = c.players;
     sky::force_status_redraw();
     game.per_level.fare_meter_reset = c.reset;

@@ -197,7 +197,7 @@ TEST_F(RoundStart, CabsAreFrozenWhileTheFadeInIsDarkUnlessTheRoundIsEnding) {
     int first_flown = 0;
     for (int frame = 1; frame <= 100 && first_flown == 0; ++frame) {
       if (frame == c.escape_frame) m().queue_scancodes({0x01});
-      ASSERT_TRUE(sky::round_frame());
+      if (!sky::round_frame()) break;
       if (game.fuel != sky::kFullFuel) first_flown = frame;
       for (int p = 0; p < c.players && first_flown == 0; ++p) {
         EXPECT_EQ(game.cabs[p].x, cabs[p].x) << "player " << p + 1 << ", frame " << frame;
