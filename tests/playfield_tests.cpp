@@ -8,6 +8,7 @@
 #include "display/sprites.h"
 #include "display/timing.h"
 #include "display/video.h"
+#include "levels/level_data.h"
 #include "play/cab_flight.h"
 #include "play/effects.h"
 #include "play/status.h"
@@ -17,6 +18,8 @@
 namespace {
 
 using sky::game;
+
+constexpr int kWindByte = 12;  // of the level copy: 1 blows to the left, 2 to the right
 
 class Playfield : public test::ProgramTest {
  protected:
@@ -128,7 +131,7 @@ TEST_F(Playfield, RainFallsWithTheWindEvenDropsThreeAndOddDropsTwo) {
       {1, 23, {148, 0}, {149, 382}},
   };
   for (const Case& c : cases) {
-    game.level[12] = c.wind;
+    game.level[kWindByte] = c.wind;
     game.water_row = kWater;
     for (auto& d : game.rain) d = sky::RainDrop{};
     put_drop(c.drop, c.from);
@@ -149,7 +152,7 @@ TEST_F(Playfield, RainFallsWithTheWindEvenDropsThreeAndOddDropsTwo) {
   }
   // A drop starts again in row 0 or, lower down, at the edge the wind comes from.
   for (uint8_t wind : {1, 2}) {
-    game.level[12] = wind;
+    game.level[kWindByte] = wind;
     int at_edge = 0;
     for (int k = 0; k < 300; ++k) {
       sky::place_drop(0);
@@ -183,7 +186,7 @@ TEST_F(Playfield, WindPushesOnlyAFlyingCabInTheAir) {
   for (const Case& c : cases) {
     game.per_level = sky::PerLevelState{};
     game.per_level.fade_step = 2;
-    game.level[12] = c.wind;
+    game.level[kWindByte] = c.wind;
     game.water_row = kWater;
     game.fuel = sky::kFullFuel;
     game.platforms[0] = sky::Platform{0, 319, static_cast<int16_t>(kWater - 40 + 2), 0, 0, 0, 1, -1};
@@ -218,7 +221,7 @@ class Strip : public Playfield {
     game.multiplier = 12;
     game.score = 123456;
     game.fuel = 500;  // an empty bar, left as it is
-    game.level[8] = 7;  // routes left
+    game.level[sky::level_field::kRoutesLeft] = 7;
     game.per_level.fare_meter_reset = 255;
     for (auto& cab : game.cabs) cab = sky::CabState{};
   }

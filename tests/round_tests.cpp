@@ -136,7 +136,7 @@ TEST(NextRound, ALostLifeSetsTheMultiplierBackToOneAndKeepsTheScore) {
         ASSERT_EQ(game.multiplier, 1);
         game.multiplier = 3;
         game.score = 4321;
-        game.level[8] = 5;  // routes left, which a rebuilt level has afresh
+        game.level[sky::level_field::kRoutesLeft] = 5;  // a rebuilt level has its own again
         end_round(m, c.end);
         return;
       }
@@ -145,7 +145,7 @@ TEST(NextRound, ALostLifeSetsTheMultiplierBackToOneAndKeepsTheScore) {
       lives = game.lives;
       level = game.level_index;
       score = game.score;
-      routes_left = game.level[8];
+      routes_left = game.level[sky::level_field::kRoutesLeft];
       m.request_stop();
     });
     ASSERT_TRUE(next_seen) << c.name << ": no second round";
