@@ -10,6 +10,7 @@
 #include "tools/assetc/levels.h"
 #include "tools/assetc/scenes.h"
 #include "tools/assetc/sounds.h"
+#include "tools/assetc/source_text.h"
 #include "tools/assetc/sprites.h"
 #include "tools/assetc/texts.h"
 #include "tools/assetc/tilemaps.h"
@@ -34,6 +35,34 @@ class SourceDir : public ::testing::Test {
   }
   fs::path dir_;
 };
+
+// Every parser reads through SourceLines: its messages point at the right line
+// however many comments and blank lines come before, and text that may hold
+// '#' (credits, pixel rows) keeps it.
+TEST_F(SourceDir, SourceLinesDropCommentsAndCountEveryLine) {
+  const auto f = write("t.txt", "# heading\n\n  one # two\n   \t\n#\nA#B  \n");
+  std::string error;
+  assetc::SourceLines missing(dir_ / "none.txt", assetc::SourceLines::Comments::kAnywhere);
+  EXPECT_FALSE(missing.open(error));
+  EXPECT_NE(error.find("cannot read"), std::string::npos) << error;
+
+  const struct {
+    assetc::SourceLines::Comments comments;
+    std::vector<std::pair<std::string, int>> lines;  // line, its number
+  } cases[] = {
+      {assetc::SourceLines::Comments::kAnywhere, {{"  one ", 3}, {"A", 6}}},
+      {assetc::SourceLines::Comments::kWholeLine, {{"one # two", 3}, {"A#B", 6}}},
+  };
+  for (const auto& c : cases) {
+    assetc::SourceLines src(f, c.comments);
+    ASSERT_TRUE(src.open(error)) << error;
+    std::vector<std::pair<std::string, int>> got;
+    for (std::string line; src.next(line);) got.emplace_back(line, src.line_no());
+    EXPECT_EQ(got, c.lines);
+    EXPECT_FALSE(src.fail(error, "why"));
+    EXPECT_EQ(error, "t.txt:6: why");
+  }
+}
 
 TEST_F(SourceDir, SceneCompilesToTableAndActorBlocks) {
   const auto f = write("s.txt",

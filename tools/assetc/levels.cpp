@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <fstream>
 #include <map>
 #include <set>
 #include <sstream>
@@ -46,24 +45,15 @@ struct Level {
 };
 
 bool read_level(const std::filesystem::path& path, Level& lv, std::string& error) {
-  std::ifstream in(path);
-  if (!in) {
-    error = "cannot read " + path.string();
-    return false;
-  }
-  lv.file = path.filename().string();
+  SourceLines src(path, SourceLines::Comments::kAnywhere);
+  if (!src.open(error)) return false;
+  lv.file = src.name();
   std::string line;
-  int line_no = 0;
-  auto fail = [&](const std::string& why) {
-    error = lv.file + ":" + std::to_string(line_no) + ": " + why;
-    return false;
-  };
-  while (std::getline(in, line)) {
-    ++line_no;
-    strip_comment(line);
+  auto fail = [&](const std::string& why) { return src.fail(error, why); };
+  while (src.next(line)) {
     std::istringstream words(line);
     std::string key;
-    if (!(words >> key)) continue;
+    words >> key;
     if (key == "title") {
       std::string rest;
       std::getline(words, rest);
@@ -153,10 +143,7 @@ bool read_level(const std::filesystem::path& path, Level& lv, std::string& error
       return fail("unknown line '" + key + "'");
     }
   }
-  auto fail_level = [&](const std::string& why) {
-    error = lv.file + ": " + why;
-    return false;
-  };
+  auto fail_level = [&](const std::string& why) { return src.fail_file(error, why); };
   if (lv.title.empty()) return fail_level("no title");
   if (lv.map < 0) return fail_level("no map");
   if (lv.routes_left < 0) return fail_level("no routes_left");
