@@ -111,7 +111,8 @@ bool compile_pictures(const Options&, Compiled& c, Output& out) {
     const auto& p = c.pictures.back();
     for (uint8_t colour : p.pixels) {
       if (colour > 216)
-        return fail("start-up picture " + std::to_string(n) + " uses colour " + std::to_string(colour) + " (0 to 216 only)");
+        return fail("start-up picture " + std::to_string(n) + " uses colour " + std::to_string(colour) +
+                    " (0 to 216 only)");
     }
     std::vector<uint8_t> data(p.pixels.begin(), p.pixels.end());
     data.insert(data.end(), p.palette.begin(), p.palette.end());
@@ -143,6 +144,7 @@ bool compile_levels(const Options& opt, Compiled& c, Output& out) {
   for (int m : levels.maps_used) {
     if (!c.maps_given[m]) out.report.push_back("note: level map " + std::to_string(m) + " has no source yet");
   }
+  for (const std::string& note : levels.notes) out.report.push_back("note: " + note);
   out.block("level_data", levels.image);
   out.define("level_data", "level_data");
   out.block("one_player_passwords", levels.one_player_passwords);
