@@ -10,6 +10,7 @@
 #include "tools/assetc/levels.h"
 #include "tools/assetc/scenes.h"
 #include "tools/assetc/sounds.h"
+#include "tools/assetc/source_text.h"
 #include "tools/assetc/sprites.h"
 #include "tools/assetc/texts.h"
 #include "tools/assetc/tilemaps.h"
@@ -34,6 +35,34 @@ class SourceDir : public ::testing::Test {
   }
   fs::path dir_;
 };
+
+// Every parser reads through SourceLines: its messages point at the right line
+// however many comments and blank lines come before, and text that may hold
+// '#' (credits, pixel rows) keeps it.
+TEST_F(SourceDir, SourceLinesDropCommentsAndCountEveryLine) {
+  const auto f = write("t.txt", "# heading\n\n  one # two\n   \t\n#\nA#B  \n");
+  std::string error;
+  assetc::SourceLines missing(dir_ / "none.txt", assetc::SourceLines::Comments::kAnywhere);
+  EXPECT_FALSE(missing.open(error));
+  EXPECT_NE(error.find("cannot read"), std::string::npos) << error;
+
+  const struct {
+    assetc::SourceLines::Comments comments;
+    std::vector<std::pair<std::string, int>> lines;  // line, its number
+  } cases[] = {
+      {assetc::SourceLines::Comments::kAnywhere, {{"  one ", 3}, {"A", 6}}},
+      {assetc::SourceLines::Comments::kWholeLine, {{"one # two", 3}, {"A#B", 6}}},
+  };
+  for (const auto& c : cases) {
+    assetc::SourceLines src(f, c.comments);
+    ASSERT_TRUE(src.open(error)) << error;
+    std::vector<std::pair<std::string, int>> got;
+    for (std::string line; src.next(line);) got.emplace_back(line, src.line_no());
+    EXPECT_EQ(got, c.lines);
+    EXPECT_FALSE(src.fail(error, "why"));
+    EXPECT_EQ(error, "t.txt:6: why");
+  }
+}
 
 TEST_F(SourceDir, SceneCompilesToTableAndActorBlocks) {
   const auto f = write("s.txt",
@@ -96,10 +125,11 @@ TEST(SoundNotation, NoteNamesGiveChipNoteWords) {
 }
 
 TEST_F(SourceDir, LevelFaultsAreRefused) {
-  const std::string good =
-      "one 1\npassword ABCD\ntitle TEST\nmap 2\nroutes_left 1\nstart1 0 0\nstart2 0 0\nwater 7000 0\n"
+  const std::string body =
+      "title TEST\nmap 2\nroutes_left 1\nstart1 0 0\nstart2 0 0\nwater 7000 0\n"
       "platform 0 100 100 10 20 30 1\nplatform 200 300 100 210 220 230 2\n"
       "cargo man route 0 100 1 100\n";
+  const std::string good = "one 1\npassword ABCD\nteam 1\nteam_password AB\n" + body;
   struct Case {
     std::string text;
     const char* says;
@@ -108,7 +138,7 @@ TEST_F(SourceDir, LevelFaultsAreRefused) {
       {good + "cargo stone 5\n", "platform that does not exist"},
       {good + "title ab\n", "title character"},
       {good + "cargo man route 0 100 7 100\n", "platform that does not exist"},
-      {"team 1\n" + good.substr(6), "team_password"},
+      {"team 1\n" + body, "team_password"},
       {good + "creature bird 1\n", "creature"},
       {good + "wind 3\n", "wind"},
   };
@@ -124,27 +154,123 @@ TEST_F(SourceDir, LevelFaultsAreRefused) {
   fs::remove_all(dir_);
   fs::create_directories(dir_);
   write("l.txt", good);
-  write("m.txt", "one 1\n" + good.substr(6));
+  write("m.txt", good);
   assetc::LevelBlocks out;
   std::string error;
   EXPECT_FALSE(assetc::build_levels(dir_, out, error));
   EXPECT_NE(error.find("taken twice"), std::string::npos) << error;
 }
 
+const char* const kLevelBody =
+    "map 2\nroutes_left 1\nstart1 0 0\nstart2 0 0\nwater 7000 0\n"
+    "platform 0 100 100 10 20 30 1\ncargo man route 0 100 0 100\n";
+
 TEST_F(SourceDir, PasswordListsFollowTheListOrder) {
-  const std::string body =
-      "title T\nmap 2\nroutes_left 1\nstart1 0 0\nstart2 0 0\nwater 7000 0\n"
-      "platform 0 100 100 10 20 30 1\ncargo man route 0 100 0 100\n";
-  write("a.txt", "one 2\npassword BBBB\nteam 1\nteam_password XY\n" + body);
-  write("b.txt", "one 1\npassword AAAA9\n" + body);
+  const std::string body = std::string("title T\n") + kLevelBody;
+  write("a.txt", "one 2\npassword BBBB\nteam 2\nteam_password YZ\n" + body);
+  write("b.txt", "one 1\npassword AAAA9\nteam 1\nteam_password XY\n" + body);
   assetc::LevelBlocks out;
   std::string error;
   ASSERT_TRUE(assetc::build_levels(dir_, out, error)) << error;
   EXPECT_EQ(std::string(out.one_player_passwords.begin(), out.one_player_passwords.end()), std::string("AAAA9\0BBBB\0\xFF", 12));
-  EXPECT_EQ(std::string(out.team_passwords.begin(), out.team_passwords.end()), std::string("XY\0\xFF", 4));
-  write("c.txt", "one 3\npassword AAAA9\n" + body);
+  EXPECT_EQ(std::string(out.team_passwords.begin(), out.team_passwords.end()), std::string("XY\0YZ\0\xFF", 7));
+  write("c.txt", "one 3\npassword AAAA9\nteam 3\nteam_password QQ\n" + body);
   EXPECT_FALSE(assetc::build_levels(dir_, out, error));
   EXPECT_NE(error.find("used twice"), std::string::npos) << error;
+}
+
+// The titles of a list's levels, read back from the level data image: the list's
+// references lead to the records, a record's title reference (at 10) to its text.
+std::vector<std::string> list_titles(const std::vector<uint8_t>& image, int list) {
+  auto word = [&](size_t at) { return image.at(at) | image.at(at + 1) << 8; };
+  std::vector<std::string> titles;
+  for (size_t at = word(2 * static_cast<size_t>(list)); word(at) != 0xFFFF; at += 2) {
+    std::string t;
+    const size_t title = static_cast<size_t>(word(static_cast<size_t>(word(at)) + 10));
+    for (size_t c = title + 1; image.at(c) != 0x00; ++c) t += static_cast<char>(image.at(c));  // after 0xFE
+    titles.push_back(t);
+  }
+  return titles;
+}
+
+// `prefix` and two letters counting n: "ONE AA", "ONE AB", ...
+std::string named(std::string prefix, size_t n) {
+  prefix += static_cast<char>('A' + n / 26);
+  prefix += static_cast<char>('A' + n % 26);
+  return prefix;
+}
+
+// The team list: the one-player levels in order, team-only level k at position
+// 11 + 6k counted from 0; one waiting for one-player levels before it stays out.
+TEST_F(SourceDir, TeamOnlyLevelsSitEverySixthFromTwelve) {
+  struct Case {
+    const char* name;
+    int one_player;              // one-player levels, each also in the team list
+    std::vector<int> team_only;  // the team positions (from 1) the team-only sources ask for
+    std::vector<int> placed_at;  // where they land in the team list, from 0 (the rest wait)
+    std::string extra;           // one more source, or none
+    bool refused;
+    std::vector<std::string> says;  // in the error, or in the note
+  };
+  const Case cases[] = {
+      {"too few one-player levels", 8, {12}, {}, "", false,
+       {"tAA.txt (TEAM AA)", "until 11 one-player levels", "(there are 8)"}},
+      {"just enough for the first", 11, {12}, {11}, "", false, {}},
+      {"the second waits", 15, {12, 18}, {11}, "", false, {"tAB.txt", "until 16 one-player levels"}},
+      {"two in place", 17, {12, 18}, {11, 17}, "", false, {}},
+      {"no team-only levels", 3, {}, {}, "", false, {}},
+      {"asks for position 9", 11, {9}, {}, "", true, {"tAA.txt", "team position 9", "12, 18", "belongs at 12"}},
+      {"skips position 18", 20, {12, 24}, {}, "", true, {"tAB.txt", "team position 24", "belongs at 18"}},
+      {"one-player level kept out of the team list", 2, {}, {}, "one 3\npassword CCCC\nteam_password CC\n", true,
+       {"x.txt", "team list too"}},
+      {"one-player level not moved along", 11, {12}, {}, "one 12\npassword LAST\nteam 12\nteam_password LAST\n", true,
+       {"x.txt", "team position 12", "belongs at 13"}},
+  };
+  for (const Case& c : cases) {
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+    // The one-player levels take the team places the team-only ones leave, in order.
+    std::vector<std::string> one_titles, team_titles;
+    std::string team_passwords;
+    size_t next_team_only = 0;
+    auto team_only_placed = [&] {
+      team_titles.push_back(named("TEAM ", next_team_only));
+      team_passwords += named("T", next_team_only++) + '\0';
+    };
+    for (int n = 0; n < c.one_player; ++n) {
+      while (next_team_only < c.placed_at.size() && c.placed_at[next_team_only] == static_cast<int>(team_titles.size()))
+        team_only_placed();
+      const size_t k = static_cast<size_t>(n);
+      team_passwords += named("P", k) + '\0';
+      one_titles.push_back(named("ONE ", k));
+      team_titles.push_back(one_titles.back());
+      write(named("o", k) + ".txt", "one " + std::to_string(n + 1) + "\npassword " + named("P", k) + "00\nteam " +
+                                         std::to_string(team_titles.size()) + "\nteam_password " + named("P", k) +
+                                         "\ntitle " + one_titles.back() + "\n" + kLevelBody);
+    }
+    while (next_team_only < c.placed_at.size()) team_only_placed();
+    for (size_t k = 0; k < c.team_only.size(); ++k)
+      write(named("t", k) + ".txt", std::string("team ") + std::to_string(c.team_only[k]) + "\nteam_password " +
+                                          named("T", k) + "\ntitle " + named("TEAM ", k) + "\n" + kLevelBody);
+    if (!c.extra.empty()) write("x.txt", c.extra + "title EXTRA\n" + kLevelBody);
+
+    assetc::LevelBlocks out;
+    std::string error;
+    const bool built = assetc::build_levels(dir_, out, error);
+    EXPECT_EQ(built, !c.refused) << c.name << ": " << error;
+    std::string said = error;
+    for (const std::string& note : out.notes) said += note + "\n";
+    for (const std::string& s : c.says) EXPECT_NE(said.find(s), std::string::npos) << c.name << ": " << said;
+    if (c.says.empty()) {
+      EXPECT_EQ(said, "") << c.name;
+    }
+    if (!built) continue;
+    EXPECT_EQ(list_titles(out.image, 0), one_titles) << c.name;
+    EXPECT_EQ(list_titles(out.image, 1), team_titles) << c.name;
+    EXPECT_EQ(out.team_levels, static_cast<int>(team_titles.size())) << c.name;
+    // One password per team list entry, in the same order.
+    EXPECT_EQ(std::string(out.team_passwords.begin(), out.team_passwords.end()), team_passwords + '\xFF') << c.name;
+  }
 }
 
 TEST_F(SourceDir, TextsEncodeTheFontsLetters) {

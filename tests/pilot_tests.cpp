@@ -14,6 +14,7 @@
 #include "frontend/frontend.h"
 #include "host/common/keys.h"
 #include "host/headless/headless_host.h"
+#include "levels/level_data.h"
 #include "pc/machine.h"
 #include "tools/pilot/pilot.h"
 
@@ -172,10 +173,20 @@ const LevelCase kLevels[] = {
     {1, 4, false, false}, {1, 5, false, false}, {1, 6, false, false}, {1, 7, false, false},
     {2, 0, false, true},  {2, 1, false, true},  {2, 2, true, true},   {2, 3, false, false},
     {2, 4, false, false}, {2, 5, false, false}, {2, 6, false, false}, {2, 7, false, false},
-    {2, 8, false, true},
 };
 
 TEST(Pilot, WinsEveryLevelInBothModes) {
+  // The table holds every level there is, and only those.
+  for (int players : {1, 2}) {
+    const uint16_t count = sky::LevelData::program().level_count(static_cast<uint16_t>(players));
+    int listed = 0;
+    for (const LevelCase& c : kLevels) {
+      if (c.players != players) continue;
+      ++listed;
+      ASSERT_LT(c.level, count) << players << " player(s): level " << c.level + 1 << " is not in the level list";
+    }
+    EXPECT_EQ(listed, count) << players << " player(s)";
+  }
   for (const LevelCase& c : kLevels) {
     const std::string name = (c.players == 2 ? "team level " : "level ") + std::to_string(c.level + 1);
     Flight f;
@@ -193,7 +204,7 @@ TEST(Pilot, WinsEveryLevelInBothModes) {
       EXPECT_GT(f.refills, 0) << name << ": fruit refilled the tank";
     }
   }
-  // The table holds every level there is.
+  // The game counts the same levels as the table.
   for (int players : {1, 2}) {
     int listed = 0;
     for (const LevelCase& c : kLevels) listed += c.players == players ? 1 : 0;

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <fstream>
 #include <map>
 #include <set>
 #include <sstream>
@@ -46,24 +45,15 @@ struct Level {
 };
 
 bool read_level(const std::filesystem::path& path, Level& lv, std::string& error) {
-  std::ifstream in(path);
-  if (!in) {
-    error = "cannot read " + path.string();
-    return false;
-  }
-  lv.file = path.filename().string();
+  SourceLines src(path, SourceLines::Comments::kAnywhere);
+  if (!src.open(error)) return false;
+  lv.file = src.name();
   std::string line;
-  int line_no = 0;
-  auto fail = [&](const std::string& why) {
-    error = lv.file + ":" + std::to_string(line_no) + ": " + why;
-    return false;
-  };
-  while (std::getline(in, line)) {
-    ++line_no;
-    strip_comment(line);
+  auto fail = [&](const std::string& why) { return src.fail(error, why); };
+  while (src.next(line)) {
     std::istringstream words(line);
     std::string key;
-    if (!(words >> key)) continue;
+    words >> key;
     if (key == "title") {
       std::string rest;
       std::getline(words, rest);
@@ -153,10 +143,7 @@ bool read_level(const std::filesystem::path& path, Level& lv, std::string& error
       return fail("unknown line '" + key + "'");
     }
   }
-  auto fail_level = [&](const std::string& why) {
-    error = lv.file + ": " + why;
-    return false;
-  };
+  auto fail_level = [&](const std::string& why) { return src.fail_file(error, why); };
   if (lv.title.empty()) return fail_level("no title");
   if (lv.map < 0) return fail_level("no map");
   if (lv.routes_left < 0) return fail_level("no routes_left");
@@ -187,6 +174,98 @@ bool check_password(const std::string& p, bool team, const std::string& file, st
   return ok;
 }
 
+// The team list holds every one-player level in the same order, with team-only
+// level k (from 0) inserted at team position 12 + 6k (from 1): 12, 18, ..., 78.
+constexpr int kFirstTeamOnly = 12, kTeamOnlyEvery = 6, kTeamOnlyLevels = 12;
+const char* const kTeamListRule =
+    "the team list holds the one-player levels in their order, with the team-only levels at team positions 12, 18, "
+    "24, ..., 78, one every 6";
+
+struct Lists {
+  std::vector<size_t> one, team;           // levels (indices) in list order
+  std::vector<size_t> team_and_held_back;  // the team list and the team-only levels waiting to join it
+};
+
+std::string title_of(const Level& lv) {
+  std::string t;
+  for (const std::string& line : lv.title) t += (t.empty() ? "" : " / ") + line;
+  return t;
+}
+
+bool make_lists(const std::vector<Level>& levels, Lists& lists, std::vector<std::string>& notes, std::string& error) {
+  auto refuse = [&](const Level& lv, const std::string& why) {
+    error = lv.file + ": " + why;
+    return false;
+  };
+  // The team positions of one-player levels are checked once the team list stands.
+  std::map<int, size_t> one, team_only;
+  for (size_t i = 0; i < levels.size(); ++i) {
+    const Level& lv = levels[i];
+    if (lv.one && !one.emplace(lv.one, i).second) return refuse(lv, "one-player position taken twice");
+    if (lv.one && !lv.team) return refuse(lv, "a one-player level is in the team list too (team N)");
+    if (!lv.one && !team_only.emplace(lv.team, i).second) return refuse(lv, "team position taken twice");
+  }
+  int expect = 1;
+  for (const auto& [pos, i] : one) {
+    if (pos != expect++) {
+      error = "the one-player list has no level at position " + std::to_string(expect - 1);
+      return false;
+    }
+    lists.one.push_back(i);
+  }
+  std::vector<size_t> waiting;
+  for (const auto& [pos, i] : team_only) {
+    const int k = static_cast<int>(waiting.size());
+    if (k == kTeamOnlyLevels)
+      return refuse(levels[i], "more than " + std::to_string(kTeamOnlyLevels) + " team-only levels; " + kTeamListRule);
+    const int at = kFirstTeamOnly + kTeamOnlyEvery * k;
+    if (pos != at)
+      return refuse(levels[i], "team-only level at team position " + std::to_string(pos) + ", but " + kTeamListRule +
+                                   ": this one, team-only level " + std::to_string(k + 1) + ", belongs at " +
+                                   std::to_string(at));
+    waiting.push_back(i);
+  }
+  // Team-only level k joins once the one-player levels before its position exist.
+  size_t next = 0;
+  auto place_due = [&] {
+    for (; next < waiting.size() && lists.team.size() == kFirstTeamOnly - 1 + kTeamOnlyEvery * next; ++next)
+      lists.team.push_back(waiting[next]);
+  };
+  for (size_t i : lists.one) {
+    place_due();
+    lists.team.push_back(i);
+  }
+  place_due();
+  lists.team_and_held_back = lists.team;
+  for (size_t k = next; k < waiting.size(); ++k) {
+    const Level& lv = levels[waiting[k]];
+    const int needs = kFirstTeamOnly - 1 + (kTeamOnlyEvery - 1) * static_cast<int>(k);
+    notes.push_back("team-only level " + lv.file + " (" + title_of(lv) + ") stays out of the team list until " +
+                    std::to_string(needs) + " one-player levels come before its position " + std::to_string(lv.team) +
+                    " (there are " + std::to_string(lists.one.size()) + ")");
+    lists.team_and_held_back.push_back(waiting[k]);
+  }
+  for (size_t p = 0; p < lists.team.size(); ++p) {
+    const Level& lv = levels[lists.team[p]];
+    if (lv.team != static_cast<int>(p) + 1)
+      return refuse(lv, "team position " + std::to_string(lv.team) + ", but " + kTeamListRule +
+                            ": this level belongs at " + std::to_string(p + 1));
+  }
+  return true;
+}
+
+LevelBlocks::Preview preview(const Level& lv) {
+  LevelBlocks::Preview pv{lv.file, lv.map, {}, {}, {}, 0};
+  auto scale_y = [](int v) { return v - (v >> 2); };
+  for (const Platform& p : lv.platforms) pv.platforms.push_back({p.x_left, p.x_right, scale_y(p.y), p.label});
+  pv.cab_x[0] = (lv.p1x - 512) >> 5;
+  pv.cab_y[0] = (scale_y(lv.p1y) - 320) >> 5;
+  pv.cab_x[1] = (lv.p2x - 512) >> 5;
+  pv.cab_y[1] = (scale_y(lv.p2y) - 320) >> 5;
+  pv.water_row = std::min(scale_y(lv.water), 6112) >> 5;
+  return pv;
+}
+
 class Image {
  public:
   std::vector<uint8_t> bytes;
@@ -211,27 +290,11 @@ bool build_levels(const std::filesystem::path& dir, LevelBlocks& out, std::strin
     if (!read_level(f, lv, error)) return false;
     levels.push_back(std::move(lv));
   }
-  // The two lists, by position.
-  std::map<int, size_t> one, team;
-  for (size_t i = 0; i < levels.size(); ++i) {
-    const Level& lv = levels[i];
-    if (lv.one && !one.emplace(lv.one, i).second) return error = lv.file + ": one-player position taken twice", false;
-    if (lv.team && !team.emplace(lv.team, i).second) return error = lv.file + ": team position taken twice", false;
-  }
-  auto contiguous = [&](const std::map<int, size_t>& m, const char* what) {
-    int expect = 1;
-    for (const auto& [pos, i] : m) {
-      if (pos != expect++) {
-        error = std::string(what) + " list has no level at position " + std::to_string(expect - 1);
-        return false;
-      }
-    }
-    return true;
-  };
-  if (!contiguous(one, "the one-player") || !contiguous(team, "the team")) return false;
-  for (const auto& [list, is_team] : {std::pair{&one, false}, std::pair{&team, true}}) {
+  Lists lists;
+  if (!make_lists(levels, lists, out.notes, error)) return false;
+  for (const auto& [list, is_team] : {std::pair{&lists.one, false}, std::pair{&lists.team_and_held_back, true}}) {
     std::set<std::string> seen;
-    for (const auto& [pos, i] : *list) {
+    for (size_t i : *list) {
       const std::string& p = is_team ? levels[i].team_password : levels[i].password;
       if (!check_password(p, is_team, levels[i].file, error)) return false;
       if (!seen.insert(p).second) return error = levels[i].file + ": password '" + p + "' used twice in its list", false;
@@ -244,11 +307,11 @@ bool build_levels(const std::filesystem::path& dir, LevelBlocks& out, std::strin
   im.word(0);  // shared fruit list
   const size_t one_list = im.here();
   im.patch(0, static_cast<int>(one_list));
-  for (size_t k = 0; k < one.size(); ++k) im.word(0);
+  for (size_t k = 0; k < lists.one.size(); ++k) im.word(0);
   im.word(0xFFFF);
   const size_t team_list = im.here();
   im.patch(2, static_cast<int>(team_list));
-  for (size_t k = 0; k < team.size(); ++k) im.word(0);
+  for (size_t k = 0; k < lists.team.size(); ++k) im.word(0);
   im.word(0xFFFF);
   const size_t fruit_list = im.here();
   im.patch(4, static_cast<int>(fruit_list));
@@ -258,6 +321,10 @@ bool build_levels(const std::filesystem::path& dir, LevelBlocks& out, std::strin
   std::vector<size_t> record_of(levels.size());
   for (size_t i = 0; i < levels.size(); ++i) {
     const Level& lv = levels[i];
+    out.maps_used.push_back(lv.map);
+    out.previews.push_back(preview(lv));
+    // A level held back from the team list is in no list yet: no record.
+    if (!lv.one && std::find(lists.team.begin(), lists.team.end(), i) == lists.team.end()) continue;
     const size_t record = im.here();
     record_of[i] = record;
     for (int k = 0; k < 26; ++k) im.byte(0);
@@ -317,36 +384,25 @@ bool build_levels(const std::filesystem::path& dir, LevelBlocks& out, std::strin
     put(23, lv.water_speed);
     r[25] = static_cast<uint8_t>(lv.reserved);
     std::copy(r.begin(), r.end(), im.bytes.begin() + static_cast<std::ptrdiff_t>(record));
-    out.maps_used.push_back(lv.map);
-    LevelBlocks::Preview pv{lv.file, lv.map, {}, {}, {}, 0};
-    auto scale_y = [](int v) { return v - (v >> 2); };
-    for (const Platform& p : lv.platforms) pv.platforms.push_back({p.x_left, p.x_right, scale_y(p.y), p.label});
-    pv.cab_x[0] = (lv.p1x - 512) >> 5;
-    pv.cab_y[0] = (scale_y(lv.p1y) - 320) >> 5;
-    pv.cab_x[1] = (lv.p2x - 512) >> 5;
-    pv.cab_y[1] = (scale_y(lv.p2y) - 320) >> 5;
-    pv.water_row = std::min(scale_y(lv.water), 6112) >> 5;
-    out.previews.push_back(std::move(pv));
   }
-  size_t k = 0;
-  for (const auto& [pos, i] : one) im.patch(one_list + 2 * k++, static_cast<int>(record_of[i]));
-  k = 0;
-  for (const auto& [pos, i] : team) im.patch(team_list + 2 * k++, static_cast<int>(record_of[i]));
+  for (size_t k = 0; k < lists.one.size(); ++k) im.patch(one_list + 2 * k, static_cast<int>(record_of[lists.one[k]]));
+  for (size_t k = 0; k < lists.team.size(); ++k)
+    im.patch(team_list + 2 * k, static_cast<int>(record_of[lists.team[k]]));
   if (im.here() > 0xFFFF) return error = "level data beyond 64 KiB", false;
   out.image = std::move(im.bytes);
 
-  for (const auto& [list, is_team] : {std::pair{&one, false}, std::pair{&team, true}}) {
+  for (const auto& [list, is_team] : {std::pair{&lists.one, false}, std::pair{&lists.team, true}}) {
     auto& bytes = is_team ? out.team_passwords : out.one_player_passwords;
     bytes.clear();
-    for (const auto& [pos, i] : *list) {
+    for (size_t i : *list) {
       const std::string& p = is_team ? levels[i].team_password : levels[i].password;
       bytes.insert(bytes.end(), p.begin(), p.end());
       bytes.push_back(0x00);
     }
     bytes.push_back(0xFF);
   }
-  out.one_player_levels = static_cast<int>(one.size());
-  out.team_levels = static_cast<int>(team.size());
+  out.one_player_levels = static_cast<int>(lists.one.size());
+  out.team_levels = static_cast<int>(lists.team.size());
   return true;
 }
 

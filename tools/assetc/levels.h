@@ -13,6 +13,8 @@ struct LevelBlocks {
   std::vector<uint8_t> team_passwords;
   int one_player_levels = 0, team_levels = 0;
   std::vector<int> maps_used;
+  // Things worth knowing that stop nothing, such as a team-only level held back.
+  std::vector<std::string> notes;
   // For previews: each level's file, map, platforms (pixels), cab corners and water row.
   struct Preview {
     std::string file;

@@ -1,8 +1,8 @@
 // skyfare-assetc: compiles the sources in assets/ into the program's constant
 // data blocks, written as one C++ source file; renders previews on request.
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
-#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -66,22 +66,30 @@ bool pack(const std::string& what, const std::vector<uint8_t>& data, std::vector
   return true;
 }
 
-bool run(const Options& opt) {
-  std::string error;
-  Output out;
-  out.code << "// Made by skyfare-assetc from the sources in assets/. Do not edit.\n"
-           << "#include \"assets/assets.h\"\n\nnamespace assets {\n\n";
-
+// What the steps make, kept for the steps after them and for the previews.
+struct Compiled {
   assetc::Palette palette{};
-  if (!assetc::read_game_palette(opt.assets / "palette.txt", palette, error)) return fail(error);
-  out.block("game_palette", std::vector<uint8_t>(palette.begin(), palette.end()));
-  out.define("game_palette", "game_palette");
-
   assetc::SpriteSet sprites;
-  if (!assetc::read_sprite_sources(opt.assets / "sprites", sprites, error)) return fail(error);
-  if (!assetc::check_sprites(sprites, error)) return fail(error);
+  std::vector<art::Picture> pictures;
+  std::vector<uint8_t> maps;
+  std::vector<bool> maps_given;
+  assetc::LevelBlocks levels;
+};
+
+bool compile_palette(const Options& opt, Compiled& c, Output& out) {
+  std::string error;
+  if (!assetc::read_game_palette(opt.assets / "palette.txt", c.palette, error)) return fail(error);
+  out.block("game_palette", std::vector<uint8_t>(c.palette.begin(), c.palette.end()));
+  out.define("game_palette", "game_palette");
+  return true;
+}
+
+bool compile_sprites(const Options& opt, Compiled& c, Output& out) {
+  std::string error;
+  if (!assetc::read_sprite_sources(opt.assets / "sprites", c.sprites, error)) return fail(error);
+  if (!assetc::check_sprites(c.sprites, error)) return fail(error);
   assetc::SpriteBlocks sprite_blocks;
-  if (!assetc::build_sprite_blocks(sprites, sprite_blocks, error)) return fail(error);
+  if (!assetc::build_sprite_blocks(c.sprites, sprite_blocks, error)) return fail(error);
   out.block("sprite_directory", sprite_blocks.directory);
   out.define("sprite_directory", "sprite_directory");
   for (int b = 0; b < 4; ++b) {
@@ -94,13 +102,17 @@ bool run(const Options& opt) {
   out.code << "const Block sprite_banks[4] = {";
   for (int b = 0; b < 4; ++b) out.code << "{k_sprite_bank_" << b << ", sizeof k_sprite_bank_" << b << "},";
   out.code << "};\n";
+  return true;
+}
 
-  std::vector<art::Picture> pictures;
+bool compile_pictures(const Options&, Compiled& c, Output& out) {
   for (int n = 1; n <= 4; ++n) {
-    pictures.push_back(art::startup_picture(n));
-    const auto& p = pictures.back();
-    for (uint8_t c : p.pixels) {
-      if (c > 216) return fail("start-up picture " + std::to_string(n) + " uses colour " + std::to_string(c) + " (0 to 216 only)");
+    c.pictures.push_back(art::startup_picture(n));
+    const auto& p = c.pictures.back();
+    for (uint8_t colour : p.pixels) {
+      if (colour > 216)
+        return fail("start-up picture " + std::to_string(n) + " uses colour " + std::to_string(colour) +
+                    " (0 to 216 only)");
     }
     std::vector<uint8_t> data(p.pixels.begin(), p.pixels.end());
     data.insert(data.end(), p.palette.begin(), p.palette.end());
@@ -111,22 +123,28 @@ bool run(const Options& opt) {
   out.code << "const Block startup_pictures[4] = {";
   for (int n = 1; n <= 4; ++n) out.code << "{k_startup_picture_" << n << ", sizeof k_startup_picture_" << n << "},";
   out.code << "};\n";
+  return true;
+}
 
-  std::vector<uint8_t> maps;
-  std::vector<bool> maps_given;
-  if (!assetc::build_tile_maps(opt.assets / "tilemaps", maps, maps_given, error)) return fail(error);
-  {
-    std::vector<uint8_t> block;
-    if (!pack("tile map archive", maps, block, out)) return false;
-    out.block("tile_map_archive", block);
-    out.define("tile_map_archive", "tile_map_archive");
-  }
+bool compile_tile_maps(const Options& opt, Compiled& c, Output& out) {
+  std::string error;
+  if (!assetc::build_tile_maps(opt.assets / "tilemaps", c.maps, c.maps_given, error)) return fail(error);
+  std::vector<uint8_t> block;
+  if (!pack("tile map archive", c.maps, block, out)) return false;
+  out.block("tile_map_archive", block);
+  out.define("tile_map_archive", "tile_map_archive");
+  return true;
+}
 
-  assetc::LevelBlocks levels;
+// Needs the tile maps: a level whose map has no source yet gets a note.
+bool compile_levels(const Options& opt, Compiled& c, Output& out) {
+  std::string error;
+  assetc::LevelBlocks& levels = c.levels;
   if (!assetc::build_levels(opt.assets / "levels", levels, error)) return fail(error);
   for (int m : levels.maps_used) {
-    if (!maps_given[m]) out.report.push_back("note: level map " + std::to_string(m) + " has no source yet");
+    if (!c.maps_given[m]) out.report.push_back("note: level map " + std::to_string(m) + " has no source yet");
   }
+  for (const std::string& note : levels.notes) out.report.push_back("note: " + note);
   out.block("level_data", levels.image);
   out.define("level_data", "level_data");
   out.block("one_player_passwords", levels.one_player_passwords);
@@ -136,7 +154,11 @@ bool run(const Options& opt) {
   out.report.push_back("levels: " + std::to_string(levels.one_player_levels) + " in the one-player list, " +
                        std::to_string(levels.team_levels) + " in the team list, " +
                        std::to_string(levels.image.size()) + " bytes");
+  return true;
+}
 
+bool compile_texts(const Options& opt, Compiled&, Output& out) {
+  std::string error;
   std::vector<uint8_t> text;
   if (!assetc::build_credits(opt.assets / "texts" / "credits.txt", text, error)) return fail(error);
   out.block("credits", text);
@@ -144,10 +166,14 @@ bool run(const Options& opt) {
   if (!assetc::build_high_score_table(opt.assets / "texts" / "high_scores.txt", text, error)) return fail(error);
   out.block("built_in_high_scores", text);
   out.define("built_in_high_scores", "built_in_high_scores");
+  return true;
+}
 
-  // Sound blocks by name; one not written yet is empty (it then plays nothing).
+// Sound blocks by name; one not written yet is empty (it then plays nothing).
+bool compile_sounds(const Options& opt, Compiled&, Output& out) {
   static const char* kSounds[] = {"menu_music", "level_music", "ending_music", "level_intro_jingle", "game_over_jingle",
                                   "bird_cry",   "bird_flight", "dino_blow",    "item_appears",       "stone_drop"};
+  std::string error;
   for (const char* name : kSounds) {
     const auto file = opt.assets / "sounds" / (std::string(name) + ".txt");
     std::vector<uint8_t> block;
@@ -158,13 +184,15 @@ bool run(const Options& opt) {
       out.report.push_back(line);
     }
     block.push_back(0);  // a trailing byte keeps empty blocks addressable; readers stop at the end event
-    out.code << "namespace {\nalignas(4) const uint8_t k_" << name << "[" << block.size() << "] = {";
-    for (size_t i = 0; i < block.size(); ++i) out.code << (i % 24 == 0 ? "\n" : "") << int(block[i]) << ",";
-    out.code << "\n};\n}  // namespace\n";
+    out.block(name, block);
     out.code << "const Block " << name << "{k_" << name << ", sizeof k_" << name << " - 1};\n";
   }
+  return true;
+}
 
-  // Scene scripts; one not written yet has no actors.
+// Scene scripts; one not written yet has no actors.
+bool compile_scenes(const Options& opt, Compiled&, Output& out) {
+  std::string error;
   for (const char* name : {"logo_scene", "title_scene", "start_of_game_scene", "ending_scene"}) {
     const auto file = opt.assets / "scenes" / (std::string(name) + ".txt");
     std::vector<uint8_t> block = {0xFF, 0xFF};
@@ -172,106 +200,147 @@ bool run(const Options& opt) {
     out.block(name, block);
     out.define(name, name);
   }
+  return true;
+}
 
+// Only a changed file is rewritten, so that an unchanged result rebuilds nothing.
+bool write_if_changed(const std::filesystem::path& path, const std::string& text) {
+  std::ifstream old(path, std::ios::binary);
+  std::stringstream old_text;
+  old_text << old.rdbuf();
+  if (old && old_text.str() == text) return true;
+  const auto temp = path.string() + ".tmp";
+  std::ofstream f(temp, std::ios::binary);
+  f << text;
+  f.close();
+  if (!f) return fail("cannot write " + temp);
+  std::filesystem::rename(temp, path);
+  return true;
+}
+
+// Contact sheets of the sprite banks, with a label colour, a transparent and a ground colour.
+bool draw_sprite_sheets(const std::filesystem::path& dir, const Compiled& c) {
+  std::string error;
+  assetc::Palette sheet_palette = c.palette;
+  for (int colour = 0; colour < 128; ++colour)
+    for (int k = 0; k < 3; ++k) sheet_palette[(128 + colour) * 3 + k] = c.palette[colour * 3 + k];
+  const uint8_t marks[3][3] = {{63, 63, 0}, {20, 20, 24}, {32, 32, 36}};  // label, transparent, ground
+  for (int i = 0; i < 3; ++i)
+    for (int k = 0; k < 3; ++k) sheet_palette[(253 + i) * 3 + k] = marks[i][k];
+  const struct {
+    const char* name;
+    int first, last;
+  } sheets[] = {{"tiles", 0, 173},     {"status", 174, 213}, {"logo", 214, 216},
+                {"figures", 217, 546}, {"triopterus", 547, 598}, {"font", 599, 661}};
+  for (const auto& s : sheets) {
+    const assetc::Canvas sheet = assetc::contact_sheet(c.sprites, s.first, s.last, 3);
+    if (!assetc::write_png(dir / (std::string("sprites_") + s.name + ".png"), sheet, sheet_palette, 3, error))
+      return fail(error);
+  }
+  return true;
+}
+
+bool draw_pictures(const std::filesystem::path& dir, const Compiled& c) {
+  std::string error;
+  for (size_t n = 0; n < c.pictures.size(); ++n) {
+    assetc::Canvas canvas(320, 200);
+    canvas.pixels.assign(c.pictures[n].pixels.begin(), c.pictures[n].pixels.end());
+    assetc::Palette p{};
+    std::copy(c.pictures[n].palette.begin(), c.pictures[n].palette.end(), p.begin());
+    if (!assetc::write_png(dir / ("startup_picture_" + std::to_string(n + 1) + ".png"), canvas, p, 2, error))
+      return fail(error);
+  }
+  return true;
+}
+
+// Tile maps as they look on the play screen: solid colours 128 to 255 show as
+// 0 to 127, as the game loads them.
+assetc::Palette screen_palette(const Compiled& c) {
+  assetc::Palette p = c.palette;
+  std::copy_n(c.palette.begin(), 384, p.begin() + 384);
+  return p;
+}
+
+assetc::Canvas draw_map(const Compiled& c, int m) {
+  assetc::Canvas canvas(320, 192, 0);
+  for (int r = 0; r < 16; ++r)
+    for (int col = 0; col < 20; ++col) {
+      const int t = c.maps[static_cast<size_t>(m) * 320 + r * 20 + col];
+      const assetc::Sprite& s = c.sprites[t];
+      if (s.defined && s.width > 0) {
+        for (int y = 0; y < s.height; ++y)
+          for (int x = 0; x < s.width; ++x)
+            if (s.at(x, y)) canvas.set(col * 16 + x, r * 12 + y, s.at(x, y));
+      } else {
+        assetc::draw_label(canvas, col * 16 + 1, r * 12 + 3, std::to_string(t), 254);
+      }
+    }
+  return canvas;
+}
+
+bool draw_tile_maps(const std::filesystem::path& dir, const Compiled& c) {
+  std::string error;
+  for (int m = 0; m < assetc::kTileMaps; ++m) {
+    if (!c.maps_given[m]) continue;
+    char name[40];
+    std::snprintf(name, sizeof name, "tilemap_%02d.png", m);
+    if (!assetc::write_png(dir / name, draw_map(c, m), screen_palette(c), 2, error)) return fail(error);
+  }
+  return true;
+}
+
+// Each level on its map: water line, platforms with their labels, the two cabs' boxes.
+bool draw_levels(const std::filesystem::path& dir, const Compiled& c) {
+  std::string error;
+  for (const auto& pv : c.levels.previews) {
+    assetc::Canvas canvas = draw_map(c, pv.map);
+    for (int x = 0; x < 320; ++x) canvas.set(x, pv.water_row, 253);
+    for (const auto& p : pv.platforms) {
+      for (int x = std::max(0, p.x_left); x <= std::min(319, p.x_right); ++x) canvas.set(x, p.surface_y, 253);
+      assetc::draw_label(canvas, std::max(0, p.x_left) + 2, p.surface_y - 7, std::to_string(p.label), 253);
+    }
+    for (int k = 0; k < 2; ++k) {
+      // The cab's box: 31 x 20 from its corner.
+      for (int x = 0; x < 31; ++x) {
+        canvas.set(pv.cab_x[k] + x, pv.cab_y[k], 253);
+        canvas.set(pv.cab_x[k] + x, pv.cab_y[k] + 19, 253);
+      }
+      for (int y = 0; y < 20; ++y) {
+        canvas.set(pv.cab_x[k], pv.cab_y[k] + y, 253);
+        canvas.set(pv.cab_x[k] + 30, pv.cab_y[k] + y, 253);
+      }
+      assetc::draw_label(canvas, pv.cab_x[k] + 13, pv.cab_y[k] + 7, std::to_string(k + 1), 253);
+    }
+    const std::string name = "level_" + pv.file.substr(0, pv.file.rfind('.')) + ".png";
+    assetc::Palette p = screen_palette(c);
+    for (int k = 0; k < 3; ++k) {
+      p[253 * 3 + k] = k == 2 ? 0 : 63;
+      p[254 * 3 + k] = 40;
+    }
+    if (!assetc::write_png(dir / name, canvas, p, 2, error)) return fail(error);
+  }
+  return true;
+}
+
+bool run(const Options& opt) {
+  Output out;
+  out.code << "// Made by skyfare-assetc from the sources in assets/. Do not edit.\n"
+           << "#include \"assets/assets.h\"\n\nnamespace assets {\n\n";
+  Compiled c;
+  using Step = bool (*)(const Options&, Compiled&, Output&);
+  for (Step step : {compile_palette, compile_sprites, compile_pictures, compile_tile_maps, compile_levels,
+                    compile_texts, compile_sounds, compile_scenes}) {
+    if (!step(opt, c, out)) return false;
+  }
   out.code << "\n}  // namespace assets\n";
 
-  if (!opt.out.empty()) {
-    // Only a changed file is rewritten, so that an unchanged result rebuilds nothing.
-    const std::string text = out.code.str();
-    std::ifstream old(opt.out, std::ios::binary);
-    std::stringstream old_text;
-    old_text << old.rdbuf();
-    if (!old || old_text.str() != text) {
-      const auto temp = opt.out.string() + ".tmp";
-      std::ofstream f(temp, std::ios::binary);
-      f << text;
-      f.close();
-      if (!f) return fail("cannot write " + temp);
-      std::filesystem::rename(temp, opt.out);
-    }
-  }
-
+  if (!opt.out.empty() && !write_if_changed(opt.out, out.code.str())) return false;
   if (!opt.sheets.empty()) {
     std::error_code ec;
     std::filesystem::create_directories(opt.sheets, ec);
-    assetc::Palette sheet_palette = palette;
-    for (int c = 0; c < 128; ++c)
-      for (int k = 0; k < 3; ++k) sheet_palette[(128 + c) * 3 + k] = palette[c * 3 + k];
-    const uint8_t marks[3][3] = {{63, 63, 0}, {20, 20, 24}, {32, 32, 36}};  // label, transparent, ground
-    for (int i = 0; i < 3; ++i)
-      for (int k = 0; k < 3; ++k) sheet_palette[(253 + i) * 3 + k] = marks[i][k];
-    const struct {
-      const char* name;
-      int first, last;
-    } sheets[] = {{"tiles", 0, 173},     {"status", 174, 213}, {"logo", 214, 216},
-                  {"figures", 217, 546}, {"triopterus", 547, 598}, {"font", 599, 661}};
-    for (const auto& s : sheets) {
-      const assetc::Canvas c = assetc::contact_sheet(sprites, s.first, s.last, 3);
-      if (!assetc::write_png(opt.sheets / (std::string("sprites_") + s.name + ".png"), c, sheet_palette, 3, error))
-        return fail(error);
-    }
-    for (size_t n = 0; n < pictures.size(); ++n) {
-      assetc::Canvas c(320, 200);
-      c.pixels.assign(pictures[n].pixels.begin(), pictures[n].pixels.end());
-      assetc::Palette p{};
-      std::copy(pictures[n].palette.begin(), pictures[n].palette.end(), p.begin());
-      if (!assetc::write_png(opt.sheets / ("startup_picture_" + std::to_string(n + 1) + ".png"), c, p, 2, error))
-        return fail(error);
-    }
-  }
-  if (!opt.sheets.empty()) {
-    // Tile maps and levels as they look on the play screen: solid colours
-    // 128 to 255 show as 0 to 127, as the game loads them.
-    assetc::Palette screen_palette = palette;
-    std::copy_n(palette.begin(), 384, screen_palette.begin() + 384);
-    auto draw_map = [&](int m) {
-      assetc::Canvas c(320, 192, 0);
-      for (int r = 0; r < 16; ++r)
-        for (int col = 0; col < 20; ++col) {
-          const int t = maps[static_cast<size_t>(m) * 320 + r * 20 + col];
-          const assetc::Sprite& s = sprites[t];
-          if (s.defined && s.width > 0) {
-            for (int y = 0; y < s.height; ++y)
-              for (int x = 0; x < s.width; ++x)
-                if (s.at(x, y)) c.set(col * 16 + x, r * 12 + y, s.at(x, y));
-          } else {
-            assetc::draw_label(c, col * 16 + 1, r * 12 + 3, std::to_string(t), 254);
-          }
-        }
-      return c;
-    };
-    for (int m = 0; m < assetc::kTileMaps; ++m) {
-      if (!maps_given[m]) continue;
-      char name[40];
-      std::snprintf(name, sizeof name, "tilemap_%02d.png", m);
-      if (!assetc::write_png(opt.sheets / name, draw_map(m), screen_palette, 2, error)) return fail(error);
-    }
-    for (const auto& pv : levels.previews) {
-      assetc::Canvas c = draw_map(pv.map);
-      for (int x = 0; x < 320; ++x) c.set(x, pv.water_row, 253);
-      for (const auto& p : pv.platforms) {
-        for (int x = std::max(0, p.x_left); x <= std::min(319, p.x_right); ++x) c.set(x, p.surface_y, 253);
-        assetc::draw_label(c, std::max(0, p.x_left) + 2, p.surface_y - 7, std::to_string(p.label), 253);
-      }
-      for (int k = 0; k < 2; ++k) {
-        // The cab's box: 31 x 20 from its corner.
-        for (int x = 0; x < 31; ++x) {
-          c.set(pv.cab_x[k] + x, pv.cab_y[k], 253);
-          c.set(pv.cab_x[k] + x, pv.cab_y[k] + 19, 253);
-        }
-        for (int y = 0; y < 20; ++y) {
-          c.set(pv.cab_x[k], pv.cab_y[k] + y, 253);
-          c.set(pv.cab_x[k] + 30, pv.cab_y[k] + y, 253);
-        }
-        assetc::draw_label(c, pv.cab_x[k] + 13, pv.cab_y[k] + 7, std::to_string(k + 1), 253);
-      }
-      const std::string name = "level_" + pv.file.substr(0, pv.file.rfind('.')) + ".png";
-      assetc::Palette p = screen_palette;
-      for (int k = 0; k < 3; ++k) {
-        p[253 * 3 + k] = k == 2 ? 0 : 63;
-        p[254 * 3 + k] = 40;
-      }
-      if (!assetc::write_png(opt.sheets / name, c, p, 2, error)) return fail(error);
+    using Preview = bool (*)(const std::filesystem::path&, const Compiled&);
+    for (Preview draw : {draw_sprite_sheets, draw_pictures, draw_tile_maps, draw_levels}) {
+      if (!draw(opt.sheets, c)) return false;
     }
   }
   if (opt.report) {

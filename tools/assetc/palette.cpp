@@ -3,7 +3,6 @@
 #include "tools/assetc/source_text.h"
 
 #include <algorithm>
-#include <fstream>
 #include <sstream>
 
 namespace assetc {
@@ -16,29 +15,21 @@ void underwater_shade(const uint8_t* rgb, uint8_t* out) {
 }
 
 bool read_game_palette(const std::filesystem::path& file, Palette& out, std::string& error) {
-  std::ifstream in(file);
-  if (!in) {
-    error = "cannot read " + file.string();
-    return false;
-  }
+  SourceLines src(file, SourceLines::Comments::kAnywhere);
+  if (!src.open(error)) return false;
   out.fill(0);
   bool given[128] = {};
   std::string line;
-  int line_no = 0;
-  while (std::getline(in, line)) {
-    ++line_no;
-    strip_comment(line);
+  while (src.next(line)) {
     std::istringstream words(line);
     int index = 0, r = 0, g = 0, b = 0;
     if (!(words >> index)) continue;
     std::string extra;
     if (!(words >> r >> g >> b) || index < 0 || index > 127 || r < 0 || r > 63 || g < 0 || g > 63 || b < 0 || b > 63) {
-      error = file.filename().string() + ":" + std::to_string(line_no) + ": expected INDEX R G B (0-127, 0-63)";
-      return false;
+      return src.fail(error, "expected INDEX R G B (0-127, 0-63)");
     }
     if (given[index]) {
-      error = file.filename().string() + ":" + std::to_string(line_no) + ": colour " + std::to_string(index) + " given twice";
-      return false;
+      return src.fail(error, "colour " + std::to_string(index) + " given twice");
     }
     given[index] = true;
     out[index * 3] = static_cast<uint8_t>(r);
@@ -50,8 +41,7 @@ bool read_game_palette(const std::filesystem::path& file, Palette& out, std::str
   }
   for (int c = 96; c < 128; ++c) {
     if (given[c]) {
-      error = file.filename().string() + ": colours 96 to 127 are black";
-      return false;
+      return src.fail_file(error, "colours 96 to 127 are black");
     }
   }
   return true;

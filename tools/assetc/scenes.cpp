@@ -2,7 +2,6 @@
 
 #include "tools/assetc/source_text.h"
 
-#include <fstream>
 #include <sstream>
 
 namespace assetc {
@@ -15,22 +14,16 @@ void word(std::vector<uint8_t>& b, long v) {
 }  // namespace
 
 bool compile_scene(const std::filesystem::path& file, std::vector<uint8_t>& block, std::string& error) {
-  std::ifstream in(file);
-  if (!in) return error = "cannot read " + file.string(), false;
+  SourceLines src(file, SourceLines::Comments::kAnywhere);
+  if (!src.open(error)) return false;
   std::vector<std::vector<uint8_t>> actors;
   bool in_loop = false, ended = true;
   std::string line;
-  int line_no = 0;
-  auto fail = [&](const std::string& why) {
-    error = file.filename().string() + ":" + std::to_string(line_no) + ": " + why;
-    return false;
-  };
-  while (std::getline(in, line)) {
-    ++line_no;
-    strip_comment(line);
+  auto fail = [&](const std::string& why) { return src.fail(error, why); };
+  while (src.next(line)) {
     std::istringstream w(line);
     std::string op;
-    if (!(w >> op)) continue;
+    w >> op;
     std::vector<std::string> a;
     for (std::string s; w >> s;) a.push_back(s);
     long n[4] = {};
@@ -94,7 +87,7 @@ bool compile_scene(const std::filesystem::path& file, std::vector<uint8_t>& bloc
   }
   word(block, 0xFFFF);
   for (const auto& a : actors) block.insert(block.end(), a.begin(), a.end());
-  if (block.size() > 0xFFFF) return error = file.filename().string() + ": scene beyond 64 KiB", false;
+  if (block.size() > 0xFFFF) return src.fail_file(error, "scene beyond 64 KiB");
   return true;
 }
 

@@ -4,14 +4,9 @@
 #include "tools/assetc/source_text.h"
 
 #include <cmath>
-#include <fstream>
 #include <sstream>
 
 namespace assetc {
-
-namespace {
-
-}  // namespace
 
 bool note_word(const std::string& name, uint16_t& word) {
   static const char* kNames[] = {"C", "C#", "D", "D#", "E", "F", "F#", "G", "G#", "A", "A#", "B"};
@@ -33,27 +28,21 @@ bool note_word(const std::string& name, uint16_t& word) {
 }
 
 bool compile_sound(const std::filesystem::path& file, std::vector<uint8_t>& block, std::string& error) {
-  std::ifstream in(file);
-  if (!in) return error = "cannot read " + file.string(), false;
+  SourceLines src(file, SourceLines::Comments::kAnywhere);
+  if (!src.open(error)) return false;
   std::vector<uint8_t> track;
   long voices = -1, tempo = -1, header_word = 0;
   bool ended = false;
   std::string line;
-  int line_no = 0;
-  auto fail = [&](const std::string& why) {
-    error = file.filename().string() + ":" + std::to_string(line_no) + ": " + why;
-    return false;
-  };
+  auto fail = [&](const std::string& why) { return src.fail(error, why); };
   auto voice_arg = [&](std::istringstream& w, long& v) {
     std::string s;
     return (w >> s) && parse_int(s, v) && v >= 0 && v <= 15;
   };
-  while (std::getline(in, line)) {
-    ++line_no;
-    strip_comment(line);
+  while (src.next(line)) {
     std::istringstream w(line);
     std::string op;
-    if (!(w >> op)) continue;
+    w >> op;
     if (ended) return fail("nothing may follow 'end'");
     long v = 0, x = 0;
     std::string s;

@@ -1,6 +1,7 @@
 #include "tools/assetc/source_text.h"
 
 #include <algorithm>
+#include <cctype>
 #include <climits>
 
 namespace assetc {
@@ -40,6 +41,50 @@ std::vector<std::filesystem::path> source_files(const std::filesystem::path& dir
     if (e.path().extension() == extension) files.push_back(e.path());
   std::sort(files.begin(), files.end());
   return files;
+}
+
+SourceLines::SourceLines(const std::filesystem::path& file, Comments comments)
+    : file_(file), name_(file.filename().string()), comments_(comments) {}
+
+bool SourceLines::open(std::string& error) {
+  in_.open(file_);
+  if (!in_) {
+    error = "cannot read " + file_.string();
+    return false;
+  }
+  return true;
+}
+
+bool SourceLines::next_raw(std::string& line) {
+  if (!std::getline(in_, line)) return false;
+  ++line_no_;
+  return true;
+}
+
+bool SourceLines::next(std::string& line) {
+  while (next_raw(line)) {
+    if (comments_ == Comments::kWholeLine) {
+      line = trim(line);
+      if (line.empty() || line[0] == '#') continue;
+      return true;
+    }
+    strip_comment(line);
+    if (std::any_of(line.begin(), line.end(), [](char c) { return !std::isspace(static_cast<unsigned char>(c)); }))
+      return true;
+  }
+  return false;
+}
+
+std::string SourceLines::where() const { return name_ + ":" + std::to_string(line_no_); }
+
+bool SourceLines::fail(std::string& error, const std::string& why) const {
+  error = where() + ": " + why;
+  return false;
+}
+
+bool SourceLines::fail_file(std::string& error, const std::string& why) const {
+  error = name_ + ": " + why;
+  return false;
 }
 
 }  // namespace assetc

@@ -3,7 +3,6 @@
 #include "tools/assetc/source_text.h"
 
 #include <algorithm>
-#include <fstream>
 #include <map>
 #include <sstream>
 
@@ -31,25 +30,14 @@ constexpr ColourRule kTintedRanges[] = {
     {0, 173, "background tile"}, {217, 598, "figure"}, {599, 661, "font glyph"}};
 
 bool read_file(const std::filesystem::path& path, SpriteSet& sprites, std::string& error) {
-  std::ifstream in(path);
-  if (!in) {
-    error = "cannot read " + path.string();
-    return false;
-  }
+  // Comment lines start with '#'; pixel rows may hold any character.
+  SourceLines src(path, SourceLines::Comments::kWholeLine);
+  if (!src.open(error)) return false;
   std::map<char, int> legend;
   std::string line;
-  int line_no = 0;
-  auto where = [&]() { return path.filename().string() + ":" + std::to_string(line_no); };
-  auto fail = [&](const std::string& why) {
-    error = where() + ": " + why;
-    return false;
-  };
-  while (std::getline(in, line)) {
-    ++line_no;
-    // Comment lines start with '#'; pixel rows may hold any character.
-    const std::string text = trim(line);
-    if (text.empty() || text[0] == '#') continue;
-    std::istringstream words(text);
+  auto fail = [&](const std::string& why) { return src.fail(error, why); };
+  while (src.next(line)) {
+    std::istringstream words(line);
     std::string verb;
     words >> verb;
     if (verb == "legend") {
@@ -66,7 +54,7 @@ bool read_file(const std::filesystem::path& path, SpriteSet& sprites, std::strin
       if (sprites[n].defined) return fail("sprite " + std::to_string(n) + " already defined at " + sprites[n].origin);
       Sprite s;
       s.defined = true;
-      s.origin = where();
+      s.origin = src.where();
       if (verb == "mirror") {
         std::string src_s;
         int src = 0;
@@ -93,8 +81,7 @@ bool read_file(const std::filesystem::path& path, SpriteSet& sprites, std::strin
         return fail("sprite size WxH with 1 to 255 expected");
       s.pixels.reserve(static_cast<size_t>(s.width) * s.height);
       for (int row = 0; row < s.height; ++row) {
-        if (!std::getline(in, line)) return fail("sprite " + std::to_string(n) + " ends early");
-        ++line_no;
+        if (!src.next_raw(line)) return fail("sprite " + std::to_string(n) + " ends early");
         const std::string r = trim(line);
         if (static_cast<int>(r.size()) != s.width)
           return fail("row of " + std::to_string(r.size()) + " pixels, expected " + std::to_string(s.width));

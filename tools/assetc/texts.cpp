@@ -3,7 +3,6 @@
 #include "tools/assetc/source_text.h"
 
 #include <cstdio>
-#include <fstream>
 #include <sstream>
 
 namespace assetc {
@@ -36,35 +35,28 @@ bool encode_text(const std::string& utf8, std::vector<uint8_t>& out, std::string
 }
 
 bool build_credits(const std::filesystem::path& file, std::vector<uint8_t>& out, std::string& error) {
-  std::ifstream in(file);
-  if (!in) return error = "cannot read " + file.string(), false;
+  SourceLines src(file, SourceLines::Comments::kWholeLine);
+  if (!src.open(error)) return false;
   std::vector<std::vector<std::string>> pages;
-  std::string line;
-  int line_no = 0;
-  while (std::getline(in, line)) {
-    ++line_no;
-    const std::string t = trim(line);
-    if (!t.empty() && t[0] == '#') continue;
+  for (std::string t; src.next(t);) {
     if (t == "page") {
       pages.emplace_back();
       continue;
     }
-    if (t.empty()) continue;
-    if (pages.empty()) return error = file.filename().string() + ":" + std::to_string(line_no) + ": text before the first 'page'", false;
+    if (pages.empty()) return src.fail(error, "text before the first 'page'");
     pages.back().push_back(t);
   }
-  if (pages.size() != std::size(kPageLines)) return error = file.filename().string() + ": eight pages expected", false;
+  if (pages.size() != std::size(kPageLines)) return src.fail_file(error, "eight pages expected");
   out.clear();
   for (size_t p = 0; p < pages.size(); ++p) {
     if (static_cast<int>(pages[p].size()) != kPageLines[p])
-      return error = file.filename().string() + ": page " + std::to_string(p + 1) + " has " +
-                     std::to_string(pages[p].size()) + " lines, " + std::to_string(kPageLines[p]) + " expected",
-             false;
+      return src.fail_file(error, "page " + std::to_string(p + 1) + " has " + std::to_string(pages[p].size()) +
+                                      " lines, " + std::to_string(kPageLines[p]) + " expected");
     for (size_t l = 0; l < pages[p].size(); ++l) {
       std::vector<uint8_t> enc;
       std::string bad;
-      if (!encode_text(pages[p][l], enc, bad)) return error = file.filename().string() + ": no glyph for '" + bad + "'", false;
-      if (enc.size() > 16) return error = file.filename().string() + ": '" + pages[p][l] + "' is longer than 16 characters", false;
+      if (!encode_text(pages[p][l], enc, bad)) return src.fail_file(error, "no glyph for '" + bad + "'");
+      if (enc.size() > 16) return src.fail_file(error, "'" + pages[p][l] + "' is longer than 16 characters");
       out.push_back(0xFE);
       out.insert(out.end(), enc.begin(), enc.end());
       out.push_back(l + 1 < pages[p].size() ? 0x0D : 0x00);
@@ -75,15 +67,12 @@ bool build_credits(const std::filesystem::path& file, std::vector<uint8_t>& out,
 }
 
 bool build_high_score_table(const std::filesystem::path& file, std::vector<uint8_t>& out, std::string& error) {
-  std::ifstream in(file);
-  if (!in) return error = "cannot read " + file.string(), false;
+  SourceLines src(file, SourceLines::Comments::kWholeLine);
+  if (!src.open(error)) return false;
   out.clear();
-  std::string line;
   int entries = 0;
   long last_score = 1000000;
-  while (std::getline(in, line)) {
-    const std::string t = trim(line);
-    if (t.empty() || t[0] == '#') continue;
+  for (std::string t; src.next(t);) {
     // SCORE NAME: the name is the rest of the line, up to 12 characters.
     std::istringstream words(t);
     long score = -1;
@@ -94,9 +83,9 @@ bool build_high_score_table(const std::filesystem::path& file, std::vector<uint8
     std::vector<uint8_t> enc;
     std::string bad;
     if (score < 0 || score > 999999 || score > last_score || name.empty())
-      return error = file.filename().string() + ": lines SCORE NAME, best first, scores 0 to 999999", false;
+      return src.fail(error, "lines SCORE NAME, best first, scores 0 to 999999");
     if (!encode_text(name, enc, bad) || enc.size() > 12)
-      return error = file.filename().string() + ": name '" + name + "' (12 characters from the font)", false;
+      return src.fail(error, "name '" + name + "' (12 characters from the font)");
     last_score = score;
     enc.resize(12, ' ');
     out.insert(out.end(), enc.begin(), enc.end());
@@ -108,7 +97,7 @@ bool build_high_score_table(const std::filesystem::path& file, std::vector<uint8
     out.push_back(0x0D);
     ++entries;
   }
-  if (entries != 5) return error = file.filename().string() + ": five entries expected", false;
+  if (entries != 5) return src.fail_file(error, "five entries expected");
   out.push_back(0x00);
   out.push_back(0xFF);
   return true;

@@ -3,7 +3,6 @@
 #include "tools/assetc/source_text.h"
 
 #include <algorithm>
-#include <fstream>
 #include <sstream>
 
 namespace assetc {
@@ -13,19 +12,15 @@ bool build_tile_maps(const std::filesystem::path& dir, std::vector<uint8_t>& arc
   archive.assign(kTileMaps * 320, kFillerTile);
   given.assign(kTileMaps, false);
   for (const auto& path : source_files(dir, ".txt")) {
-    std::ifstream in(path);
+    SourceLines src(path, SourceLines::Comments::kAnywhere);
+    if (!src.open(error)) return false;
     std::string line;
-    int line_no = 0, map = -1, row = 16;
-    auto fail = [&](const std::string& why) {
-      error = path.filename().string() + ":" + std::to_string(line_no) + ": " + why;
-      return false;
-    };
-    while (std::getline(in, line)) {
-      ++line_no;
-      strip_comment(line);
+    int map = -1, row = 16;
+    auto fail = [&](const std::string& why) { return src.fail(error, why); };
+    while (src.next(line)) {
       std::istringstream words(line);
       std::string first;
-      if (!(words >> first)) continue;
+      words >> first;
       if (first == "map") {
         if (row != 16) return fail("map " + std::to_string(map) + " has only " + std::to_string(row) + " rows");
         if (!(words >> map) || map < 0 || map >= kTileMaps) return fail("map 0 to 99 expected");
