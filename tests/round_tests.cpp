@@ -234,7 +234,7 @@ TEST_F(RoundStart, LevelIntroShowsNumberTitleAndTheTintedPassword) {
       {1, 0, "LEVEL 01", "INTRODUCING\rPLATFORMS", "SKYWARD"},
       {1, 7, "LEVEL 08", "RAIN BLOWS IN\rLEAN INTO THE WIND", "SQUALL"},
       {2, 0, "LEVEL 01", "INTRODUCING\rPLATFORMS", "DUET"},
-      {2, 8, "LEVEL 09", "TWO CABS\rONE FUEL TANK", "TANDEM"},
+      {2, 7, "LEVEL 08", "RAIN BLOWS IN\rLEAN INTO THE WIND", "DOWNPOUR"},
   };
   for (const Case& c : cases) {
     const std::string name = std::to_string(c.players) + " player(s), " + c.heading;
