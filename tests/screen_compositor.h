@@ -145,8 +145,8 @@ inline bool cab_shown(const sky::CabState& c) { return c.px > -32 && c.px < 320 
 inline int pixel_of(int16_t fine) { return fine >= 0 ? fine >> 5 : -((-fine - 1) >> 5) - 1; }
 
 // What the last frame of play drew, in the round loop's draw order, over what
-// `page` holds already.
-inline void draw_frame(const sky::GameState& g, PageImage& page, Sources& sources) {
+// `page` holds already. The wave line shows `wave_frame`.
+inline void draw_frame(const sky::GameState& g, int wave_frame, PageImage& page, Sources& sources) {
   const int water = g.water_row;
   for (int i = 0; i < sky::kCargoSlots && g.cargo[i].kind != sky::kNoKind; ++i) {
     const sky::CargoSlot& s = g.cargo[i];
@@ -187,8 +187,8 @@ inline void draw_frame(const sky::GameState& g, PageImage& page, Sources& source
     for (int i = 0; i < drops; ++i)
       page.plot_linear(static_cast<int64_t>(g.rain[i].drop_offset) * 4 + (g.rain[i].drop_plane & 3), 91, rain);
   }
-  const char* wave = kWaveFrames[g.per_level.surface_frame % 3];
-  const uint32_t line = sources.add("the wave line, frame " + std::to_string(g.per_level.surface_frame));
+  const char* wave = kWaveFrames[wave_frame];
+  const uint32_t line = sources.add("the wave line, frame " + std::to_string(wave_frame));
   for (int x = 0; x < kVisibleWidth; ++wave) {
     if (*wave == ' ') continue;
     page.plot(x++, water, static_cast<uint8_t>(84 + (*wave - '0')), line);
@@ -225,7 +225,8 @@ class PageModel {
     } else {
       restore(now, vga, v.background_page, kept.page);
     }
-    draw_frame(g, kept.page, kept.sources);
+    // The wave line's frames run 2, 1, 0, 2, ... from the round's first frame, 7 frames each.
+    draw_frame(g, static_cast<int>(2 - frames_ / 7 % 3), kept.page, kept.sources);
     advance_history(now);
     history_[1] = history_[0];
     history_[0] = now;
