@@ -73,6 +73,8 @@ class PageImage {
   }
   uint8_t colour(int x, int y) const { return colour_[index(x, y)]; }
   uint32_t source(int x, int y) const { return source_[index(x, y)]; }
+  // Sprite pixels drawn with the underwater tint on the visible part, so far.
+  int64_t tinted = 0;
 
  private:
   static size_t index(int x, int y) { return static_cast<size_t>(y) * kRowPixels + static_cast<size_t>(x); }
@@ -120,7 +122,9 @@ inline void draw(PageImage& page, Sources& sources, uint16_t n, int x, int y, in
     for (int i = 0; i < s.height; ++i) {
       const uint8_t p = s.pixel(c, i);
       if (p == 0) continue;
-      page.plot(x + c, y + i, y + i > water_row ? static_cast<uint8_t>(p | 0x40) : p, source);
+      const bool under = y + i > water_row;
+      if (under && (p & 0x40) == 0 && y + i < kPlayRows && x + c >= 0 && x + c < kVisibleWidth) ++page.tinted;
+      page.plot(x + c, y + i, under ? static_cast<uint8_t>(p | 0x40) : p, source);
     }
   }
 }
@@ -233,6 +237,7 @@ class PageModel {
     ++frames_;
     return kept.page;
   }
+  int64_t tinted_pixels() const { return kept_[0].page.tinted + kept_[1].page.tinted; }
   // What drew the pixels of the page just returned.
   const Sources& sources() const { return kept_[(frames_ - 1) & 1].sources; }
 

@@ -37,13 +37,15 @@ struct Flight {
   int players;
   uint16_t level;  // index
   int frames = 800;  // frames of play to check
-  // Instead of the pilot, cab 1 dives into the ground from this round frame
-  // on; the pilot flies the round after the crash.
+  // Instead of the pilot, cab 1 dives from this round frame on, with `dive_keys`
+  // held for at most 120 frames; the pilot flies a round after a crash.
   int dive_from = -1;
+  const char* dive_keys = "DOWN";
   // Flies on until this many frames after the stone's first drop (at most `frames`).
   int after_stone_drop = -1;
   std::string name() const {
-    return (players == 2 ? "team level " : "level ") + std::to_string(level + 1) + (dive_from >= 0 ? " (dive)" : "");
+    return (players == 2 ? "team level " : "level ") + std::to_string(level + 1) +
+           (dive_from >= 0 ? std::string(" (dive, ") + dive_keys + ")" : "");
   }
 };
 
@@ -58,6 +60,7 @@ struct Seen {
   size_t deliveries = 0;
   int crashes = 0;
   bool rain = false, rising_water = false;
+  int64_t tinted = 0;  // sprite pixels drawn below the water line
 };
 
 // The first difference between the page in video memory and the composed one.
@@ -172,19 +175,24 @@ class ScreenCheck {
     if (sky::LevelRecordView{g.level.data()}.wind() != 0) seen.rain = true;
     if (g.water_row != last_.water_row) seen.rising_water = true;
     seen.deliveries = pilot.deliveries().size();
+    seen.tinted = model_.tinted_pixels();
     seen.crashes = pilot.crashes();
     last_ = g;
   }
 
-  // The dive: cab 1, flying from its start, held down until it hits whatever lies below.
+  // The dive: cab 1, flying from its start, pushed down (and maybe sideways)
+  // into whatever lies below: the ground or the water.
   void steer(pc::Machine& m, const sky::GameState& g) {
     if (run_.dive_from < 0 || seen.rounds != 1) return;
-    const auto down = *host::key_by_name("DOWN");
-    if (round_frame_ == run_.dive_from) m.queue_scancodes(host::press_bytes(down));
-    if (round_frame_ > run_.dive_from && g.per_level.fade_step < 0 && !released_) {
-      released_ = true;
-      m.queue_scancodes(host::release_bytes(down));
+    std::istringstream names(run_.dive_keys);
+    std::string name;
+    const bool done = g.per_level.fade_step < 0 || round_frame_ >= run_.dive_from + 120;
+    while (names >> name) {
+      const auto key = *host::key_by_name(name);
+      if (round_frame_ == run_.dive_from) m.queue_scancodes(host::press_bytes(key));
+      if (round_frame_ > run_.dive_from && done && !released_) m.queue_scancodes(host::release_bytes(key));
     }
+    if (round_frame_ > run_.dive_from && done) released_ = true;
   }
 
   // After a lost life the level's intro waits for a key: SPACE is tapped now and then.
@@ -231,13 +239,15 @@ Seen fly(const Flight& run, std::string& failure) {
   return check.seen;
 }
 
-// Every level of both modes. Two more flights: one of the first level ends in
-// a dive into the ground, so that a crash, its fade-out and the restarted round
-// are seen; one goes on until the pilot has dropped the stone (it does that late).
+// Every level of both modes. Three more flights: in the first level a dive
+// into the ground, so that a crash, its fade-out and the restarted round are
+// seen; in the sixth a dive into the water, where the cab sinks and floats
+// half under the water line; and one that goes on until the pilot has dropped
+// the stone (it does that late).
 const Flight kRuns[] = {
     {1, 0}, {1, 1}, {1, 2}, {1, 3}, {1, 4}, {1, 5}, {1, 6}, {1, 7},
     {2, 0}, {2, 1}, {2, 2}, {2, 3}, {2, 4}, {2, 5}, {2, 6}, {2, 7}, {2, 8},
-    {1, 0, 900, 100}, {2, 3, 3000, -1, 150},
+    {1, 0, 900, 100}, {1, 5, 600, 100, "DOWN RIGHT"}, {2, 3, 3000, -1, "DOWN", 150},
 };
 
 TEST(ScreenTruth, EveryFrameOfPlayShowsWhatWasDrawn) {
@@ -252,11 +262,12 @@ TEST(ScreenTruth, EveryFrameOfPlayShowsWhatWasDrawn) {
     std::cout << run.name() << ": " << s.frames << " frames in " << s.rounds << " round(s), " << s.landings
               << " landings, " << s.pickups << " pick-ups, " << s.deliveries << " deliveries, " << s.stone_pickups
               << " stone pick-ups, " << s.stone_drops << " stone drops, " << s.crashes << " crashes"
-              << (s.rain ? ", rain" : "") << (s.rising_water ? ", rising water" : "") << "\n";
+              << ", " << s.tinted << " pixels drawn under water" << (s.rain ? ", rain" : "") << (s.rising_water ? ", rising water" : "") << "\n";
     total.landings += s.landings;
     total.pickups += s.pickups;
     total.deliveries += s.deliveries;
     total.stone_drops += s.stone_drops;
+    total.tinted += s.tinted;
     total.crashes += s.crashes;
     total.rain = total.rain || s.rain;
     total.rising_water = total.rising_water || s.rising_water;
@@ -267,6 +278,7 @@ TEST(ScreenTruth, EveryFrameOfPlayShowsWhatWasDrawn) {
   EXPECT_GT(total.deliveries, 0u);
   EXPECT_GT(total.stone_drops, 0);
   EXPECT_GT(total.crashes, 0);
+  EXPECT_GT(total.tinted, 0);
   EXPECT_TRUE(total.rain);
   EXPECT_TRUE(total.rising_water);
 }
