@@ -1,8 +1,10 @@
-// An expected play screen, built apart from the program's drawing code: the
-// background page as the card holds it, and over it what GameState says the
-// last frame drew (cargo, creatures, cabs, items, bubbles, rain, wave line),
-// with sprites decoded here from the constant data. The status strip is built
-// from the status display memory. Each pixel remembers what put it there.
+// The play screen as it must be, built apart from the program's drawing code:
+// sprites decoded here from the constant data and drawn by the rules of the
+// pages (transparency, the underwater tint, 96-byte rows); both pages followed
+// from frame to frame, each restored from the background page where the erase
+// pass restores it and drawn over with what GameState says the last frame drew
+// (cargo, creatures, cabs, items, bubbles, rain, wave line). The status strip
+// is built from the status display memory. Each pixel remembers what put it there.
 #pragma once
 
 #include <array>
@@ -116,8 +118,8 @@ class Sources {
 // drawn; a pixel on a row below `water_row` has its colour ORed with 0x40.
 inline void draw(PageImage& page, Sources& sources, uint16_t n, int x, int y, int water_row, const std::string& what) {
   const SpriteView s = sprite_view(n);
-  const uint32_t source = sources.add(what + " (sprite " + std::to_string(n) + " at " + std::to_string(x) + ", " +
-                                      std::to_string(y) + ")");
+  const uint32_t source =
+      sources.add(what + " (sprite " + std::to_string(n) + " at " + std::to_string(x) + ", " + std::to_string(y) + ")");
   for (int c = 0; c < s.width; ++c) {
     for (int i = 0; i < s.height; ++i) {
       const uint8_t p = s.pixel(c, i);
@@ -404,7 +406,8 @@ class StripMemory {
       uint32_t div = 1;
       for (int i = 1; i < digits; ++i) div *= 10;
       for (int i = 0; i < digits; ++i, div /= 10)
-        put(static_cast<uint16_t>(204 + value / div % 10), x + 6 * i, 194, std::string(what) + " digit " + std::to_string(i));
+        put(static_cast<uint16_t>(204 + value / div % 10), x + 6 * i, 194,
+            std::string(what) + " digit " + std::to_string(i));
     };
     if (drawn_[0]) number(pl.lives_shown, 2, pl.lives_x, "lives");
     if (drawn_[1]) number(pl.score_shown, 6, pl.score_x, "score");
@@ -412,7 +415,8 @@ class StripMemory {
     for (int p = 0; p < g.player_count; ++p) {
       if (icon_[p] < 0) continue;
       const int icon_x = p == 0 ? pl.icon_x : pl.icon2_x, label_x = p == 0 ? pl.label_x : pl.label2_x;
-      put(static_cast<uint16_t>((p == 0 ? 178 : 191) + icon_[p]), icon_x, 193, "cargo icon of player " + std::to_string(p + 1));
+      put(static_cast<uint16_t>((p == 0 ? 178 : 191) + icon_[p]), icon_x, 193,
+          "cargo icon of player " + std::to_string(p + 1));
       put(static_cast<uint16_t>((p == 0 ? 183 : 196) + label_drawn_[p]), label_x, 193,
           "destination of player " + std::to_string(p + 1));
     }
@@ -420,7 +424,8 @@ class StripMemory {
     if (drawn_[4]) number(pl.multiplier_shown, 2, pl.multiplier_x, "multiplier");
     const uint32_t bar = sources.add("the fuel bar"), cleared = sources.add("the fuel bar, cleared");
     for (int c = 0; c < filled_; ++c)
-      for (int r = 3; r < 6; ++r) strip.plot(64 + c, r, c < pl.fuel_bar_shown ? 50 : 0, c < pl.fuel_bar_shown ? bar : cleared);
+      for (int r = 3; r < 6; ++r)
+        strip.plot(64 + c, r, c < pl.fuel_bar_shown ? 50 : 0, c < pl.fuel_bar_shown ? bar : cleared);
   }
 
  private:

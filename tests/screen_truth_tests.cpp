@@ -35,7 +35,7 @@ std::string menu_keys_for(int players, uint16_t level) {
 
 struct Flight {
   int players;
-  uint16_t level;  // index
+  uint16_t level;    // index
   int frames = 800;  // frames of play to check
   // Instead of the pilot, cab 1 dives from this round frame on, with `dive_keys`
   // held for at most 120 frames; the pilot flies a round after a crash.
@@ -54,7 +54,7 @@ struct Seen {
   int rounds = 0;
   int64_t frames = 0;  // frames of play compared
   int landings = 0;
-  int pickups = 0;       // passengers boarding a cab
+  int pickups = 0;  // passengers boarding a cab
   int stone_pickups = 0;
   int stone_drops = 0;
   size_t deliveries = 0;
@@ -64,8 +64,8 @@ struct Seen {
 };
 
 // The first difference between the page in video memory and the composed one.
-std::string first_difference(const pc::Vga& vga, uint16_t base, const PageImage& want, const Sources& sources,
-                             int rows, int screen_row, const char* area) {
+std::string first_difference(const pc::Vga& vga, uint16_t base, const PageImage& want, const Sources& sources, int rows,
+                             int screen_row, const char* area) {
   int differing = 0, fx = 0, fy = 0;
   uint8_t found = 0;
   for (int y = 0; y < rows; ++y) {
@@ -124,8 +124,8 @@ class ScreenCheck {
     watch(g);
     steer(m, g);
     if (pl.brightness < 0) in_round_ = armed_ = false;  // the round's last frame
-    const bool stone_done = run_.after_stone_drop >= 0 && seen.stone_drops > 0 &&
-                            seen.frames >= last_drop_ + run_.after_stone_drop;
+    const bool stone_done =
+        run_.after_stone_drop >= 0 && seen.stone_drops > 0 && seen.frames >= last_drop_ + run_.after_stone_drop;
     if (!failure.empty() || seen.frames >= run_.frames || stone_done) m.request_stop();
   }
 
@@ -143,7 +143,8 @@ class ScreenCheck {
       return;
     }
     const PageImage& play = model_.frame(vga, sky::game, sky::video, round_frame_);
-    std::string d = first_difference(vga, sky::video.shown_page, play, model_.sources(), screen::kPlayRows, 0, "play area");
+    std::string d =
+        first_difference(vga, sky::video.shown_page, play, model_.sources(), screen::kPlayRows, 0, "play area");
     if (d.empty()) {
       PageImage strip(screen::kStripRows);
       Sources strip_sources("nothing (cleared memory)");
@@ -167,7 +168,7 @@ class ScreenCheck {
       }
     }
     for (int i = 0; i < sky::kCargoSlots && g.cargo[i].kind != sky::kNoKind; ++i) {
-        if (g.cargo[i].behaviour == sky::CargoState::kFlying && last_.cargo[i].behaviour == sky::CargoState::kCarried) {
+      if (g.cargo[i].behaviour == sky::CargoState::kFlying && last_.cargo[i].behaviour == sky::CargoState::kCarried) {
         ++seen.stone_drops;
         last_drop_ = seen.frames;
       }
@@ -258,11 +259,14 @@ TEST(ScreenTruth, EveryFrameOfPlayShowsWhatWasDrawn) {
     EXPECT_EQ(failure, "");
     if (run.after_stone_drop < 0) {
       EXPECT_EQ(s.frames, run.frames) << run.name() << ": frames of play checked";
+    } else {
+      EXPECT_GE(s.frames, 600) << run.name() << ": frames of play checked";
     }
     std::cout << run.name() << ": " << s.frames << " frames in " << s.rounds << " round(s), " << s.landings
               << " landings, " << s.pickups << " pick-ups, " << s.deliveries << " deliveries, " << s.stone_pickups
               << " stone pick-ups, " << s.stone_drops << " stone drops, " << s.crashes << " crashes"
-              << ", " << s.tinted << " pixels drawn under water" << (s.rain ? ", rain" : "") << (s.rising_water ? ", rising water" : "") << "\n";
+              << ", " << s.tinted << " pixels drawn under water" << (s.rain ? ", rain" : "")
+              << (s.rising_water ? ", rising water" : "") << "\n";
     total.landings += s.landings;
     total.pickups += s.pickups;
     total.deliveries += s.deliveries;
