@@ -10,11 +10,13 @@
 #include <iostream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "frame/program.h"
 #include "frontend/frontend.h"
 #include "host/common/keys.h"
 #include "host/headless/headless_host.h"
+#include "levels/level_data.h"
 #include "pc/machine.h"
 #include "screen_compositor.h"
 #include "tools/pilot/pilot.h"
@@ -245,15 +247,23 @@ Seen fly(const Flight& run, std::string& failure) {
 // seen; in the sixth a dive into the water, where the cab sinks and floats
 // half under the water line; and one that goes on until the pilot has dropped
 // the stone (it does that late).
-const Flight kRuns[] = {
-    {1, 0}, {1, 1}, {1, 2}, {1, 3}, {1, 4}, {1, 5}, {1, 6}, {1, 7},
-    {2, 0}, {2, 1}, {2, 2}, {2, 3}, {2, 4}, {2, 5}, {2, 6}, {2, 7}, {2, 8},
-    {1, 0, 900, 100}, {1, 5, 600, 100, "DOWN RIGHT"}, {2, 3, 3000, -1, "DOWN", 150},
-};
+std::vector<Flight> runs() {
+  std::vector<Flight> out;
+  const sky::LevelData levels = sky::LevelData::program();
+  for (int players : {1, 2}) {
+    for (uint16_t level = 0; level < levels.level_count(static_cast<uint16_t>(players)); ++level) {
+      out.push_back({players, level});
+    }
+  }
+  out.push_back({1, 0, 900, 100});
+  out.push_back({1, 5, 600, 100, "DOWN RIGHT"});
+  out.push_back({2, 3, 3000, -1, "DOWN", 150});
+  return out;
+}
 
 TEST(ScreenTruth, EveryFrameOfPlayShowsWhatWasDrawn) {
   Seen total;
-  for (const Flight& run : kRuns) {
+  for (const Flight& run : runs()) {
     std::string failure;
     const Seen s = fly(run, failure);
     EXPECT_EQ(failure, "");
