@@ -41,7 +41,7 @@ void draw_sprite(uint16_t n, int16_t x, int16_t y) {
   }
   const int32_t d = static_cast<int32_t>(game.water_row) - y;
   uint16_t column = wrap16(target + y * kRowStride + sar(x, 2));
-  uint8_t mask = static_cast<uint8_t>(1u << (x & 3));
+  uint8_t mask = pc::vga::seq::plane_bit(x & 3);
   const SpriteEntry e = sprite_entry(n);
   const std::span<const uint8_t> bank = sprite_banks[bank_first(n)];
   const int w = e.width, h = e.height;
@@ -58,12 +58,12 @@ void draw_sprite(uint16_t n, int16_t x, int16_t y) {
       m.poke(kVideoSegment, a, i >= first_tinted ? static_cast<uint8_t>(p | 0x40) : p);
     }
     mask = static_cast<uint8_t>(mask << 1);
-    if (mask > 0x08) {
-      mask = 1;
+    if (mask > pc::vga::seq::plane_bit(3)) {
+      mask = pc::vga::seq::plane_bit(0);
       column = wrap16(column + 1);
     }
   }
-  set_map_mask(0x0F);
+  set_map_mask(pc::vga::seq::kAllPlanes);
 }
 
 void erase_sprite(uint16_t n, int16_t x, int16_t y) {

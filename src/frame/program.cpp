@@ -9,6 +9,7 @@
 #include "state/game_state.h"
 #include "input/joystick.h"
 #include "levels/level_data.h"
+#include "pc/bios.h"
 #include "input/key_wait.h"
 #include "input/keyboard.h"
 #include "play/round_loop.h"
@@ -26,7 +27,7 @@ constexpr uint16_t kStartupPictureFrames[] = {280, 280, 140, 420};
 uint8_t bios_video_mode() {
   pc::Regs r;
   r.set_ah(0x0F);
-  machine().intr(0x10, r);
+  machine().intr(pc::kVideoServiceVector, r);
   return r.al();
 }
 
@@ -34,12 +35,12 @@ void bios_set_video_mode(uint8_t mode) {
   pc::Regs r;
   r.set_ah(0x00);
   r.set_al(mode);
-  machine().intr(0x10, r);
+  machine().intr(pc::kVideoServiceVector, r);
 }
 
 void install_critical_error_handler() {
   auto& m = machine();
-  m.dos().set_vector(0x24, m.install_code([](pc::Regs& r) { r.set_al(3); }));
+  m.dos().set_vector(pc::kCriticalErrorVector, m.install_code([](pc::Regs& r) { r.set_al(3); }));
 }
 
 // Menu texts on the main menu screen, drawn over its background.

@@ -5,6 +5,7 @@
 
 #include "display/text.h"
 #include "display/video.h"
+#include "pc/bios.h"
 #include "runtime/runtime.h"
 
 namespace sky {
@@ -13,14 +14,14 @@ namespace {
 bool bios_key_waiting() {
   pc::Regs r;
   r.set_ah(0x01);
-  machine().intr(0x16, r);
+  machine().intr(pc::kKeyboardServiceVector, r);
   return !r.zero;
 }
 
 uint8_t bios_read_char() {
   pc::Regs r;
   r.set_ah(0x00);
-  machine().intr(0x16, r);
+  machine().intr(pc::kKeyboardServiceVector, r);
   return r.al();
 }
 

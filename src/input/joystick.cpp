@@ -1,12 +1,13 @@
 #include "input/joystick.h"
 
+#include "pc/game_port_registers.h"
 #include "state/game_state.h"
 #include "runtime/runtime.h"
 
 namespace sky {
 
 namespace {
-constexpr uint16_t kGamePort = 0x201;
+using namespace pc::gameport;
 
 void derive(int j) {
   auto one = [](uint16_t c, uint16_t& centre2, int16_t& low, int16_t& high) {
@@ -32,20 +33,20 @@ void detect_joysticks() {
   joystick.axis_limit = 0xFFFF;
   joystick.centre2_x = {0, 0};
   joystick.centre2_y = {0, 0};
-  m.out(kGamePort, 0);
+  m.out(kPort, 0);
   m.delay(kDetectWaitNanos);
-  const uint8_t v = m.in(kGamePort);
-  if ((v & 0x03) == 0) {
+  const uint8_t v = m.in(kPort);
+  if ((v & kStickAAxes) == 0) {
     joystick.present[0] = -1;
     game.control_device[0] = 0;
-    joystick.axis_mask |= 0x03;
+    joystick.axis_mask |= kStickAAxes;
     poll_joysticks();
     derive(0);
   }
-  if ((v & 0x0C) == 0) {
+  if ((v & kStickBAxes) == 0) {
     joystick.present[1] = -1;
     game.control_device[1] = 1;
-    joystick.axis_mask |= 0x0C;
+    joystick.axis_mask |= kStickBAxes;
     m.delay(kDetectWaitNanos);
     poll_joysticks();
     derive(1);
@@ -62,19 +63,19 @@ uint16_t poll_joysticks() {
   auto& m = machine();
   const uint16_t flags = m.pushf();
   m.cli();
-  m.out(kGamePort, 0);
+  m.out(kPort, 0);
   uint16_t count = joystick.axis_limit;
   std::array<uint16_t, 4> remaining{};
-  joystick.buttons[0] = static_cast<uint16_t>(~m.in(kGamePort) & 0x30);
-  joystick.buttons[1] = static_cast<uint16_t>(~m.in(kGamePort) & 0xC0);
+  joystick.buttons[0] = static_cast<uint16_t>(~m.in(kPort) & kStickAButtons);
+  joystick.buttons[1] = static_cast<uint16_t>(~m.in(kPort) & kStickBButtons);
   if (joystick.axis_mask != 0) {
     uint8_t done = static_cast<uint8_t>(~joystick.axis_mask);
     for (;;) {
-      const uint8_t ended = static_cast<uint8_t>(~(m.in(kGamePort) | done));
+      const uint8_t ended = static_cast<uint8_t>(~(m.in(kPort) | done));
       if (ended != 0) {
         int axis = 0;
         while (axis < 8 && !(ended & (1u << axis))) ++axis;
-        if (axis < 4) remaining[axis] = count;
+        if (axis < kAxes) remaining[axis] = count;
         done = static_cast<uint8_t>(done | (1u << axis));
         if (done == 0xFF) break;
       } else {

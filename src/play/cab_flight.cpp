@@ -33,8 +33,7 @@ void spend_fuel(int n) { game.fuel = static_cast<int16_t>(game.fuel - n); }
 bool background_solid(int x, int y) {
   if (x < 0 || x >= 320 || y < 0 || y >= 192) return false;
   auto& m = machine();
-  m.out(0x3CE, 4);
-  m.out(0x3CF, static_cast<uint8_t>(x & 3));
+  set_read_map(static_cast<uint8_t>(x & 3));
   return m.peek(kVideoSegment, wrap16(video.background_page + y * kRowStride + (x >> 2))) >= 128;
 }
 

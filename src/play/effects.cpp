@@ -58,15 +58,14 @@ void water_step() {
   auto& m = machine();
   const uint16_t row = wrap16(video.background_page + game.prev_water_row * kRowStride);
   for (uint8_t plane = 0; plane < 4; ++plane) {
-    set_map_mask(static_cast<uint8_t>(1u << plane));
-    m.out(0x3CE, 4);
-    m.out(0x3CF, plane);
+    set_map_mask(pc::vga::seq::plane_bit(plane));
+    set_read_map(plane);
     for (uint16_t b = 0; b < 80; ++b) {
       const uint16_t a = wrap16(row + b);
       m.poke(kVideoSegment, a, static_cast<uint8_t>(m.peek(kVideoSegment, a) | 0x40));
     }
   }
-  set_map_mask(0x0F);
+  set_map_mask(pc::vga::seq::kAllPlanes);
   pl.row_redraw_pending = 1;
   restore_rect(0, static_cast<int16_t>(game.prev_water_row), 320, 1);
 }
@@ -83,12 +82,12 @@ void draw_wave_line() {
   const char* pattern = kWaveFrames[pl.surface_frame % 3];
   const uint16_t row = wrap16(video.drawing_page + game.water_row_offset);
   for (uint8_t plane = 0; plane < 4; ++plane) {
-    set_map_mask(static_cast<uint8_t>(1u << plane));
+    set_map_mask(pc::vga::seq::plane_bit(plane));
     for (uint16_t b = 0; b < 80; ++b) {
       m.poke(kVideoSegment, wrap16(row + b), static_cast<uint8_t>(kWaveBaseColour + (pattern[b * 4 + plane] - '0')));
     }
   }
-  set_map_mask(0x0F);
+  set_map_mask(pc::vga::seq::kAllPlanes);
 }
 
 void place_drop(int i) {
@@ -141,10 +140,10 @@ void draw_rain() {
   const uint16_t n = rain_drops();
   for (uint16_t i = 0; i < n; ++i) {
     const RainDrop& d = game.rain[i];
-    set_map_mask(static_cast<uint8_t>(1u << (d.drop_plane & 3)));
+    set_map_mask(pc::vga::seq::plane_bit(d.drop_plane & 3));
     m.poke(kVideoSegment, wrap16(video.drawing_page + d.drop_offset), kRainColour);
   }
-  set_map_mask(0x0F);
+  set_map_mask(pc::vga::seq::kAllPlanes);
 }
 
 void reset_rain() {

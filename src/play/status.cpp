@@ -44,10 +44,10 @@ void digits_of(uint32_t v, int n, uint8_t* out) {
 void fuel_column(uint16_t column, uint8_t colour) {
   auto& m = machine();
   const uint16_t x = static_cast<uint16_t>(kFuelX + column);
-  set_map_mask(static_cast<uint8_t>(1u << (x & 3)));
+  set_map_mask(pc::vga::seq::plane_bit(x & 3));
   for (int r = 0; r < kFuelRows; ++r)
     m.poke(kVideoSegment, wrap16(video.status_base + (kFuelFirstRow + r) * kRowStride + (x >> 2)), colour);
-  set_map_mask(0x0F);
+  set_map_mask(pc::vga::seq::kAllPlanes);
 }
 
 uint8_t routes_left() { return game.level[level_field::kRoutesLeft]; }

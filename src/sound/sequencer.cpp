@@ -39,7 +39,8 @@ void music_step() {
       case Kind::kKeyOff:
         if (v < kVoices) {
           if (is_lent) {
-            opl.saved_music_voices[v].note_word = static_cast<uint16_t>(opl.saved_music_voices[v].note_word & ~0x2000);
+            uint16_t& word = opl.saved_music_voices[v].note_word;
+            word = static_cast<uint16_t>(word & ~kKeyOnWordBit);
           } else {
             key_off(v);
           }
