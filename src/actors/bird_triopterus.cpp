@@ -58,7 +58,7 @@ void bird_launch(CreatureSlot& b) {
   const int y = std::min<int>(target.y + 832, water_level()) - 832;
   b.y = s16(std::max(y, static_cast<int>(kBirdHighest)));
   b.behaviour = CreatureState::kBirdFlying;
-  b.sound_handle = play_effect(bird_flight, 255, 0);
+  b.sound_handle = play_effect(bird_flight, kFullVolume, 0);
 }
 
 void bird_flying(CreatureSlot& b, int slot) {
@@ -249,7 +249,7 @@ void run_bird(int slot) {
       b.clock = s16(b.clock - 1);
       if (b.clock == 0) {
         b.clock = kWarningFrames;
-        play_effect(bird_cry, 255, 1);
+        play_effect(bird_cry, kFullVolume, 1);
         b.behaviour = CreatureState::kBirdWarning;
       }
       break;

@@ -115,7 +115,7 @@ void enter_alight(CargoSlot& s) {
   game.score += static_cast<uint32_t>(c.fare) * game.multiplier;
   if (s.bonus_clock != 0 && game.multiplier < game.multiplier_limit[std::min<uint16_t>(game.difficulty, 2)]) {
     spawn_item(item_kind::kMultiplierToken, s16(c.x + 512), s16(c.y + 320), 0, 0);
-    play_effect(item_appears, 255, 1);
+    play_effect(item_appears, kFullVolume, 1);
   }
   s.y = s16((platform_at(s.destination).surface_y - k.height) * 32);
   reset_animation(s.anim_pos, s.anim_clock);

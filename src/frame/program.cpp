@@ -121,8 +121,8 @@ void show_outcome() {
     static constexpr uint8_t kFailed[] = "\xFE" "BAD LUCK\r\xFE" "YOU FAILED";
     draw_text(kFailed, 72);
     flip_pages();
-    stop_sound(17);
-    play_effect(game_over_jingle, 225, 1);
+    stop_sound(kMusicFadeSteps);
+    play_effect(game_over_jingle, kJingleVolume, 1);
     fade_in();
     wait_key_or_timeout(kOutcomeFrames);
     fade_out();
@@ -180,8 +180,8 @@ void show_startup_pictures() {
 
 void top_level_loop() {
   for (;;) {
-    stop_sound(17);
-    play_music(menu_music, 0, 165);
+    stop_sound(kMusicFadeSteps);
+    play_music(menu_music, 0, kMusicVolume);
     bool quit = false;
     bool play = false;
     while (!play && !quit) {
@@ -209,7 +209,7 @@ void top_level_loop() {
 }
 
 void exit_program() {
-  stop_sound(17);
+  stop_sound(kMusicFadeSteps);
   sound_shutdown();
   bios_set_video_mode(saved_video_mode);
   remove_keyboard_handler();

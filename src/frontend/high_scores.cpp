@@ -154,8 +154,8 @@ void enter_high_score() {
     }
     std::copy(text.begin(), text.end(), high_scores.score(p).begin());
 
-    stop_sound(17);
-    play_music(ending_music, 0, 165);
+    stop_sound(kMusicFadeSteps);
+    play_music(ending_music, 0, kMusicVolume);
     remove_keyboard_handler();
     const std::span<uint8_t> field(congratulations_text.data() + kNameFieldOffset, kHighScoreNameSize);
     std::fill(field.begin(), field.end(), ' ');

@@ -77,8 +77,8 @@ void show_level_intro() {
   const TextLine label = draw_text_line(kLabel, 160);
   if (const uint8_t* password = password_of(game.player_count, game.level_index)) draw_text_line(password, label.y);
   flip_pages();
-  stop_sound(17);
-  play_effect(level_intro_jingle, 225, 1);
+  stop_sound(kMusicFadeSteps);
+  play_effect(level_intro_jingle, kJingleVolume, 1);
   fade_in();
   wait_key();
   game.water_row = saved_row;

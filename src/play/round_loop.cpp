@@ -184,17 +184,17 @@ void start_level() {
 void run_game() {
   game.level_index = match_password();
   start_of_game_scene();
-  stop_sound(17);
+  stop_sound(kMusicFadeSteps);
   game.lives = 3;
   game.multiplier = 1;
   game.score = 0;
   blank_palette();
   for (;;) {
     start_level();
-    play_music(level_music, 0, 165);
+    play_music(level_music, 0, kMusicVolume);
     while (round_frame()) {
     }
-    stop_sound(17);
+    stop_sound(kMusicFadeSteps);
     if (game.per_level.level_done & 0x80) {
       ++game.level_index;
       if (game.level_index >= game.level_count[game.player_count - 1]) return;

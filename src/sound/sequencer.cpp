@@ -1,6 +1,7 @@
 #include "sound/sequencer.h"
 
 #include "sound/opl_driver.h"
+#include "sound/sound.h"
 #include "codec/sound_block.h"
 #include "sound/timer_service.h"
 
@@ -149,7 +150,7 @@ int16_t load_channel(uint16_t channel, std::span<const uint8_t> block, uint16_t 
 int16_t start_channel(uint16_t channel, uint16_t volume) {
   auto& s = sequencer;
   if (!chip_running()) return -1;
-  if (volume > 255) volume = 255;
+  if (volume > kFullVolume) volume = kFullVolume;
   if (channel < kFirstEffectChannel || channel > kMusicChannel) return -1;
   SoundChannel& ch = s.channel(channel);
   if (!(ch.flags & channel_flag::kLoaded) || (ch.flags & channel_flag::kPlaying)) return -1;

@@ -68,7 +68,7 @@ void sound_shutdown() {
 
 int16_t play_music(SoundBlockRef block, uint16_t fade_in_steps, uint16_t volume) {
   if (!chip_running()) return -1;
-  volume = std::min<uint16_t>(volume, 255);
+  volume = std::min(volume, kFullVolume);
   InterruptsOff off;
   stop_music_fade();
   if (load_channel(kMusicChannel, block, 0) < 0) return -1;
@@ -115,7 +115,7 @@ int16_t stop_sound(uint16_t fade_steps) {
 
 int16_t play_effect(SoundBlockRef block, uint16_t volume, uint16_t repeats) {
   if (!chip_running()) return -1;
-  volume = std::min<uint16_t>(volume, 255);
+  volume = std::min(volume, kFullVolume);
   InterruptsOff off;
   uint16_t c = kFirstEffectChannel;
   while (c <= kLastEffectChannel && channel_playing(c)) ++c;
