@@ -110,7 +110,7 @@ AnimList trio_list(const CreatureSlot& t, int animation) {
 
 int16_t first_cab_on(int16_t platform) {
   for (int p = 0; p < players(); ++p)
-    if (game.cabs[p].landed_platform == platform) return static_cast<int16_t>(p);
+    if (game.cabs[p].landed_platform == platform) return s16(p);
   return kNobody;
 }
 

@@ -55,8 +55,8 @@ void tree_shaken(CreatureSlot& t, const CargoSlot& s) {
   // A word at the cursor that names no fruit drops nothing and keeps the cursor.
   if (kind < 0) return;
   // Centred on the stone's corner, with its x speed and a quarter of its new upward speed.
-  spawn_item(static_cast<uint16_t>(kind), s.x, s.y, s.countdown, s16(sar(-s.vy, 2)));
-  t.list_ref = static_cast<uint16_t>(t.list_ref + 2);
+  spawn_item(wrap16(kind), s.x, s.y, s.countdown, s16(sar(-s.vy, 2)));
+  t.list_ref = wrap16(t.list_ref + 2);
   play_effect(item_appears, kFullVolume, 1);
 }
 

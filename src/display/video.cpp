@@ -13,13 +13,13 @@ using namespace pc::vga;
 uint8_t read_indexed(uint16_t index_port, uint8_t index) {
   auto& m = machine();
   m.out(index_port, index);
-  return m.in(static_cast<uint16_t>(index_port + 1));
+  return m.in(wrap16(index_port + 1));
 }
 
 void write_indexed(uint16_t index_port, uint8_t index, uint8_t value) {
   auto& m = machine();
   m.out(index_port, index);
-  m.out(static_cast<uint16_t>(index_port + 1), value);
+  m.out(wrap16(index_port + 1), value);
 }
 
 uint8_t read_crtc(uint8_t index) { return read_indexed(kCrtcIndexPort, index); }
@@ -41,17 +41,17 @@ void set_layout(const Layout& l) {
   video.page_size = l.page_size;
   blank_palette();
   // Unchained planes, byte addressing; the split at line compare (bit 8 set, bit 9 clear).
-  write_sequencer(seq::kMemoryMode, static_cast<uint8_t>(read_sequencer(seq::kMemoryMode) & ~seq::kChain4));
-  write_crtc(crtc::kUnderlineLocation, static_cast<uint8_t>(read_crtc(crtc::kUnderlineLocation) & ~crtc::kDoubleWord));
-  write_crtc(crtc::kModeControl, static_cast<uint8_t>(read_crtc(crtc::kModeControl) | crtc::kByteMode));
-  write_crtc(crtc::kOffset, static_cast<uint8_t>(l.offset));
-  write_crtc(crtc::kLineCompare, static_cast<uint8_t>(l.line_compare_low));
-  write_crtc(crtc::kOverflow, static_cast<uint8_t>(read_crtc(crtc::kOverflow) | crtc::kLineCompareBit8));
-  write_crtc(crtc::kMaxScanLine, static_cast<uint8_t>(read_crtc(crtc::kMaxScanLine) & ~crtc::kLineCompareBit9));
+  write_sequencer(seq::kMemoryMode, u8(read_sequencer(seq::kMemoryMode) & ~seq::kChain4));
+  write_crtc(crtc::kUnderlineLocation, u8(read_crtc(crtc::kUnderlineLocation) & ~crtc::kDoubleWord));
+  write_crtc(crtc::kModeControl, u8(read_crtc(crtc::kModeControl) | crtc::kByteMode));
+  write_crtc(crtc::kOffset, u8(l.offset));
+  write_crtc(crtc::kLineCompare, u8(l.line_compare_low));
+  write_crtc(crtc::kOverflow, u8(read_crtc(crtc::kOverflow) | crtc::kLineCompareBit8));
+  write_crtc(crtc::kMaxScanLine, u8(read_crtc(crtc::kMaxScanLine) & ~crtc::kLineCompareBit9));
   wait_vsync();
   m.out(kAttrAddressPort, attr::kModeControl);
   const uint8_t mode = m.in(kAttrReadPort);
-  m.out(kAttrAddressPort, static_cast<uint8_t>(mode | attr::kPixelPanningMode));
+  m.out(kAttrAddressPort, u8(mode | attr::kPixelPanningMode));
   m.out(kAttrAddressPort, attr::kPaletteAddressSource);
   video.status_base = 0;
   video.shown_page = l.shown;
@@ -66,16 +66,16 @@ void set_layout(const Layout& l) {
 // Copies `count` bytes per row through the latches (write mode 1).
 void latch_copy(uint16_t source, uint16_t target, uint16_t count, uint16_t rows, uint16_t stride) {
   auto& m = machine();
-  write_gc(gc::kMode, static_cast<uint8_t>((read_gc(gc::kMode) & ~gc::kWriteModeMask) | gc::kWriteMode1));
+  write_gc(gc::kMode, u8((read_gc(gc::kMode) & ~gc::kWriteModeMask) | gc::kWriteMode1));
   for (uint16_t r = 0; r < rows; ++r) {
     for (uint16_t i = 0; i < count; ++i) {
-      m.peek(kVideoSegment, static_cast<uint16_t>(source + i));
-      m.poke(kVideoSegment, static_cast<uint16_t>(target + i), 0);
+      m.peek(kVideoSegment, wrap16(source + i));
+      m.poke(kVideoSegment, wrap16(target + i), 0);
     }
-    source = static_cast<uint16_t>(source + stride);
-    target = static_cast<uint16_t>(target + stride);
+    source = wrap16(source + stride);
+    target = wrap16(target + stride);
   }
-  write_gc(gc::kMode, static_cast<uint8_t>(read_gc(gc::kMode) & ~gc::kWriteModeMask));
+  write_gc(gc::kMode, u8(read_gc(gc::kMode) & ~gc::kWriteModeMask));
 }
 
 
@@ -102,7 +102,7 @@ void set_play_layout() { set_layout(kPlayLayout); }
 void clear_video_memory() {
   auto& m = machine();
   set_map_mask(seq::kAllPlanes);
-  for (uint32_t a = 0; a < 65536; a += 2) m.poke16(kVideoSegment, static_cast<uint16_t>(a), 0);
+  for (uint32_t a = 0; a < 65536; a += 2) m.poke16(kVideoSegment, wrap16(a), 0);
 }
 
 void flip_pages() {
@@ -110,8 +110,8 @@ void flip_pages() {
   video.drawing_page = video.shown_page;
   video.shown_page = shown;
   wait_retrace_end();
-  write_crtc(crtc::kStartAddressHigh, static_cast<uint8_t>(shown >> 8));
-  write_crtc(crtc::kStartAddressLow, static_cast<uint8_t>(shown & 0xFF));
+  write_crtc(crtc::kStartAddressHigh, u8(shown >> 8));
+  write_crtc(crtc::kStartAddressLow, u8(shown & 0xFF));
 }
 
 void save_background() { latch_copy(video.drawing_page, video.background_page, video.page_size, 1, 0); }
@@ -120,7 +120,7 @@ void restore_background() { restore_rect(0, 0, 320, video.screen_height); }
 
 void restore_rect(int16_t x, int16_t y, uint16_t width, uint16_t height) {
   const uint16_t start = wrap16(y * kRowStride + sar(x, 2));
-  const uint16_t bytes = static_cast<uint16_t>(((x & 3) + width + 3) / 4);
+  const uint16_t bytes = wrap16(((x & 3) + width + 3) / 4);
   latch_copy(wrap16(video.background_page + start), wrap16(video.drawing_page + start), bytes, height, kRowStride);
 }
 
@@ -151,7 +151,7 @@ void load_game_palette() {
 
 void set_palette_level(uint16_t level) {
   auto& m = machine();
-  for (int i = 0; i < 768; ++i) faded_palette[i] = static_cast<uint8_t>((base_palette[i] * level) >> 8);
+  for (int i = 0; i < 768; ++i) faded_palette[i] = u8((base_palette[i] * level) >> 8);
   wait_vsync();
   m.cli();
   m.out(kDacWriteIndexPort, 0);
@@ -160,11 +160,11 @@ void set_palette_level(uint16_t level) {
 }
 
 void fade_in() {
-  for (int level = 0; level <= 256; level += 4) set_palette_level(static_cast<uint16_t>(level));
+  for (int level = 0; level <= 256; level += 4) set_palette_level(wrap16(level));
 }
 
 void fade_out() {
-  for (int level = 256; level >= 0; level -= 4) set_palette_level(static_cast<uint16_t>(level));
+  for (int level = 256; level >= 0; level -= 4) set_palette_level(wrap16(level));
 }
 
 void blank_palette() {

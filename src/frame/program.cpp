@@ -89,7 +89,7 @@ MenuChoice run_main_menu() {
         draw_main_menu();
         break;
       case scan::kF3:
-        game.difficulty = static_cast<uint16_t>((game.difficulty + 1) % 3);
+        game.difficulty = wrap16((game.difficulty + 1) % 3);
         draw_main_menu();
         break;
       case scan::kF2:

@@ -37,7 +37,7 @@ void draw_field(std::span<const char> field, int16_t row) {
 }  // namespace
 
 uint8_t edit_text_field(std::span<char> field, const TextFieldRules& rules) {
-  const auto length = static_cast<uint8_t>(field.size());
+  const auto length = u8(field.size());
   std::fill(field.begin(), field.end(), ' ');
   uint8_t cursor = 0;
   uint8_t blink = 0;

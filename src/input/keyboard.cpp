@@ -119,7 +119,7 @@ void key_interrupt_handler() {
       const int player = (row.control >> 1) & 1;
       if (game.control_device[player] < 0) {
         uint16_t& word = game.per_level.controls.words[row.control >> 1];
-        word = static_cast<uint16_t>((word & 0xFF00) | row.value);
+        word = wrap16((word & 0xFF00) | row.value);
       }
       complete = true;
       break;
@@ -130,7 +130,7 @@ void key_interrupt_handler() {
     game.sequence_position = 0;
     reset_match_states();
   } else {
-    game.sequence_position = static_cast<uint8_t>(p + 1);
+    game.sequence_position = u8(p + 1);
   }
   m.out(pc::pic::kCommandPort, pc::pic::kEndOfInterrupt);
 }

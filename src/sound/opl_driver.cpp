@@ -39,8 +39,8 @@ void silence_chip() {
   opl_write(kTest, 0x00);
   opl_write(kTest, kWaveformSelectEnable);
   for (uint8_t v = 0; v < kVoices; ++v) {
-    opl_write(static_cast<uint8_t>(kLevel + kModulatorOffset[v]), kSilent);
-    opl_write(static_cast<uint8_t>(kLevel + kCarrier + kModulatorOffset[v]), kSilent);
+    opl_write(u8(kLevel + kModulatorOffset[v]), kSilent);
+    opl_write(u8(kLevel + kCarrier + kModulatorOffset[v]), kSilent);
   }
 }
 
@@ -84,16 +84,16 @@ void note_on(uint8_t v, uint16_t word) {
   opl.voices[v].note_word = word;
   const uint16_t flags = m.pushf();
   m.cli();
-  write_with_waits(static_cast<uint8_t>(kFrequencyLow + v), static_cast<uint8_t>(word), 1, 3);
-  write_with_waits(static_cast<uint8_t>(kKeyOnBlock + v), static_cast<uint8_t>(word >> 8), 1, 2);
+  write_with_waits(u8(kFrequencyLow + v), u8(word), 1, 3);
+  write_with_waits(u8(kKeyOnBlock + v), u8(word >> 8), 1, 2);
   m.popf(flags);
 }
 
 void key_off(uint8_t v) {
   if (v >= kVoices) return;
   VoiceState& voice = opl.voices[v];
-  voice.note_word = static_cast<uint16_t>(voice.note_word & ~kKeyOnWordBit);
-  write_with_waits(static_cast<uint8_t>(kKeyOnBlock + v), static_cast<uint8_t>(voice.note_word >> 8), 1, 2);
+  voice.note_word = wrap16(voice.note_word & ~kKeyOnWordBit);
+  write_with_waits(u8(kKeyOnBlock + v), u8(voice.note_word >> 8), 1, 2);
 }
 
 void load_instrument(uint8_t v, const uint8_t* bytes) {
@@ -105,21 +105,21 @@ void load_instrument(uint8_t v, const uint8_t* bytes) {
   VoiceState& voice = opl.voices[v];
   std::copy_n(bytes, 11, voice.instrument.begin());
   const uint8_t op = kModulatorOffset[v];
-  const uint8_t car = static_cast<uint8_t>(op + kCarrier);
+  const uint8_t car = u8(op + kCarrier);
   const bool both_sound = bytes[10] & kAdditive;
   // Operators that sound start silent; set_voice_volume gives them their level.
-  opl_write(static_cast<uint8_t>(kCharacteristic + op), bytes[0]);
-  opl_write(static_cast<uint8_t>(kLevel + op), both_sound ? static_cast<uint8_t>(bytes[1] | kSilent) : bytes[1]);
-  opl_write(static_cast<uint8_t>(kAttackDecay + op), bytes[2]);
-  opl_write(static_cast<uint8_t>(kSustainRelease + op), bytes[3]);
-  opl_write(static_cast<uint8_t>(kWaveform + op), bytes[4]);
-  opl_write(static_cast<uint8_t>(kCharacteristic + car), bytes[5]);
-  opl_write(static_cast<uint8_t>(kLevel + car), static_cast<uint8_t>(bytes[6] | kSilent));
-  opl_write(static_cast<uint8_t>(kAttackDecay + car), bytes[7]);
-  opl_write(static_cast<uint8_t>(kSustainRelease + car), bytes[8]);
+  opl_write(u8(kCharacteristic + op), bytes[0]);
+  opl_write(u8(kLevel + op), both_sound ? u8(bytes[1] | kSilent) : bytes[1]);
+  opl_write(u8(kAttackDecay + op), bytes[2]);
+  opl_write(u8(kSustainRelease + op), bytes[3]);
+  opl_write(u8(kWaveform + op), bytes[4]);
+  opl_write(u8(kCharacteristic + car), bytes[5]);
+  opl_write(u8(kLevel + car), u8(bytes[6] | kSilent));
+  opl_write(u8(kAttackDecay + car), bytes[7]);
+  opl_write(u8(kSustainRelease + car), bytes[8]);
   opl_write(kTest, kWaveformSelectEnable);
-  opl_write(static_cast<uint8_t>(kWaveform + car), bytes[9]);
-  opl_write(static_cast<uint8_t>(kFeedbackConnection + v), bytes[10]);
+  opl_write(u8(kWaveform + car), bytes[9]);
+  opl_write(u8(kFeedbackConnection + v), bytes[10]);
   voice.owner = sequencer.acting_channel;
   set_voice_volume(v, voice.volume);
 }
@@ -149,10 +149,10 @@ void set_voice_volume(uint8_t v, uint16_t volume) {
     unsigned a = kSilent - (byte & kTotalLevelMask);
     a = (a * level) / 256;
     a = (a * vol) / 256;
-    return static_cast<uint8_t>((byte & kKeyScaleMask) | (kSilent - a));
+    return u8((byte & kKeyScaleMask) | (kSilent - a));
   };
-  opl_write(static_cast<uint8_t>(kLevel + kCarrier + op), attenuation(voice.instrument[6]));
-  if (voice.instrument[10] & kAdditive) opl_write(static_cast<uint8_t>(kLevel + op), attenuation(voice.instrument[1]));
+  opl_write(u8(kLevel + kCarrier + op), attenuation(voice.instrument[6]));
+  if (voice.instrument[10] & kAdditive) opl_write(u8(kLevel + op), attenuation(voice.instrument[1]));
 }
 
 }  // namespace sky

@@ -15,8 +15,8 @@ pc::FarPtr handler_address{};
 void program_channel0(uint16_t count) {
   auto& m = machine();
   m.out(pc::pit::kCommandPort, kChannel0SquareWave);
-  m.out(pc::pit::kChannel0Port, static_cast<uint8_t>(count));
-  m.out(pc::pit::kChannel0Port, static_cast<uint8_t>(count >> 8));
+  m.out(pc::pit::kChannel0Port, u8(count));
+  m.out(pc::pit::kChannel0Port, u8(count >> 8));
 }
 
 // Slot 0: the handler that was installed before, called as the hardware would.
@@ -78,7 +78,7 @@ void timer_interrupt() {
   }
   auto& m = machine();
   m.out(pc::pic::kCommandPort, pc::pic::kEndOfInterrupt);
-  const auto count = static_cast<uint16_t>(t.next_period);
+  const auto count = wrap16(t.next_period);
   if (count != t.programmed_count) {
     program_channel0(count);
     t.programmed_count = count;
@@ -89,7 +89,7 @@ uint16_t timer_add_client(TimerCallback callback, uint32_t period) {
   auto& t = timer_service;
   auto& m = machine();
   const uint16_t flags = m.pushf();
-  const uint16_t s = static_cast<uint16_t>(t.last_slot + 1);
+  const uint16_t s = wrap16(t.last_slot + 1);
   t.clients[s] = TimerClient{period, static_cast<int32_t>(period), 0, callback};
   if (period < t.next_period) {
     m.cli();
@@ -115,7 +115,7 @@ void timer_remove_client(uint16_t handle) {
     return;
   }
   const uint16_t last = t.last_slot;
-  t.last_slot = static_cast<uint16_t>(t.last_slot - 1);
+  t.last_slot = wrap16(t.last_slot - 1);
   if (s != last) {
     t.clients[s] = t.clients[last];
     const uint16_t moved = t.handle_of_slot[last];
