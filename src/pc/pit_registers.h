@@ -39,7 +39,7 @@ inline constexpr uint32_t kFullCount = 65536;
 namespace pc::pic {
 
 inline constexpr uint16_t kCommandPort = 0x20;
-// Non-specific end of interrupt, written to the command port.
+// End of interrupt for the highest IRQ in service, written to the command port.
 inline constexpr uint8_t kEndOfInterrupt = 0x20;
 
 // The BIOS puts IRQ 0..7 at vectors 0x08..0x0F.
