@@ -14,6 +14,7 @@
 namespace {
 
 using sky::video;
+namespace vga = pc::vga;
 
 struct LayoutCase {
   const char* name;
@@ -47,11 +48,11 @@ class Display : public test::ProgramTest {
   }
   // Colour c shows as its own RGB triple.
   void injective_dac() {
-    m().out(0x3C8, 0);
+    m().out(vga::kDacWriteIndexPort, 0);
     for (int c = 0; c < 256; ++c) {
-      m().out(0x3C9, static_cast<uint8_t>(c & 0x3F));
-      m().out(0x3C9, static_cast<uint8_t>(c >> 6));
-      m().out(0x3C9, static_cast<uint8_t>(0x3F - (c & 0x3F)));
+      m().out(vga::kDacDataPort, static_cast<uint8_t>(c & 0x3F));
+      m().out(vga::kDacDataPort, static_cast<uint8_t>(c >> 6));
+      m().out(vga::kDacDataPort, static_cast<uint8_t>(0x3F - (c & 0x3F)));
     }
   }
   uint32_t colour(uint8_t c) {
@@ -102,21 +103,21 @@ TEST_F(Display, LayoutRegisterValues) {
     bios_mode_13h();
     // Line compare bit 8 is already set by the mode; clear it so that the
     // layout has to set it.
-    m().out(0x3D4, 0x07);
-    m().out(0x3D5, 0x0F);
+    m().out(vga::kCrtcIndexPort, vga::crtc::kOverflow);
+    m().out(vga::kCrtcDataPort, 0x0F);
     l.program();
-    EXPECT_EQ(vga().sequencer(4), 0x06);  // chain-4 off, the rest as the mode left it
-    EXPECT_EQ(vga().crtc(0x14), 0x00);    // double-word addressing off
-    EXPECT_EQ(vga().crtc(0x17), 0xE3);    // byte addressing
-    EXPECT_EQ(vga().crtc(0x13), l.offset);
-    EXPECT_EQ(vga().crtc(0x18), l.line_compare & 0xFF);
-    EXPECT_EQ(vga().crtc(0x07), 0x1F);
-    EXPECT_EQ(vga().crtc(0x09), 0x01);  // line compare bit 9 clear, double scan kept
+    EXPECT_EQ(vga().sequencer(vga::seq::kMemoryMode), 0x06);  // chain-4 off, the rest as the mode left it
+    EXPECT_EQ(vga().crtc(vga::crtc::kUnderlineLocation), 0x00);  // double-word addressing off
+    EXPECT_EQ(vga().crtc(vga::crtc::kModeControl), 0xE3);        // byte addressing
+    EXPECT_EQ(vga().crtc(vga::crtc::kOffset), l.offset);
+    EXPECT_EQ(vga().crtc(vga::crtc::kLineCompare), l.line_compare & 0xFF);
+    EXPECT_EQ(vga().crtc(vga::crtc::kOverflow), 0x1F);
+    EXPECT_EQ(vga().crtc(vga::crtc::kMaxScanLine), 0x01);  // line compare bit 9 clear, double scan kept
     EXPECT_EQ(vga().line_compare(), l.line_compare);
-    EXPECT_EQ(vga().attribute(0x10), 0x61);  // pixel panning reset below the split
-    EXPECT_EQ(m().in(0x3C0), 0x20);          // palette address source on
-    EXPECT_EQ(vga().graphics(5) & 3, 0);
-    EXPECT_EQ(vga().sequencer(2), 0x0F);
+    EXPECT_EQ(vga().attribute(vga::attr::kModeControl), 0x61);  // pixel panning reset below the split
+    EXPECT_EQ(m().in(vga::kAttrAddressPort), 0x20);             // palette address source on
+    EXPECT_EQ(vga().graphics(vga::gc::kMode) & 3, 0);
+    EXPECT_EQ(vga().sequencer(vga::seq::kMapMask), 0x0F);
   }
 }
 
@@ -138,9 +139,9 @@ TEST_F(Display, PlayLayoutAfterThePictureLayout) {
   sky::set_picture_layout();
   sky::set_play_layout();
   expect_video_state(video, kLayouts[1].after, "play");
-  EXPECT_EQ(vga().crtc(0x13), 48);
+  EXPECT_EQ(vga().crtc(vga::crtc::kOffset), 48);
   EXPECT_EQ(vga().line_compare(), 383);
-  EXPECT_EQ(vga().attribute(0x10), 0x61);
+  EXPECT_EQ(vga().attribute(vga::attr::kModeControl), 0x61);
 }
 
 TEST_F(Display, LayoutLeavesTheScreenBlackAndCleared) {
@@ -279,7 +280,7 @@ TEST_F(Copies, RestoreRectCopiesEveryFourPixelGroupItTouches) {
         }
       }
     }
-    EXPECT_EQ(vga().graphics(5) & 3, 0) << "write mode 0 again";
+    EXPECT_EQ(vga().graphics(vga::gc::kMode) & 3, 0) << "write mode 0 again";
   }
 }
 
@@ -303,7 +304,7 @@ TEST_F(Copies, SaveBackgroundCopiesPageSizeBytesToTheBackgroundPage) {
     for (int p = 0; p < 4; ++p) ASSERT_EQ(background(p, i), drawing(p, i)) << i;
   }
   for (int p = 0; p < 4; ++p) EXPECT_EQ(background(p, video.page_size), 0);
-  EXPECT_EQ(vga().graphics(5) & 3, 0);
+  EXPECT_EQ(vga().graphics(vga::gc::kMode) & 3, 0);
 }
 
 TEST_F(Display, ClearVideoMemoryZeroesAllPlanesWhateverTheMapMask) {
@@ -314,7 +315,7 @@ TEST_F(Display, ClearVideoMemoryZeroesAllPlanesWhateverTheMapMask) {
   for (int p = 0; p < 4; ++p) {
     for (uint32_t a = 0; a < 65536; ++a) ASSERT_EQ(vga().plane_byte(p, static_cast<uint16_t>(a)), 0) << p << " " << a;
   }
-  EXPECT_EQ(vga().sequencer(2), 0x0F);
+  EXPECT_EQ(vga().sequencer(vga::seq::kMapMask), 0x0F);
 }
 
 // ---------------------------------------------------------------- Palette

@@ -19,6 +19,7 @@
 #include "codec/wav_writer.h"
 #include "pc/machine.h"
 #include "pc/opl_chip.h"
+#include "pc/opl_registers.h"
 #include "runtime/runtime.h"
 
 namespace {
@@ -27,8 +28,8 @@ namespace fs = std::filesystem;
 using pc::Machine;
 using pc::OplChip;
 
-constexpr uint16_t kIndex = 0x388;
-constexpr uint16_t kData = 0x389;
+using pc::opl::kDataPort;
+using pc::opl::kIndexPort;
 constexpr pc::Nanos kMicro = 1000;
 
 int64_t units_of(pc::Nanos t) { return pc::nanos_to_timer_units(t); }
@@ -43,9 +44,9 @@ uint64_t frame_of_stamp(int64_t units, uint32_t rate) {
 
 // Register write with the waits the chip needs.
 void opl_out(Machine& m, uint8_t reg, uint8_t value) {
-  m.out(kIndex, reg);
+  m.out(kIndexPort, reg);
   m.delay(4 * kMicro);
-  m.out(kData, value);
+  m.out(kDataPort, value);
   m.delay(24 * kMicro);
 }
 
@@ -118,15 +119,15 @@ TEST(OplDetection, TheDriversSequenceFindsTheCardAndNoCardReadsFF) {
     opl_out(m, 0x01, 0x00);
     opl_out(m, 0x04, 0x60);
     opl_out(m, 0x04, 0x80);
-    EXPECT_EQ(m.in(kIndex), c.first);
+    EXPECT_EQ(m.in(kIndexPort), c.first);
     opl_out(m, 0x02, 0xFF);
     opl_out(m, 0x04, 0x21);
     m.delay(80 * kMicro);
-    EXPECT_EQ(m.in(kIndex), c.second);
+    EXPECT_EQ(m.in(kIndexPort), c.second);
     opl_out(m, 0x04, 0x60);
     opl_out(m, 0x04, 0x80);
-    EXPECT_EQ(m.in(kIndex) & 0xE0, c.first & 0xE0);
-    EXPECT_EQ(m.in(kData), 0xFF);
+    EXPECT_EQ(m.in(kIndexPort) & 0xE0, c.first & 0xE0);
+    EXPECT_EQ(m.in(kDataPort), 0xFF);
   }
 }
 

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <vector>
 
 #include "display/video.h"
 #include "state/game_state.h"
@@ -263,6 +264,24 @@ TEST_F(StripTest, FuelBarColumns) {
   sky::update_status();
   EXPECT_EQ(game.fuel, -1);
   EXPECT_EQ(game.per_level.fade_step, -2);
+}
+
+TEST_F(StripTest, WaveLineStepsItsFrameOnEverySeventhCall) {
+  game.water_row = 100;
+  auto wave_byte = [&] {
+    return m().vga().plane_byte(0, static_cast<uint16_t>(sky::video.drawing_page + 100 * 96));
+  };
+  // The timer starts at 0: the first call steps at once, then every seventh, frames 2, 1, 0, 2, ...
+  std::vector<uint16_t> frames;
+  for (int call = 1; call <= 22; ++call) {
+    sky::draw_wave_line();
+    frames.push_back(game.per_level.surface_frame);
+    if (call == 1) EXPECT_EQ(wave_byte(), 87) << "frame 2 starts with colour 87";
+    if (call == 8) EXPECT_EQ(wave_byte(), 86) << "frame 1 starts with colour 86";
+  }
+  std::vector<uint16_t> expect;
+  for (int call = 1; call <= 22; ++call) expect.push_back(call < 8 ? 2 : call < 15 ? 1 : call < 22 ? 0 : 2);
+  EXPECT_EQ(frames, expect);
 }
 
 TEST_F(StripTest, RainDropsFallOnlyAboveTheWater) {

@@ -157,7 +157,7 @@ std::vector<std::pair<uint16_t, uint8_t>> pairs(const std::vector<Write>& log) {
 }
 
 TEST_F(SoundTest, BirdCryLoadsItsInstrumentInRegisterOrder) {
-  const int16_t channel = sky::play_effect(sky::bird_cry, 255, 1);
+  const int16_t channel = sky::play_effect(sky::bird_cry, sky::kFullVolume, 1);
   EXPECT_EQ(channel, 8);
   EXPECT_EQ(sequencer.channel(8).first_voice, 8);
   log();
@@ -187,32 +187,43 @@ TEST_F(SoundTest, VolumeZeroSilencesBothOperatorsWhenBothSound) {
   EXPECT_EQ(m().opl()->reg(0x55) & 0x3F, 63);
   EXPECT_EQ(m().opl()->reg(0x52) & 0x3F, 63);
   sky::stop_sound(0);
-  sky::play_effect(b, 255, 1);
+  sky::play_effect(b, sky::kFullVolume, 1);
   run_ticks(5);
   // Level 200, volume 255: both follow from their own levels (carrier 0, modulator 16).
   EXPECT_EQ(m().opl()->reg(0x55) & 0x3F, 63 - ((63 - 0) * 200 / 256) * 255 / 256);
   EXPECT_EQ(m().opl()->reg(0x52) & 0x3F, 63 - ((63 - 16) * 200 / 256) * 255 / 256);
 }
 
+TEST_F(SoundTest, VolumesAboveFullAreTakenAsFull) {
+  std::vector<uint8_t> track = instrument(0);
+  append(track, {0x30, 255, 0x10, 0x02, 0x2E, 0x60, 0x05, 0x8D, 0x01, 0x00, 0x77});
+  const auto b = block(1, 1421, track);
+  ASSERT_EQ(sky::play_effect(b, 1000, 1), 8);
+  EXPECT_EQ(sequencer.channel(8).volume, 255);
+  ASSERT_EQ(sky::play_music(b, 0, 256), 1);
+  EXPECT_EQ(sequencer.music_volume, 255);
+  EXPECT_EQ(sequencer.channel(sky::kMusicChannel).volume, 255);
+}
+
 TEST_F(SoundTest, StopSoundFadesTheMusicInSeventeenSteps) {
   std::vector<uint8_t> track = instrument(0);
   append(track, {0x30, 255, 0x10, 0x02, 0x2E, 0x60, 0x05, 0x8D, 0x01, 0x00, 0x77});
   const auto b = block(1, 1421, track);
-  ASSERT_EQ(sky::play_music(b, 0, 165), 1);
+  ASSERT_EQ(sky::play_music(b, 0, sky::kMusicVolume), 1);
   run_ticks(10);
   std::vector<uint16_t> volumes;
   host.each_retrace = [&](pc::Machine&, int64_t) {
-    if (volumes.empty() ? sequencer.music_volume != 165 : sequencer.music_volume != volumes.back())
+    if (volumes.empty() ? sequencer.music_volume != sky::kMusicVolume : sequencer.music_volume != volumes.back())
       volumes.push_back(sequencer.music_volume);
   };
   const pc::Nanos start = m().now();
-  EXPECT_EQ(sky::stop_sound(17), 1);
+  EXPECT_EQ(sky::stop_sound(sky::kMusicFadeSteps), 1);
   const double seconds = static_cast<double>(m().now() - start) / pc::kNanosPerSecond;
   EXPECT_EQ(volumes, (std::vector<uint16_t>{156, 146, 136, 127, 117, 107, 98, 88, 78, 68, 59, 49, 39, 30, 20, 10, 0}));
   EXPECT_NEAR(seconds, 18 * 119275.0 / 1193182, 0.01);
   EXPECT_EQ(sequencer.music_active, 0);
   EXPECT_EQ(sequencer.fade_registered, 0);
-  EXPECT_EQ(sky::stop_sound(17), -1) << "no music: at once";
+  EXPECT_EQ(sky::stop_sound(sky::kMusicFadeSteps), -1) << "no music: at once";
 }
 
 TEST_F(SoundTest, EffectsBorrowTheTopVoicesAndGiveThemBack) {
@@ -226,13 +237,13 @@ TEST_F(SoundTest, EffectsBorrowTheTopVoicesAndGiveThemBack) {
   append(music, {0x16, 0x44, 0x2A, 0x88, 0x26});  // voice 6: a note, 8 ticks, off
   append(music, {0x0F, 0xFF, 0x77});
   const auto mb = block(7, 2132, music);
-  ASSERT_EQ(sky::play_music(mb, 0, 165), 1);
+  ASSERT_EQ(sky::play_music(mb, 0, sky::kMusicVolume), 1);
   run_ticks(5);
 
   std::vector<uint8_t> effect = instrument(0);
   append(effect, {0x10, 0x02, 0x2E, 0x60, 0x05, 0x1E, 0x0F, 0xFF, 0x77});  // tempo 1310, a long wait
   const auto eb = block(1, 1310, effect);
-  for (int k = 0; k < 4; ++k) EXPECT_EQ(sky::play_effect(eb, 255, 0), 8 + k);
+  for (int k = 0; k < 4; ++k) EXPECT_EQ(sky::play_effect(eb, sky::kFullVolume, 0), 8 + k);
   EXPECT_EQ(sequencer.channel(8).first_voice, 8);
   EXPECT_EQ(sequencer.channel(9).first_voice, 7);
   EXPECT_EQ(sequencer.channel(10).first_voice, 6);
@@ -268,7 +279,7 @@ TEST_F(SoundTest, AFifthEffectTakesChannelEight) {
   std::vector<uint8_t> effect = instrument(0);
   append(effect, {0x60, 0x05, 0x8D, 0x0F, 0xFF, 0x77});
   const auto eb = block(1, 1421, effect);
-  for (int k = 0; k < 4; ++k) sky::play_effect(eb, 255, 0);
+  for (int k = 0; k < 4; ++k) sky::play_effect(eb, sky::kFullVolume, 0);
   const auto fifth = block(1, 1421, effect);
   EXPECT_EQ(sky::play_effect(fifth, 200, 1), 8);
   EXPECT_EQ(sequencer.channel(8).block.data(), fifth.data());
@@ -278,12 +289,12 @@ TEST_F(SoundTest, AFifthEffectTakesChannelEight) {
 TEST_F(SoundTest, BadBlocksAndMissingChip) {
   std::vector<uint8_t> bad = block(1, 1421, {0x77});
   bad[26] = 'X';  // IMAP tag
-  EXPECT_EQ(sky::play_music(bad, 0, 165), -1);
-  EXPECT_EQ(sky::play_effect(bad, 255, 1), 8) << "an idle channel is still named";
+  EXPECT_EQ(sky::play_music(bad, 0, sky::kMusicVolume), -1);
+  EXPECT_EQ(sky::play_effect(bad, sky::kFullVolume, 1), 8) << "an idle channel is still named";
   EXPECT_EQ(sequencer.effect_voices, 0);
   sky::sound_shutdown();
-  EXPECT_EQ(sky::play_effect(sky::bird_cry, 255, 1), -1);
-  EXPECT_EQ(sky::stop_sound(17), -1);
+  EXPECT_EQ(sky::play_effect(sky::bird_cry, sky::kFullVolume, 1), -1);
+  EXPECT_EQ(sky::stop_sound(sky::kMusicFadeSteps), -1);
 }
 
 // Energy of the left channel at frequency f (Goertzel).
@@ -306,7 +317,7 @@ TEST_F(SoundTest, BirdCryIsATimedToneOnItsNote) {
   m().opl()->render_until(units_now(), sink);
   samples.clear();
   log();
-  sky::play_effect(sky::bird_cry, 255, 1);
+  sky::play_effect(sky::bird_cry, sky::kFullVolume, 1);
   run_for(pc::kNanosPerSecond);
   m().opl()->render_until(units_now(), sink);
   // Keyed on for one beat: 420 ticks of 1421 units.

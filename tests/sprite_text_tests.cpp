@@ -94,7 +94,7 @@ TEST_F(SpriteTest, NegativeXStartsInThePreviousRowsHiddenByte) {
   EXPECT_EQ(m_.vga().plane_byte(0, row), 9);
   EXPECT_EQ(m_.vga().plane_byte(1, row), 9);
   EXPECT_EQ(m_.vga().plane_byte(2, row), 0);
-  EXPECT_EQ(m_.vga().sequencer(2), 0x0F);
+  EXPECT_EQ(m_.vga().sequencer(pc::vga::seq::kMapMask), 0x0F);
 }
 
 TEST_F(SpriteTest, RowsAtTheScreenHeightGoToTheStatusStrip) {

@@ -15,7 +15,7 @@ using List = std::array<int16_t, N>;
 template <int16_t first, int16_t last>
 constexpr List<last - first + 2> run_of() {
   List<last - first + 2> a{};
-  for (int i = 0; i <= last - first; ++i) a[i] = static_cast<int16_t>(first + i);
+  for (int i = 0; i <= last - first; ++i) a[i] = s16(first + i);
   a[last - first + 1] = -1;
   return a;
 }
@@ -173,7 +173,7 @@ int16_t cab_touching(int16_t x, int16_t y, int hot_x, int height, int half_w, in
     const CabState& cab = game.cabs[p];
     if (cab.y <= y + 32 * height && cab.y >= y + 32 * (height - 2 * half_h) - 640 &&
         cab.x <= x + 32 * (hot_x + half_w) - 160 && cab.x >= x + 32 * (hot_x - half_w) - 832)
-      return static_cast<int16_t>(p);
+      return s16(p);
   }
   return kNobody;
 }
@@ -216,7 +216,7 @@ void fill_actor_tables(const LevelData& data, uint16_t cargo_list, uint16_t crea
     const int kind = cargo_kind_from_value(data.word(at));
     if (kind < 0) break;
     CargoSlot& s = game.cargo[n];
-    s.kind = static_cast<uint16_t>(kind);
+    s.kind = wrap16(kind);
     s.home_platform = data.signed_word(at + 2);
     s.route = data.word(at + 4);
     if (kind == cargo_kind::kStone) {
@@ -242,7 +242,7 @@ void fill_actor_tables(const LevelData& data, uint16_t cargo_list, uint16_t crea
         const Platform& p = platform_at(s.platform);
         s.x = s16((p.anchor_x - 16) * 32);
         s.y = s16((p.surface_y - 24) * 32);
-        s.list_ref = static_cast<uint16_t>(w(2));
+        s.list_ref = wrap16(w(2));
         s.behaviour = CreatureState::kTreeStart;
         break;
       }
@@ -351,7 +351,7 @@ int16_t stone_hitting(int slot) {
     const CargoSlot& s = game.cargo[i];
     if (s.kind == cargo_kind::kStone && s.behaviour == CargoState::kFlying && s.vy >= 0 && c.y <= s.y + 256 &&
         c.y >= s.y - 640 && c.x <= s.x + 384 && c.x >= s.x - 832)
-      return static_cast<int16_t>(i);
+      return s16(i);
   }
   return -1;
 }

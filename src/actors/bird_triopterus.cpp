@@ -58,7 +58,7 @@ void bird_launch(CreatureSlot& b) {
   const int y = std::min<int>(target.y + 832, water_level()) - 832;
   b.y = s16(std::max(y, static_cast<int>(kBirdHighest)));
   b.behaviour = CreatureState::kBirdFlying;
-  b.sound_handle = play_effect(bird_flight, 255, 0);
+  b.sound_handle = play_effect(bird_flight, kFullVolume, 0);
 }
 
 void bird_flying(CreatureSlot& b, int slot) {
@@ -110,7 +110,7 @@ AnimList trio_list(const CreatureSlot& t, int animation) {
 
 int16_t first_cab_on(int16_t platform) {
   for (int p = 0; p < players(); ++p)
-    if (game.cabs[p].landed_platform == platform) return static_cast<int16_t>(p);
+    if (game.cabs[p].landed_platform == platform) return s16(p);
   return kNobody;
 }
 
@@ -249,7 +249,7 @@ void run_bird(int slot) {
       b.clock = s16(b.clock - 1);
       if (b.clock == 0) {
         b.clock = kWarningFrames;
-        play_effect(bird_cry, 255, 1);
+        play_effect(bird_cry, kFullVolume, 1);
         b.behaviour = CreatureState::kBirdWarning;
       }
       break;

@@ -27,7 +27,7 @@ void dino_start(CreatureSlot& d) {
 
 void breathing(CreatureSlot& d, int slot) {
   if (step_animation(d.anim_pos, d.anim_clock, kBreathStep)) {
-    if (d.anim_pos == kBlowFrame) play_effect(dino_blow, 255, 1);
+    if (d.anim_pos == kBlowFrame) play_effect(dino_blow, kFullVolume, 1);
     d.sprite = loop_entry(creature_kind_of(d.kind).lists[creature_anim::kBreath][0], d.anim_pos);
   }
   // From 114 pixels left of the corner to the corner, 8 rows above to 13 below.
@@ -55,9 +55,9 @@ void tree_shaken(CreatureSlot& t, const CargoSlot& s) {
   // A word at the cursor that names no fruit drops nothing and keeps the cursor.
   if (kind < 0) return;
   // Centred on the stone's corner, with its x speed and a quarter of its new upward speed.
-  spawn_item(static_cast<uint16_t>(kind), s.x, s.y, s.countdown, s16(sar(-s.vy, 2)));
-  t.list_ref = static_cast<uint16_t>(t.list_ref + 2);
-  play_effect(item_appears, 255, 1);
+  spawn_item(wrap16(kind), s.x, s.y, s.countdown, s16(sar(-s.vy, 2)));
+  t.list_ref = wrap16(t.list_ref + 2);
+  play_effect(item_appears, kFullVolume, 1);
 }
 
 void standing(CreatureSlot& t, int slot) {

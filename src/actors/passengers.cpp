@@ -23,7 +23,7 @@ int16_t floating_row() { return s16(game.water_row - 18); }
 
 int16_t first_cab_on(int16_t platform) {
   for (int p = 0; p < players(); ++p)
-    if (game.cabs[p].landed_platform == platform) return static_cast<int16_t>(p);
+    if (game.cabs[p].landed_platform == platform) return s16(p);
   return kNobody;
 }
 
@@ -41,7 +41,7 @@ void next_leg(CargoSlot& s);
 void enter_appear(CargoSlot& s, int slot) {
   const CargoKind& k = kind_of(s);
   Platform& p = platform_at(s.platform);
-  p.occupant = static_cast<int16_t>(slot);
+  p.occupant = s16(slot);
   s.y = s16((p.surface_y - k.height) * 32);
   s.x = s16((p.appear_x - k.hot_x) * 32);
   reset_animation(s.anim_pos, s.anim_clock);
@@ -115,7 +115,7 @@ void enter_alight(CargoSlot& s) {
   game.score += static_cast<uint32_t>(c.fare) * game.multiplier;
   if (s.bonus_clock != 0 && game.multiplier < game.multiplier_limit[std::min<uint16_t>(game.difficulty, 2)]) {
     spawn_item(item_kind::kMultiplierToken, s16(c.x + 512), s16(c.y + 320), 0, 0);
-    play_effect(item_appears, 255, 1);
+    play_effect(item_appears, kFullVolume, 1);
   }
   s.y = s16((platform_at(s.destination).surface_y - k.height) * 32);
   reset_animation(s.anim_pos, s.anim_clock);
@@ -156,7 +156,7 @@ void next_leg(CargoSlot& s) {
   const int16_t next = data.signed_word(s.route + 4u);
   if (next == -1) {
     if (routes_left() != 0) {
-      set_routes_left(static_cast<uint8_t>(routes_left() - 1));
+      set_routes_left(u8(routes_left() - 1));
       if (routes_left() == 0) {
         // Sets the fade going even when one already runs.
         auto& pl = game.per_level;
@@ -307,7 +307,7 @@ void vanishing(CargoSlot& s) {
   const AnimList list = kind_of(s).lists[anim::kVanish];
   s.sprite = once_entry(list, s.anim_pos);
   if (once_entry(list, s16(s.anim_pos + 1)) == -1) {
-    s.route = static_cast<uint16_t>(s.route + 4);
+    s.route = wrap16(s.route + 4);
     next_leg(s);
   }
 }
@@ -373,7 +373,7 @@ void swimming_to_cab(CargoSlot& s) {
   follow_water(s);
   int16_t player = kNobody;
   for (int p = 0; p < players() && player == kNobody; ++p)
-    if (game.cabs[p].cargo_icon == 0 && game.cabs[p].py == floating_row()) player = static_cast<int16_t>(p);
+    if (game.cabs[p].cargo_icon == 0 && game.cabs[p].py == floating_row()) player = s16(p);
   if (player == kNobody) {
     enter_calling(s, CargoState::kCallingInWater);
     return;
@@ -386,7 +386,7 @@ void sinking(CargoSlot& s) {
   s.vy = s16(s.vy + 39);
   const int16_t y = s16(s.y + sar(s.vy, 6));
   // Read unsigned: a row above the screen also counts as gone.
-  if (static_cast<uint16_t>(y) >= kSinkRow) {
+  if (wrap16(y) >= kSinkRow) {
     s.sprite = kNoSprite;
     s.behaviour = CargoState::kDone;
     return;

@@ -62,7 +62,7 @@ void drop_stone(CargoSlot& s) {
   s.y = s16(c.y + 144);
   s.sprite = kStoneFlying;
   s.behaviour = CargoState::kFlying;
-  play_effect(stone_drop, 255, 1);
+  play_effect(stone_drop, kFullVolume, 1);
 }
 
 void remove(ItemSlot& s) { s.sprite = kNoSprite; }

@@ -23,12 +23,12 @@ void copy_picture_to_page() {
   // A page of the picture layout holds exactly the 64000 pixels.
   const uint32_t bytes = std::min<uint32_t>(video.page_size, kPicturePaletteOffset / 4);
   for (int plane = 0; plane < 4; ++plane) {
-    set_map_mask(static_cast<uint8_t>(1u << plane));
+    set_map_mask(pc::vga::seq::plane_bit(plane));
     for (uint32_t a = 0; a < bytes; ++a) {
       m.poke(kVideoSegment, wrap16(video.drawing_page + a), picture_buffer[a * 4 + plane]);
     }
   }
-  set_map_mask(0x0F);
+  set_map_mask(pc::vga::seq::kAllPlanes);
 }
 
 bool unpack_tile_map_archive() { return codec::unpack_ice(assets::tile_map_archive.bytes(), picture_buffer) == codec::IceResult::kOk; }

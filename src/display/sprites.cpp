@@ -23,7 +23,7 @@ SpriteEntry sprite_entry(uint16_t n) {
   // A number past the directory names nothing.
   if (n >= kSpriteDirectoryRows) return {0, 0, 0};
   const uint8_t* e = &sprite_directory[n * 4u];
-  return {static_cast<uint16_t>(e[0] | e[1] << 8), e[2], e[3]};
+  return {wrap16(e[0] | e[1] << 8), e[2], e[3]};
 }
 
 void set_sprite_width(uint16_t n, uint8_t width) {
@@ -35,13 +35,13 @@ int bank_first(uint16_t n) { return n < 217 ? 0 : n < 298 ? 1 : n < 547 ? 2 : 3;
 void draw_sprite(uint16_t n, int16_t x, int16_t y) {
   auto& m = machine();
   uint16_t target = video.drawing_page;
-  if (y >= static_cast<int16_t>(video.screen_height)) {
+  if (y >= s16(video.screen_height)) {
     target = video.status_base;
-    y = static_cast<int16_t>(y - 192);
+    y = s16(y - 192);
   }
   const int32_t d = static_cast<int32_t>(game.water_row) - y;
   uint16_t column = wrap16(target + y * kRowStride + sar(x, 2));
-  uint8_t mask = static_cast<uint8_t>(1u << (x & 3));
+  uint8_t mask = pc::vga::seq::plane_bit(x & 3);
   const SpriteEntry e = sprite_entry(n);
   const std::span<const uint8_t> bank = sprite_banks[bank_first(n)];
   const int w = e.width, h = e.height;
@@ -55,15 +55,15 @@ void draw_sprite(uint16_t n, int16_t x, int16_t y) {
       // Bytes past the bank read as transparent.
       const uint8_t p = src < bank.size() ? bank[src] : 0;
       if (p == 0) continue;
-      m.poke(kVideoSegment, a, i >= first_tinted ? static_cast<uint8_t>(p | 0x40) : p);
+      m.poke(kVideoSegment, a, i >= first_tinted ? u8(p | 0x40) : p);
     }
-    mask = static_cast<uint8_t>(mask << 1);
-    if (mask > 0x08) {
-      mask = 1;
+    mask = u8(mask << 1);
+    if (mask > pc::vga::seq::plane_bit(3)) {
+      mask = pc::vga::seq::plane_bit(0);
       column = wrap16(column + 1);
     }
   }
-  set_map_mask(0x0F);
+  set_map_mask(pc::vga::seq::kAllPlanes);
 }
 
 void erase_sprite(uint16_t n, int16_t x, int16_t y) {
@@ -73,7 +73,7 @@ void erase_sprite(uint16_t n, int16_t x, int16_t y) {
 }
 
 void draw_tile(uint8_t t, uint16_t column, uint16_t row) {
-  draw_sprite(t, static_cast<int16_t>(16 * column), static_cast<int16_t>(12 * row));
+  draw_sprite(t, s16(16 * column), s16(12 * row));
 }
 
 void draw_tile_map() {

@@ -1,6 +1,7 @@
 #include "display/text.h"
 
 #include "display/sprites.h"
+#include "runtime/runtime.h"
 
 namespace sky {
 
@@ -10,15 +11,15 @@ TextLine draw_text_line(const uint8_t* text, int16_t y) {
     ++text;
     int n = 0;
     while (text[n] != text_code::kEnd && text[n] != text_code::kLine && text[n] != text_code::kHalfLine) ++n;
-    x = static_cast<int16_t>((320 - 16 * n) / 2);
+    x = s16((320 - 16 * n) / 2);
   }
   for (;; ++text) {
     uint8_t b = *text;
     switch (b) {
       case text_code::kLine:
-        return {text + 1, static_cast<int16_t>(y + 16), true};
+        return {text + 1, s16(y + 16), true};
       case text_code::kHalfLine:
-        return {text + 1, static_cast<int16_t>(y + 8), true};
+        return {text + 1, s16(y + 8), true};
       case text_code::kEnd:
         return {text + 1, y, false};
       case 0x8E:
@@ -34,8 +35,8 @@ TextLine draw_text_line(const uint8_t* text, int16_t y) {
         break;
     }
     // A byte without a glyph (say from a damaged file) takes its cell but draws nothing.
-    if (b >= 0x20 && b <= 0x5E) draw_sprite(static_cast<uint16_t>(kFontBase + b), x, y);
-    x = static_cast<int16_t>(x + 16);
+    if (b >= 0x20 && b <= 0x5E) draw_sprite(wrap16(kFontBase + b), x, y);
+    x = s16(x + 16);
   }
 }
 

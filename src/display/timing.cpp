@@ -13,7 +13,7 @@ void wait_frames(uint16_t n) {
 
 void seed_random() {
   const pc::DosTime t = machine().dos().get_time();
-  random_state.s[0] = static_cast<uint16_t>((random_state.s[0] & 0x00FF) | t.seconds << 8);
+  random_state.s[0] = wrap16((random_state.s[0] & 0x00FF) | t.seconds << 8);
 }
 
 uint16_t random(uint16_t n) {
@@ -22,7 +22,7 @@ uint16_t random(uint16_t n) {
   auto add = [](uint16_t a, uint16_t b, unsigned carry_in, unsigned& carry_out) {
     const uint32_t sum = static_cast<uint32_t>(a) + b + carry_in;
     carry_out = sum >> 16;
-    return static_cast<uint16_t>(sum);
+    return wrap16(sum);
   };
   unsigned c1, c2, c3, c4, dropped;
   const uint16_t a = add(n, s[0], 0, c1);
@@ -30,7 +30,7 @@ uint16_t random(uint16_t n) {
   s[2] = add(s[2], s[1], c2, c3);
   s[3] = add(s[3], s[2], c3, c4);
   s[0] = add(a, s[3], c4, dropped);
-  return static_cast<uint16_t>((static_cast<uint32_t>(s[0]) * n) >> 16);
+  return wrap16((static_cast<uint32_t>(s[0]) * n) >> 16);
 }
 
 }  // namespace sky

@@ -5,6 +5,8 @@
 #include <array>
 #include <cstdint>
 
+#include "pc/vga_registers.h"
+
 namespace sky {
 
 struct VideoState {
@@ -16,7 +18,7 @@ struct VideoState {
   uint16_t background_page = 0;
 };
 
-inline constexpr uint16_t kVideoSegment = 0xA000;
+inline constexpr uint16_t kVideoSegment = pc::vga::kMemorySegment;
 inline constexpr int kRowStride = 96;
 inline constexpr int kFadedColours = 217;
 
@@ -49,5 +51,7 @@ void latch_copy(uint16_t source, uint16_t target, uint16_t count, uint16_t rows,
 // VGA register access used by the display operations.
 void write_sequencer(uint8_t index, uint8_t value);
 void set_map_mask(uint8_t mask);
+// The plane that reads of video memory return.
+void set_read_map(uint8_t plane);
 
 }  // namespace sky

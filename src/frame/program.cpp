@@ -9,6 +9,7 @@
 #include "state/game_state.h"
 #include "input/joystick.h"
 #include "levels/level_data.h"
+#include "pc/bios.h"
 #include "input/key_wait.h"
 #include "input/keyboard.h"
 #include "play/round_loop.h"
@@ -26,7 +27,7 @@ constexpr uint16_t kStartupPictureFrames[] = {280, 280, 140, 420};
 uint8_t bios_video_mode() {
   pc::Regs r;
   r.set_ah(0x0F);
-  machine().intr(0x10, r);
+  machine().intr(pc::kVideoServiceVector, r);
   return r.al();
 }
 
@@ -34,12 +35,12 @@ void bios_set_video_mode(uint8_t mode) {
   pc::Regs r;
   r.set_ah(0x00);
   r.set_al(mode);
-  machine().intr(0x10, r);
+  machine().intr(pc::kVideoServiceVector, r);
 }
 
 void install_critical_error_handler() {
   auto& m = machine();
-  m.dos().set_vector(0x24, m.install_code([](pc::Regs& r) { r.set_al(3); }));
+  m.dos().set_vector(pc::kCriticalErrorVector, m.install_code([](pc::Regs& r) { r.set_al(3); }));
 }
 
 // Menu texts on the main menu screen, drawn over its background.
@@ -88,7 +89,7 @@ MenuChoice run_main_menu() {
         draw_main_menu();
         break;
       case scan::kF3:
-        game.difficulty = static_cast<uint16_t>((game.difficulty + 1) % 3);
+        game.difficulty = wrap16((game.difficulty + 1) % 3);
         draw_main_menu();
         break;
       case scan::kF2:
@@ -120,8 +121,8 @@ void show_outcome() {
     static constexpr uint8_t kFailed[] = "\xFE" "BAD LUCK\r\xFE" "YOU FAILED";
     draw_text(kFailed, 72);
     flip_pages();
-    stop_sound(17);
-    play_effect(game_over_jingle, 225, 1);
+    stop_sound(kMusicFadeSteps);
+    play_effect(game_over_jingle, kJingleVolume, 1);
     fade_in();
     wait_key_or_timeout(kOutcomeFrames);
     fade_out();
@@ -179,8 +180,8 @@ void show_startup_pictures() {
 
 void top_level_loop() {
   for (;;) {
-    stop_sound(17);
-    play_music(menu_music, 0, 165);
+    stop_sound(kMusicFadeSteps);
+    play_music(menu_music, 0, kMusicVolume);
     bool quit = false;
     bool play = false;
     while (!play && !quit) {
@@ -208,7 +209,7 @@ void top_level_loop() {
 }
 
 void exit_program() {
-  stop_sound(17);
+  stop_sound(kMusicFadeSteps);
   sound_shutdown();
   bios_set_video_mode(saved_video_mode);
   remove_keyboard_handler();

@@ -79,8 +79,8 @@ Answer title_scene() { return run_blank_scene(kTitleSceneFrames, 192); }
 Answer start_of_game_scene() { return run_blank_scene(kStartSceneFrames, 180); }
 
 Answer ending_scene() {
-  stop_sound(17);
-  play_music(ending_music, 0, 165);
+  stop_sound(kMusicFadeSteps);
+  play_music(ending_music, 0, kMusicVolume);
   return run_blank_scene(kEndingSceneFrames, 180);
 }
 

@@ -32,7 +32,7 @@ constexpr std::array<uint8_t, N> text_bytes(std::initializer_list<std::string_vi
   std::array<uint8_t, N> out{};
   size_t n = 0;
   for (std::string_view p : parts)
-    for (char c : p) out[n++] = static_cast<uint8_t>(c);
+    for (char c : p) out[n++] = u8(c);
   return out;
 }
 
@@ -72,7 +72,7 @@ ScoreText make_score_text(uint32_t score) {
   score = std::min(score, kBestScore);
   ScoreText t{};
   for (int i = kHighScoreScoreSize - 1; i >= 0; --i) {
-    t[static_cast<size_t>(i)] = static_cast<uint8_t>('0' + score % 10);
+    t[static_cast<size_t>(i)] = u8('0' + score % 10);
     score /= 10;
   }
   for (uint8_t& c : t) {
@@ -154,8 +154,8 @@ void enter_high_score() {
     }
     std::copy(text.begin(), text.end(), high_scores.score(p).begin());
 
-    stop_sound(17);
-    play_music(ending_music, 0, 165);
+    stop_sound(kMusicFadeSteps);
+    play_music(ending_music, 0, kMusicVolume);
     remove_keyboard_handler();
     const std::span<uint8_t> field(congratulations_text.data() + kNameFieldOffset, kHighScoreNameSize);
     std::fill(field.begin(), field.end(), ' ');

@@ -12,6 +12,7 @@
 #include "frontend/frontend.h"
 #include "input/joystick.h"
 #include "input/keyboard.h"
+#include "runtime/runtime.h"
 
 namespace sky {
 
@@ -77,7 +78,7 @@ void draw_control_options() {
 }
 
 int16_t next_device(int16_t device) {
-  int16_t d = static_cast<int16_t>(device + 1);
+  int16_t d = s16(device + 1);
   while (d <= 1 && joystick.present[d] == 0) ++d;
   return d > 1 ? -1 : d;
 }

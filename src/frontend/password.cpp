@@ -14,6 +14,7 @@
 #include "input/keyboard.h"
 #include "levels/level_data.h"
 #include "sound/sound.h"
+#include "runtime/runtime.h"
 
 namespace sky {
 
@@ -48,7 +49,7 @@ uint16_t match_password_in(std::span<const uint8_t> list, const std::array<char,
     size_t n = 0;
     bool same = true;
     while (at + n < list.size() && list[at + n] != 0) {
-      same = same && n < typed.size() && static_cast<uint8_t>(typed[n]) == list[at + n];
+      same = same && n < typed.size() && u8(typed[n]) == list[at + n];
       ++n;
     }
     for (size_t i = n; i < typed.size(); ++i) same = same && typed[i] == ' ';
@@ -64,8 +65,8 @@ void show_level_intro() {
   game.water_row = 175;
   uint8_t heading[] = {text_code::kCentre, 'L', 'E', 'V', 'E', 'L', ' ', '0', '0', text_code::kEnd};
   const unsigned number = game.level_index + 1u;
-  heading[7] = static_cast<uint8_t>('0' + number / 10 % 10);
-  heading[8] = static_cast<uint8_t>('0' + number % 10);
+  heading[7] = u8('0' + number / 10 % 10);
+  heading[8] = u8('0' + number % 10);
   draw_text_line(heading, 32);
   const LevelData levels = LevelData::program();
   const uint16_t record = levels.level_record(game.player_count, game.level_index);
@@ -77,8 +78,8 @@ void show_level_intro() {
   const TextLine label = draw_text_line(kLabel, 160);
   if (const uint8_t* password = password_of(game.player_count, game.level_index)) draw_text_line(password, label.y);
   flip_pages();
-  stop_sound(17);
-  play_effect(level_intro_jingle, 225, 1);
+  stop_sound(kMusicFadeSteps);
+  play_effect(level_intro_jingle, kJingleVolume, 1);
   fade_in();
   wait_key();
   game.water_row = saved_row;

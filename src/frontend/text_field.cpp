@@ -5,6 +5,7 @@
 
 #include "display/text.h"
 #include "display/video.h"
+#include "pc/bios.h"
 #include "runtime/runtime.h"
 
 namespace sky {
@@ -13,14 +14,14 @@ namespace {
 bool bios_key_waiting() {
   pc::Regs r;
   r.set_ah(0x01);
-  machine().intr(0x16, r);
+  machine().intr(pc::kKeyboardServiceVector, r);
   return !r.zero;
 }
 
 uint8_t bios_read_char() {
   pc::Regs r;
   r.set_ah(0x00);
-  machine().intr(0x16, r);
+  machine().intr(pc::kKeyboardServiceVector, r);
   return r.al();
 }
 
@@ -36,7 +37,7 @@ void draw_field(std::span<const char> field, int16_t row) {
 }  // namespace
 
 uint8_t edit_text_field(std::span<char> field, const TextFieldRules& rules) {
-  const auto length = static_cast<uint8_t>(field.size());
+  const auto length = u8(field.size());
   std::fill(field.begin(), field.end(), ' ');
   uint8_t cursor = 0;
   uint8_t blink = 0;

@@ -1,16 +1,17 @@
 #include "input/joystick.h"
 
+#include "pc/game_port_registers.h"
 #include "state/game_state.h"
 #include "runtime/runtime.h"
 
 namespace sky {
 
 namespace {
-constexpr uint16_t kGamePort = 0x201;
+using namespace pc::gameport;
 
 void derive(int j) {
   auto one = [](uint16_t c, uint16_t& centre2, int16_t& low, int16_t& high) {
-    centre2 = static_cast<uint16_t>(2 * c);
+    centre2 = wrap16(2 * c);
     low = s16(c - c / 2);
     high = s16(c + c / 2);
   };
@@ -32,20 +33,20 @@ void detect_joysticks() {
   joystick.axis_limit = 0xFFFF;
   joystick.centre2_x = {0, 0};
   joystick.centre2_y = {0, 0};
-  m.out(kGamePort, 0);
+  m.out(kPort, 0);
   m.delay(kDetectWaitNanos);
-  const uint8_t v = m.in(kGamePort);
-  if ((v & 0x03) == 0) {
+  const uint8_t v = m.in(kPort);
+  if ((v & kStickAAxes) == 0) {
     joystick.present[0] = -1;
     game.control_device[0] = 0;
-    joystick.axis_mask |= 0x03;
+    joystick.axis_mask |= kStickAAxes;
     poll_joysticks();
     derive(0);
   }
-  if ((v & 0x0C) == 0) {
+  if ((v & kStickBAxes) == 0) {
     joystick.present[1] = -1;
     game.control_device[1] = 1;
-    joystick.axis_mask |= 0x0C;
+    joystick.axis_mask |= kStickBAxes;
     m.delay(kDetectWaitNanos);
     poll_joysticks();
     derive(1);
@@ -62,20 +63,20 @@ uint16_t poll_joysticks() {
   auto& m = machine();
   const uint16_t flags = m.pushf();
   m.cli();
-  m.out(kGamePort, 0);
+  m.out(kPort, 0);
   uint16_t count = joystick.axis_limit;
   std::array<uint16_t, 4> remaining{};
-  joystick.buttons[0] = static_cast<uint16_t>(~m.in(kGamePort) & 0x30);
-  joystick.buttons[1] = static_cast<uint16_t>(~m.in(kGamePort) & 0xC0);
+  joystick.buttons[0] = wrap16(~m.in(kPort) & kStickAButtons);
+  joystick.buttons[1] = wrap16(~m.in(kPort) & kStickBButtons);
   if (joystick.axis_mask != 0) {
-    uint8_t done = static_cast<uint8_t>(~joystick.axis_mask);
+    uint8_t done = u8(~joystick.axis_mask);
     for (;;) {
-      const uint8_t ended = static_cast<uint8_t>(~(m.in(kGamePort) | done));
+      const uint8_t ended = u8(~(m.in(kPort) | done));
       if (ended != 0) {
         int axis = 0;
         while (axis < 8 && !(ended & (1u << axis))) ++axis;
-        if (axis < 4) remaining[axis] = count;
-        done = static_cast<uint8_t>(done | (1u << axis));
+        if (axis < kAxes) remaining[axis] = count;
+        done = u8(done | (1u << axis));
         if (done == 0xFF) break;
       } else {
         if (--count == 0) break;
@@ -83,11 +84,11 @@ uint16_t poll_joysticks() {
     }
   }
   m.popf(flags);
-  joystick.axis_x[0] = static_cast<uint16_t>(joystick.axis_limit - remaining[0]);
-  joystick.axis_y[0] = static_cast<uint16_t>(joystick.axis_limit - remaining[1]);
-  joystick.axis_x[1] = static_cast<uint16_t>(joystick.axis_limit - remaining[2]);
-  joystick.axis_y[1] = static_cast<uint16_t>(joystick.axis_limit - remaining[3]);
-  return static_cast<uint16_t>(joystick.buttons[0] | joystick.buttons[1]);
+  joystick.axis_x[0] = wrap16(joystick.axis_limit - remaining[0]);
+  joystick.axis_y[0] = wrap16(joystick.axis_limit - remaining[1]);
+  joystick.axis_x[1] = wrap16(joystick.axis_limit - remaining[2]);
+  joystick.axis_y[1] = wrap16(joystick.axis_limit - remaining[3]);
+  return wrap16(joystick.buttons[0] | joystick.buttons[1]);
 }
 
 KeyRead poll_controls() {
@@ -101,8 +102,8 @@ KeyRead poll_controls() {
     if (j < 0) continue;
     using K = ControlState::Kind;
     for (K k : {K::kUp, K::kDown, K::kLeft, K::kRight, K::kFire}) c.at(k, p) = 0;
-    const auto x = static_cast<int16_t>(joystick.axis_x[j]);
-    const auto y = static_cast<int16_t>(joystick.axis_y[j]);
+    const auto x = s16(joystick.axis_x[j]);
+    const auto y = s16(joystick.axis_y[j]);
     if (x <= joystick.x_low[j]) {
       c.at(K::kLeft, p) = 0xFFFF;
     } else if (x >= joystick.x_high[j]) {

@@ -1,5 +1,8 @@
 #include "input/keyboard.h"
 
+#include "pc/bios.h"
+#include "pc/keyboard_registers.h"
+#include "pc/pit_registers.h"
 #include "state/game_state.h"
 #include "runtime/runtime.h"
 
@@ -63,7 +66,7 @@ pc::FarPtr handler_address{};
 
 void empty_bios_buffer() {
   auto& m = machine();
-  m.poke16(0x40, 0x1A, m.peek16(0x40, 0x1C));
+  m.poke16(pc::bda::kSegment, pc::bda::kBufferHead, m.peek16(pc::bda::kSegment, pc::bda::kBufferTail));
 }
 }  // namespace
 
@@ -82,17 +85,17 @@ void install_keyboard_handler() {
   reset_match_states();
   m.cli();
   empty_bios_buffer();
-  saved_keyboard_vector = m.dos().get_vector(9);
+  saved_keyboard_vector = m.dos().get_vector(pc::pic::kKeyboardVector);
   if (handler_address == pc::FarPtr{}) {
     handler_address = m.install_code([](pc::Regs&) { key_interrupt_handler(); });
   }
-  m.dos().set_vector(9, handler_address);
+  m.dos().set_vector(pc::pic::kKeyboardVector, handler_address);
   m.sti();
 }
 
 void remove_keyboard_handler() {
   auto& m = machine();
-  m.dos().set_vector(9, saved_keyboard_vector);
+  m.dos().set_vector(pc::pic::kKeyboardVector, saved_keyboard_vector);
   m.cli();
   empty_bios_buffer();
   m.sti();
@@ -100,7 +103,7 @@ void remove_keyboard_handler() {
 
 void key_interrupt_handler() {
   auto& m = machine();
-  const uint8_t b = m.in(0x60);
+  const uint8_t b = m.in(pc::kbc::kDataPort);
   game.last_scan_code = b;
   const uint8_t p = game.sequence_position;
   int candidates = 0;
@@ -116,7 +119,7 @@ void key_interrupt_handler() {
       const int player = (row.control >> 1) & 1;
       if (game.control_device[player] < 0) {
         uint16_t& word = game.per_level.controls.words[row.control >> 1];
-        word = static_cast<uint16_t>((word & 0xFF00) | row.value);
+        word = wrap16((word & 0xFF00) | row.value);
       }
       complete = true;
       break;
@@ -127,9 +130,9 @@ void key_interrupt_handler() {
     game.sequence_position = 0;
     reset_match_states();
   } else {
-    game.sequence_position = static_cast<uint8_t>(p + 1);
+    game.sequence_position = u8(p + 1);
   }
-  m.out(0x20, 0x20);
+  m.out(pc::pic::kCommandPort, pc::pic::kEndOfInterrupt);
 }
 
 KeyRead read_key() {

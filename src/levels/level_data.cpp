@@ -1,6 +1,7 @@
 #include "levels/level_data.h"
 
 #include "assets/assets.h"
+#include "runtime/runtime.h"
 
 namespace sky {
 
@@ -8,7 +9,7 @@ LevelData LevelData::program() { return LevelData(assets::level_data.bytes()); }
 
 uint16_t LevelData::word(uint32_t offset) const {
   if (offset + 1 >= image_.size()) return 0xFFFF;
-  return static_cast<uint16_t>(image_[offset] | image_[offset + 1] << 8);
+  return wrap16(image_[offset] | image_[offset + 1] << 8);
 }
 
 uint8_t LevelData::byte(uint32_t offset) const { return offset < image_.size() ? image_[offset] : 0xFF; }

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <span>
 
+#include "runtime/runtime.h"
+
 namespace sky {
 
 // Kind values as stored in the cargo, creature and fruit lists.
@@ -24,8 +26,8 @@ inline constexpr uint16_t kNone = 0xFFFF;
 
 inline constexpr uint16_t kLevelRecordBytes = 26;
 
-constexpr int16_t scale_y(int16_t v) { return static_cast<int16_t>(v - (v >> 2)); }
-constexpr int16_t scale_time(int16_t d) { return static_cast<int16_t>(d + (d >> 1)); }
+constexpr int16_t scale_y(int16_t v) { return s16(v - (v >> 2)); }
+constexpr int16_t scale_time(int16_t d) { return s16(d + (d >> 1)); }
 
 // Reads the image; every read outside it gives 0xFFFF (an end mark), so a
 // damaged image ends its lists instead of reading beyond.
@@ -36,7 +38,7 @@ class LevelData {
   static LevelData program();
 
   uint16_t word(uint32_t offset) const;
-  int16_t signed_word(uint32_t offset) const { return static_cast<int16_t>(word(offset)); }
+  int16_t signed_word(uint32_t offset) const { return s16(word(offset)); }
   uint8_t byte(uint32_t offset) const;
   // Number of entries of a level list (1 one player, 2 team mode).
   uint16_t level_count(uint16_t player_count) const;
@@ -54,8 +56,8 @@ class LevelData {
 // Fields of a level record copy (unaligned little-endian words).
 struct LevelRecordView {
   const uint8_t* bytes;
-  uint16_t w(int at) const { return static_cast<uint16_t>(bytes[at] | bytes[at + 1] << 8); }
-  int16_t s(int at) const { return static_cast<int16_t>(w(at)); }
+  uint16_t w(int at) const { return wrap16(bytes[at] | bytes[at + 1] << 8); }
+  int16_t s(int at) const { return s16(w(at)); }
   uint16_t map_offset() const { return w(0); }
   uint16_t platform_list() const { return w(2); }
   uint16_t cargo_list() const { return w(4); }

@@ -2,6 +2,9 @@
 
 #include <cctype>
 
+#include "pc/keyboard_registers.h"
+#include "pc/pit_registers.h"
+
 namespace pc {
 
 namespace {
@@ -39,11 +42,11 @@ void Bios::power_on(int time_of_day_seconds) {
   // Default handlers: every vector points at an empty routine first.
   const FarPtr iret = m_.install_code([](Regs&) {});
   for (int v = 0; v < 256; ++v) m_.set_vector(static_cast<uint8_t>(v), iret);
-  m_.set_vector(0x08, m_.install_code([this](Regs& r) { timer_tick(r); }));
-  m_.set_vector(0x09, m_.install_code([this](Regs& r) { keyboard_irq(r); }));
-  m_.set_vector(0x10, m_.install_code([this](Regs& r) { video_service(r); }));
-  m_.set_vector(0x16, m_.install_code([this](Regs& r) { keyboard_service(r); }));
-  m_.set_vector(0x1A, m_.install_code([this](Regs& r) { time_service(r); }));
+  m_.set_vector(pic::kTimerVector, m_.install_code([this](Regs& r) { timer_tick(r); }));
+  m_.set_vector(pic::kKeyboardVector, m_.install_code([this](Regs& r) { keyboard_irq(r); }));
+  m_.set_vector(kVideoServiceVector, m_.install_code([this](Regs& r) { video_service(r); }));
+  m_.set_vector(kKeyboardServiceVector, m_.install_code([this](Regs& r) { keyboard_service(r); }));
+  m_.set_vector(kTimeServiceVector, m_.install_code([this](Regs& r) { time_service(r); }));
 
   m_.poke16(bda::kSegment, bda::kBufferHead, bda::kBufferStart);
   m_.poke16(bda::kSegment, bda::kBufferTail, bda::kBufferStart);
@@ -52,7 +55,7 @@ void Bios::power_on(int time_of_day_seconds) {
   m_.poke(bda::kSegment, bda::kVideoMode, 0x03);
   // Smallest tick count whose DOS time reads back as the given second.
   const int64_t secs = ((time_of_day_seconds % 86400) + 86400) % 86400;
-  const uint32_t ticks = static_cast<uint32_t>((secs * kTimerHz + 65535) / 65536);
+  const uint32_t ticks = static_cast<uint32_t>((secs * kTimerHz + pit::kFullCount - 1) / pit::kFullCount);
   m_.poke16(bda::kSegment, bda::kTicks, static_cast<uint16_t>(ticks));
   m_.poke16(bda::kSegment, bda::kTicks + 2, static_cast<uint16_t>(ticks >> 16));
 }
@@ -65,7 +68,7 @@ void Bios::timer_tick(Regs&) {
   }
   m_.poke16(bda::kSegment, bda::kTicks, static_cast<uint16_t>(ticks));
   m_.poke16(bda::kSegment, bda::kTicks + 2, static_cast<uint16_t>(ticks >> 16));
-  m_.out(0x20, 0x20);
+  m_.out(pic::kCommandPort, pic::kEndOfInterrupt);
 }
 
 bool Bios::buffer_push(uint16_t word) {
@@ -79,7 +82,7 @@ bool Bios::buffer_push(uint16_t word) {
 }
 
 void Bios::keyboard_irq(Regs&) {
-  const uint8_t b = m_.in(0x60);
+  const uint8_t b = m_.in(kbc::kDataPort);
   uint8_t flags = m_.peek(bda::kSegment, bda::kShiftFlags);
   if (e1_bytes_left_ > 0) {
     --e1_bytes_left_;  // the Pause sequence gives no keystroke here
@@ -117,7 +120,7 @@ void Bios::keyboard_irq(Regs&) {
     }
   }
   m_.poke(bda::kSegment, bda::kShiftFlags, flags);
-  m_.out(0x20, 0x20);
+  m_.out(pic::kCommandPort, pic::kEndOfInterrupt);
 }
 
 void Bios::video_service(Regs& r) {

@@ -23,6 +23,11 @@ inline constexpr uint16_t kMidnight = 0x70;
 
 inline constexpr uint32_t kTicksPerDay = 0x1800B0;
 
+// Software interrupts of the BIOS services.
+inline constexpr uint8_t kVideoServiceVector = 0x10;
+inline constexpr uint8_t kKeyboardServiceVector = 0x16;
+inline constexpr uint8_t kTimeServiceVector = 0x1A;
+
 class Bios {
  public:
   explicit Bios(Machine& m);

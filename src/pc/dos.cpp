@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "pc/bios.h"
+#include "pc/pit_registers.h"
 
 namespace pc {
 
@@ -48,7 +49,7 @@ void Dos::drop_open_files() {
 void Dos::power_on() {
   // Without a handler of the program's, critical errors fail the call: the
   // emulated PC never prompts.
-  m_.set_vector(0x24, m_.install_code([](Regs& r) { r.set_al(3); }));
+  m_.set_vector(kCriticalErrorVector, m_.install_code([](Regs& r) { r.set_al(3); }));
 }
 
 FarPtr Dos::get_vector(uint8_t n) { return m_.vector(n); }
@@ -61,7 +62,7 @@ DosTime Dos::get_time() {
   m_.cli();
   const uint32_t ticks = m_.peek16(bda::kSegment, bda::kTicks) | static_cast<uint32_t>(m_.peek16(bda::kSegment, bda::kTicks + 2)) << 16;
   m_.popf(flags);
-  const uint64_t hundredths = static_cast<uint64_t>(ticks) * 65536 * 100 / kTimerHz;
+  const uint64_t hundredths = static_cast<uint64_t>(ticks) * pit::kFullCount * 100 / kTimerHz;
   const uint64_t secs = hundredths / 100;
   return DosTime{static_cast<uint8_t>(secs / 3600 % 24), static_cast<uint8_t>(secs / 60 % 60), static_cast<uint8_t>(secs % 60),
                  static_cast<uint8_t>(hundredths % 100)};
@@ -89,7 +90,7 @@ bool Dos::critical_error(uint16_t code, bool writing) {
   Regs r;
   r.ax = static_cast<uint16_t>((writing ? 0x01 : 0x00) << 8 | 0x38);  // data area, allow fail/retry/ignore
   r.di = code;
-  m_.call(m_.vector(0x24), r);
+  m_.call(m_.vector(kCriticalErrorVector), r);
   switch (r.al()) {
     case 1:
       return true;  // retry

@@ -26,6 +26,10 @@ struct DosTime {
   uint8_t hours, minutes, seconds, hundredths;
 };
 
+// The handler DOS asks when a device fails: it answers in AL (0 ignore,
+// 1 retry, 2 abort, 3 fail the call).
+inline constexpr uint8_t kCriticalErrorVector = 0x24;
+
 // DOS error codes used here.
 namespace dos_error {
 inline constexpr uint16_t kFileNotFound = 2;

@@ -13,7 +13,7 @@ Nanos GamePort::axis_nanos(double position) {
 
 void GamePort::write(Nanos now) {
   started_ = true;
-  for (int j = 0; j < 2; ++j) {
+  for (int j = 0; j < gameport::kSticks; ++j) {
     ends_[j * 2] = now + axis_nanos(sticks_[j].x);
     ends_[j * 2 + 1] = now + axis_nanos(sticks_[j].y);
   }
@@ -21,15 +21,14 @@ void GamePort::write(Nanos now) {
 
 uint8_t GamePort::read(Nanos now) const {
   uint8_t v = 0xFF;
-  for (int j = 0; j < 2; ++j) {
+  for (int j = 0; j < gameport::kSticks; ++j) {
     const StickState& s = sticks_[j];
     if (!s.connected) continue;  // open inputs: bits stay set
     for (int a = 0; a < 2; ++a) {
-      const int bit = j * 2 + a;
-      if (!started_ || now >= ends_[bit]) v = static_cast<uint8_t>(v & ~(1u << bit));
+      if (!started_ || now >= ends_[j * 2 + a]) v = static_cast<uint8_t>(v & ~gameport::axis_bit(j, a));
     }
     for (int b = 0; b < 2; ++b) {
-      if (s.buttons & (1u << b)) v = static_cast<uint8_t>(v & ~(1u << (4 + j * 2 + b)));
+      if (s.buttons & (1u << b)) v = static_cast<uint8_t>(v & ~gameport::button_bit(j, b));
     }
   }
   return v;

@@ -1,10 +1,11 @@
-// Game port at 0x201: four axis one-shots and four buttons.
+// Game port: four axis one-shots and four buttons (pc/game_port_registers.h).
 #pragma once
 
 #include <array>
 #include <cstdint>
 
 #include "pc/clock.h"
+#include "pc/game_port_registers.h"
 
 namespace pc {
 
@@ -33,8 +34,8 @@ class GamePort {
   static Nanos axis_nanos(double position);
 
  private:
-  std::array<StickState, 2> sticks_{};
-  std::array<Nanos, 4> ends_{};  // end time of each axis one-shot
+  std::array<StickState, gameport::kSticks> sticks_{};
+  std::array<Nanos, gameport::kAxes> ends_{};  // end time of each axis one-shot
   bool started_ = false;
 };
 

@@ -4,6 +4,11 @@
 
 #include "pc/bios.h"
 #include "pc/dos.h"
+#include "pc/game_port_registers.h"
+#include "pc/keyboard_registers.h"
+#include "pc/opl_registers.h"
+#include "pc/pit_registers.h"
+#include "pc/vga_registers.h"
 
 namespace pc {
 
@@ -14,6 +19,9 @@ constexpr Nanos kIdleNanos = 1'000'000;
 constexpr Nanos kPortReadNanos = 1'000;
 // Reads of an unchanged retrace bit after which the reader counts as waiting.
 constexpr int kStatusSpinReads = 8;
+// The VGA's memory window, as linear addresses.
+constexpr uint32_t kVideoBase = static_cast<uint32_t>(vga::kMemorySegment) << 4;
+constexpr uint32_t kVideoEnd = kVideoBase + Vga::kPlaneSize;
 
 // Depth of interrupt handlers running on this thread.
 thread_local int t_interrupt_depth = 0;
@@ -21,9 +29,6 @@ thread_local int t_interrupt_depth = 0;
 thread_local int t_current_irq = -1;
 // This thread is in run_timer (the host's audio thread).
 thread_local bool t_in_run_timer = false;
-
-constexpr uint16_t kVgaFirst = 0x3C0, kVgaLast = 0x3DF;
-constexpr uint16_t kInputStatus1 = 0x3DA;
 }  // namespace
 
 Machine::Machine(MachineConfig config)
@@ -99,15 +104,15 @@ void Machine::poll_point() {
 }
 
 void Machine::deliver_pending() {
-  while (pending_timer_irqs_ > 0 && !in_service_[0]) {
+  while (pending_timer_irqs_ > 0 && !in_service_[pic::kTimerIrq]) {
     --pending_timer_irqs_;
-    run_handler(0x08, 0);
+    run_handler(pic::kTimerVector, pic::kTimerIrq);
   }
-  while (!key_queue_.empty() && !in_service_[1]) {
+  while (!key_queue_.empty() && !in_service_[pic::kKeyboardIrq]) {
     kbc_data_ = key_queue_.front();
     key_queue_.pop_front();
     kbc_full_ = true;
-    run_handler(0x09, 1);
+    run_handler(pic::kKeyboardVector, pic::kKeyboardIrq);
   }
 }
 
@@ -141,7 +146,7 @@ void Machine::end_of_interrupt() {
 }
 
 uint8_t Machine::in(uint16_t port) {
-  if (port == kInputStatus1) {
+  if (port == vga::kInputStatus1Port) {
     // A read takes a microsecond. A program that keeps reading the same state
     // is waiting for the bit to change: time then runs on to the next edge.
     bool retrace = in_retrace();
@@ -161,26 +166,28 @@ uint8_t Machine::in(uint16_t port) {
     poll_point();
     return v;
   }
-  if (port >= kVgaFirst && port <= kVgaLast) return vga_.read_port(port, in_retrace());
+  if (port >= vga::kFirstPort && port <= vga::kLastPort) return vga_.read_port(port, in_retrace());
   switch (port) {
-    case 0x60:
+    case kbc::kDataPort:
       kbc_full_ = false;
       return kbc_data_;
-    case 0x64:
-      return kbc_full_ ? 0x1D : 0x1C;
-    case 0x40:
-    case 0x43: {
+    case kbc::kStatusPort: {
+      const uint8_t idle = kbc::kNotInhibited | kbc::kLastWasCommand | kbc::kSystemFlag;
+      return kbc_full_ ? idle | kbc::kOutputFull : idle;
+    }
+    case pit::kChannel0Port:
+    case pit::kCommandPort: {
       std::unique_lock<std::mutex> lock(irq_lock_, std::defer_lock);
       if (!holds_lock()) lock.lock();
       return pit_.read_port(port);
     }
-    case 0x201: {
+    case gameport::kPort: {
       const uint8_t v = game_port_.read(now_);
       advance_to(now_ + GamePort::kAccessNanos);
       return v;
     }
-    case OplChip::kIndexPort:
-    case OplChip::kDataPort: {
+    case opl::kIndexPort:
+    case opl::kDataPort: {
       if (!opl_) return 0xFF;
       std::unique_lock<std::mutex> lock(irq_lock_, std::defer_lock);
       if (!holds_lock()) lock.lock();
@@ -192,28 +199,28 @@ uint8_t Machine::in(uint16_t port) {
 }
 
 void Machine::out(uint16_t port, uint8_t value) {
-  if (port >= kVgaFirst && port <= kVgaLast) {
+  if (port >= vga::kFirstPort && port <= vga::kLastPort) {
     vga_.write_port(port, value);
     return;
   }
   switch (port) {
-    case 0x20:
-      if (value == 0x20) end_of_interrupt();
+    case pic::kCommandPort:
+      if (value == pic::kEndOfInterrupt) end_of_interrupt();
       break;
-    case 0x40:
-    case 0x43: {
+    case pit::kChannel0Port:
+    case pit::kCommandPort: {
       std::unique_lock<std::mutex> lock(irq_lock_, std::defer_lock);
       if (!holds_lock()) lock.lock();
       sync_timer_to_now();
       pit_.write_port(port, value);
       break;
     }
-    case 0x201:
+    case gameport::kPort:
       game_port_.write(now_);
       advance_to(now_ + GamePort::kAccessNanos);
       break;
-    case OplChip::kIndexPort:
-    case OplChip::kDataPort: {
+    case opl::kIndexPort:
+    case opl::kDataPort: {
       if (!opl_) break;
       std::unique_lock<std::mutex> lock(irq_lock_, std::defer_lock);
       if (!holds_lock()) lock.lock();
@@ -233,7 +240,7 @@ void Machine::outw(uint16_t port, uint16_t value) {
 uint8_t Machine::peek(uint16_t segment, uint16_t offset) {
   const uint32_t a = (static_cast<uint32_t>(segment) << 4) + offset;
   if (a < kLowMemorySize) return low_[a];
-  if (a >= 0xA0000 && a < 0xB0000) return vga_.read_memory(static_cast<uint16_t>(a - 0xA0000));
+  if (a >= kVideoBase && a < kVideoEnd) return vga_.read_memory(static_cast<uint16_t>(a - kVideoBase));
   return 0xFF;
 }
 
@@ -241,8 +248,8 @@ void Machine::poke(uint16_t segment, uint16_t offset, uint8_t value) {
   const uint32_t a = (static_cast<uint32_t>(segment) << 4) + offset;
   if (a < kLowMemorySize) {
     low_[a] = value;
-  } else if (a >= 0xA0000 && a < 0xB0000) {
-    vga_.write_memory(static_cast<uint16_t>(a - 0xA0000), value);
+  } else if (a >= kVideoBase && a < kVideoEnd) {
+    vga_.write_memory(static_cast<uint16_t>(a - kVideoBase), value);
   }
 }
 
@@ -355,14 +362,14 @@ void Machine::run_timer(uint32_t units, const std::function<void(uint32_t)>& ren
       irq = pit_.advance(step);
     }
     units -= step;
-    if (irq && !in_service_[0]) {
+    if (irq && !in_service_[pic::kTimerIrq]) {
       std::lock_guard<std::mutex> lock(irq_lock_);
-      in_service_[0] = true;
+      in_service_[pic::kTimerIrq] = true;
       const int saved_irq = t_current_irq;
-      t_current_irq = 0;
+      t_current_irq = pic::kTimerIrq;
       ++t_interrupt_depth;
       Regs r;
-      call(vector(0x08), r);
+      call(vector(pic::kTimerVector), r);
       --t_interrupt_depth;
       t_current_irq = saved_irq;
     }

@@ -5,25 +5,18 @@
 #include <algorithm>
 
 #include "pc/clock.h"
+#include "pc/opl_registers.h"
 
 namespace pc {
 
 namespace {
 
-constexpr uint8_t kTestRegister = 0x01;
-constexpr uint8_t kWaveformEnable = 0x20;  // register 0x01 bit 5
-constexpr uint8_t kTimer1Preset = 0x02;
-constexpr uint8_t kTimer2Preset = 0x03;
-constexpr uint8_t kTimerControl = 0x04;
-constexpr uint8_t kWaveformFirst = 0xE0;
-constexpr uint8_t kWaveformLast = 0xF5;
+using namespace opl;
+
 constexpr uint32_t kChunkFrames = 1024;
 
 // Timer steps per second: 80 and 320 microseconds.
 constexpr int64_t kTimerStepsPerSecond[2] = {12'500, 3'125};
-
-// Operator offsets that exist (0x00-0x15 without 0x06, 0x07, 0x0E, 0x0F).
-constexpr bool is_operator(uint8_t offset) { return offset <= 0x15 && (offset & 7) < 6; }
 
 class NukedSynth final : public OplSynth {
  public:
@@ -67,12 +60,12 @@ uint8_t OplChip::status(int64_t clock) const {
   const bool f1 = timer_flag(0, clock);
   const bool f2 = timer_flag(1, clock);
   const uint8_t control = regs_[kTimerControl];
-  const bool irq = (f1 && !(control & 0x40)) || (f2 && !(control & 0x20));
-  return static_cast<uint8_t>((irq ? 0x80 : 0) | (f1 ? 0x40 : 0) | (f2 ? 0x20 : 0));
+  const bool irq = (f1 && !(control & kMaskTimer1)) || (f2 && !(control & kMaskTimer2));
+  return static_cast<uint8_t>((irq ? kStatusIrq : 0) | (f1 ? kStatusTimer1 : 0) | (f2 ? kStatusTimer2 : 0));
 }
 
 void OplChip::write_timer_control(uint8_t value, int64_t clock) {
-  if (value & 0x80) {
+  if (value & kResetFlags) {
     // Flag reset; the other bits of this write do nothing.
     for (Timer& tm : timers_) {
       tm.latched = false;
@@ -82,7 +75,7 @@ void OplChip::write_timer_control(uint8_t value, int64_t clock) {
   }
   for (int t = 0; t < 2; ++t) {
     Timer& tm = timers_[t];
-    const bool start = (value >> t) & 1;
+    const bool start = value & (t == 0 ? kStartTimer1 : kStartTimer2);
     if (start && !tm.running) {
       tm.running = true;
       tm.start = tm.from = clock;
@@ -124,25 +117,25 @@ void OplChip::write_data(uint8_t reg, uint8_t value, int64_t clock, int64_t stam
     case kTimerControl:
       write_timer_control(value, clock);
       break;
-    case kTimer1Preset:
-    case kTimer2Preset: {
-      const int t = reg - kTimer1Preset;
+    case kTimer1:
+    case kTimer2: {
+      const int t = reg - kTimer1;
       // A new preset counts from the next overflow; a flag raised so far stays.
       if (timers_[t].running) timers_[t].latched = timer_flag(t, clock);
       timers_[t].preset = value;
       regs_[reg] = value;
       break;
     }
-    case kTestRegister: {
-      const bool was = regs_[reg] & kWaveformEnable;
-      const bool now = value & kWaveformEnable;
+    case kTest: {
+      const bool was = regs_[reg] & kWaveformSelectEnable;
+      const bool now = value & kWaveformSelectEnable;
       regs_[reg] = value;
       queue(reg, value, stamp);
       if (was != now) {
         // The synthesiser's waveforms follow the enable bit.
-        for (int r = kWaveformFirst; r <= kWaveformLast; ++r) {
-          if (is_operator(static_cast<uint8_t>(r - kWaveformFirst))) {
-            queue(static_cast<uint8_t>(r), now ? waveform_[r] & 3 : 0, stamp);
+        for (int r = kWaveform; r <= kLastWaveform; ++r) {
+          if (is_operator(static_cast<uint8_t>(r - kWaveform))) {
+            queue(static_cast<uint8_t>(r), now ? waveform_[r] & kWaveformMask : 0, stamp);
           }
         }
       }
@@ -151,14 +144,14 @@ void OplChip::write_data(uint8_t reg, uint8_t value, int64_t clock, int64_t stam
     default:
       break;
   }
-  if (reg >= kWaveformFirst && reg <= kWaveformLast) {
+  if (reg >= kWaveform && reg <= kLastWaveform) {
     regs_[reg] = value;
     waveform_[reg] = value;
     // Without the enable bit every operator plays a sine.
-    if (regs_[kTestRegister] & kWaveformEnable) queue(reg, value & 3, stamp);
+    if (regs_[kTest] & kWaveformSelectEnable) queue(reg, value & kWaveformMask, stamp);
     return;
   }
-  if (reg != kTimerControl && reg != kTimer1Preset && reg != kTimer2Preset) regs_[reg] = value;
+  if (reg != kTimerControl && reg != kTimer1 && reg != kTimer2) regs_[reg] = value;
   queue(reg, value, stamp);
 }
 

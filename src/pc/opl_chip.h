@@ -1,5 +1,5 @@
-// The FM sound card: an OPL2 behind index/status port 0x388 and data port
-// 0x389, with its two timers, feeding a software synthesiser.
+// The FM sound card: an OPL2 behind its index/status port and data port
+// (pc/opl_registers.h), with its two timers, feeding a software synthesiser.
 //
 // Two clocks meet here. Port accesses carry the time of the access in
 // timer-clock units (kTimerHz): the timers run on it and the data writes are
@@ -34,8 +34,6 @@ class OplChip {
  public:
   // The chip's own output rate: 14.31818 MHz / 288.
   static constexpr uint32_t kNativeRate = 49716;
-  static constexpr uint16_t kIndexPort = 0x388;
-  static constexpr uint16_t kDataPort = 0x389;
 
   struct RegisterWrite {
     int64_t units;  // stamp, timer-clock units since power-on

@@ -3,26 +3,26 @@
 namespace pc {
 
 void Pit::write_port(uint16_t port, uint8_t value) {
-  if (port == 0x43) {
-    if ((value >> 6) != 0) return;  // only channel 0 is wired to anything here
-    const uint8_t access = (value >> 4) & 3;
-    if (access == 0) return;  // counter latch: reads are not used
+  if (port == pit::kCommandPort) {
+    if ((value >> pit::kChannelShift) != 0) return;  // only channel 0 is wired to anything here
+    const uint8_t access = (value >> pit::kAccessShift) & pit::kAccessMask;
+    if (access == pit::kAccessLatch) return;  // counter latch: reads are not used
     access_ = access;
-    mode_ = (value >> 1) & 7;
+    mode_ = (value >> pit::kModeShift) & pit::kModeMask;
     expect_high_ = false;
     return;
   }
-  if (port != 0x40) return;
+  if (port != pit::kChannel0Port) return;
   auto load = [this](uint16_t count) {
     count_ = count;
     remaining_ = period();
     ++reload_writes_;
   };
   switch (access_) {
-    case 1:
+    case pit::kAccessLow:
       load(value);
       break;
-    case 2:
+    case pit::kAccessHigh:
       load(static_cast<uint16_t>(value << 8));
       break;
     default:
@@ -38,7 +38,7 @@ void Pit::write_port(uint16_t port, uint8_t value) {
 }
 
 uint8_t Pit::read_port(uint16_t port) {
-  if (port == 0x40) return static_cast<uint8_t>(remaining_ & 0xFF);
+  if (port == pit::kChannel0Port) return static_cast<uint8_t>(remaining_ & 0xFF);
   return 0xFF;
 }
 

@@ -3,16 +3,18 @@
 
 #include <cstdint>
 
+#include "pc/pit_registers.h"
+
 namespace pc {
 
 class Pit {
  public:
-  // Ports 0x40 (channel 0 data) and 0x43 (mode/command).
+  // Channel 0's data port and the command port.
   void write_port(uint16_t port, uint8_t value);
   uint8_t read_port(uint16_t port);
 
   // Units of the 1,193,182 Hz clock between two interrupts; a count of 0 is 65,536.
-  uint32_t period() const { return count_ == 0 ? 65536u : count_; }
+  uint32_t period() const { return count_ == 0 ? pit::kFullCount : count_; }
   uint32_t units_to_irq() const { return remaining_; }
   // Advances by `units` (at most units_to_irq()); true when the interrupt falls due.
   bool advance(uint32_t units);
@@ -24,9 +26,9 @@ class Pit {
 
  private:
   uint16_t count_ = 0;
-  uint32_t remaining_ = 65536;
-  uint8_t mode_ = 3;
-  uint8_t access_ = 3;  // 1 low byte, 2 high byte, 3 low then high
+  uint32_t remaining_ = pit::kFullCount;
+  uint8_t mode_ = pit::kModeSquareWave;
+  uint8_t access_ = pit::kAccessLowHigh;
   bool expect_high_ = false;
   uint8_t low_byte_ = 0;
   uint64_t reload_writes_ = 0;

@@ -1,23 +1,14 @@
 #include "pc/vga.h"
 
+#include "pc/vga_registers.h"
+
 namespace pc {
 
 namespace {
-constexpr uint16_t kAttrAddress = 0x3C0;
-constexpr uint16_t kAttrRead = 0x3C1;
-constexpr uint16_t kSeqIndex = 0x3C4;
-constexpr uint16_t kSeqData = 0x3C5;
-constexpr uint16_t kDacReadIndex = 0x3C7;
-constexpr uint16_t kDacWriteIndex = 0x3C8;
-constexpr uint16_t kDacData = 0x3C9;
-constexpr uint16_t kGcIndex = 0x3CE;
-constexpr uint16_t kGcData = 0x3CF;
-constexpr uint16_t kCrtcIndex = 0x3D4;
-constexpr uint16_t kCrtcData = 0x3D5;
-constexpr uint16_t kInputStatus1 = 0x3DA;
+using namespace vga;
 
 uint32_t expand6(uint8_t v) {
-  v &= 0x3F;
+  v &= dac::kComponentMask;
   return static_cast<uint32_t>((v << 2) | (v >> 4));
 }
 }  // namespace
@@ -30,66 +21,72 @@ void Vga::set_blank_mode() {
   gc_ = {};
   crtc_ = {};
   attr_ = {};
-  seq_[2] = 0x03;
-  gc_[8] = 0xFF;
+  seq_[seq::kMapMask] = 0x03;
+  gc_[gc::kBitMask] = 0xFF;
 }
 
 void Vga::set_mode_13h(bool keep_memory) {
   graphics_mode_ = true;
-  seq_ = {0x03, 0x01, 0x0F, 0x00, 0x0E, 0, 0, 0};
+  seq_ = {};
+  seq_[seq::kReset] = 0x03;
+  seq_[seq::kClockingMode] = 0x01;
+  seq_[seq::kMapMask] = seq::kAllPlanes;
+  seq_[seq::kMemoryMode] = seq::kChain4 | seq::kOddEvenDisable | seq::kExtendedMemory;
   gc_ = {};
-  gc_[5] = 0x40;
-  gc_[6] = 0x05;
-  gc_[7] = 0x0F;
-  gc_[8] = 0xFF;
+  gc_[gc::kMode] = gc::kShift256;
+  gc_[gc::kMiscellaneous] = gc::kMemoryMapA0000 | gc::kGraphicsMode;
+  gc_[gc::kColourDontCare] = 0x0F;
+  gc_[gc::kBitMask] = 0xFF;
   crtc_ = {};
-  crtc_[0x07] = 0x1F;
-  crtc_[0x09] = 0x41;  // double scan, line compare bit 9 set
-  crtc_[0x13] = 0x28;
-  crtc_[0x14] = 0x40;  // double-word addressing
-  crtc_[0x17] = 0xA3;
-  crtc_[0x18] = 0xFF;
+  crtc_[crtc::kOverflow] = 0x1F;
+  crtc_[crtc::kMaxScanLine] = crtc::kLineCompareBit9 | 1;  // two scan lines a row
+  crtc_[crtc::kOffset] = 0x28;
+  crtc_[crtc::kUnderlineLocation] = crtc::kDoubleWord;
+  crtc_[crtc::kModeControl] = 0xA3;  // byte mode off: word addressing
+  crtc_[crtc::kLineCompare] = 0xFF;
   attr_ = {};
-  for (int i = 0; i < 16; ++i) attr_[i] = static_cast<uint8_t>(i);
-  attr_[0x10] = 0x41;
-  attr_[0x12] = 0x0F;
+  for (int i = 0; i < attr::kPaletteRegisters; ++i) attr_[i] = static_cast<uint8_t>(i);
+  attr_[attr::kModeControl] = attr::kEightBitColour | attr::kGraphicsEnable;
+  attr_[attr::kColourPlaneEnable] = 0x0F;
   latched_start_ = 0;
   attr_data_next_ = false;
   if (!keep_memory) {
     for (auto& p : planes_) p.fill(0);
   }
   // The BIOS loads a default palette; a plain grey ramp stands in for it.
-  for (int c = 0; c < 256; ++c) {
-    uint8_t g = static_cast<uint8_t>((c & 0x3F));
+  for (int c = 0; c < dac::kColours; ++c) {
+    uint8_t g = static_cast<uint8_t>((c & dac::kComponentMask));
     dac_[c * 3] = dac_[c * 3 + 1] = dac_[c * 3 + 2] = g;
   }
 }
 
 uint16_t Vga::line_compare() const {
-  return static_cast<uint16_t>(crtc_[0x18] | ((crtc_[0x07] >> 4) & 1) << 8 | ((crtc_[0x09] >> 6) & 1) << 9);
+  const bool bit8 = crtc_[crtc::kOverflow] & crtc::kLineCompareBit8;
+  const bool bit9 = crtc_[crtc::kMaxScanLine] & crtc::kLineCompareBit9;
+  return static_cast<uint16_t>(crtc_[crtc::kLineCompare] | bit8 << 8 | bit9 << 9);
 }
 
 uint8_t Vga::read_port(uint16_t port, bool in_retrace) {
   switch (port) {
-    case kAttrRead:
-      return attr_[attr_index_ & 0x1F];
-    case kAttrAddress:
+    case kAttrReadPort:
+      return attr_[attr_index_ & attr::kIndexMask];
+    case kAttrAddressPort:
       return attr_index_;
-    case kSeqIndex:
+    case kSeqIndexPort:
       return seq_index_;
-    case kSeqData:
-      return seq_[seq_index_ & 7];
-    case kGcIndex:
+    case kSeqDataPort:
+      return seq_[seq_index_ & (seq::kRegisters - 1)];
+    case kGcIndexPort:
       return gc_index_;
-    case kGcData:
-      return gc_[gc_index_ & 15];
-    case kCrtcIndex:
+    case kGcDataPort:
+      return gc_[gc_index_ & (gc::kRegisters - 1)];
+    case kCrtcIndexPort:
       return crtc_index_;
-    case kCrtcData:
-      return crtc_[crtc_index_ & 0x1F];
-    case kDacWriteIndex:
+    case kCrtcDataPort:
+      return crtc_[crtc_index_ & (crtc::kRegisters - 1)];
+    case kDacWriteIndexPort:
       return dac_write_index_;
-    case kDacData: {
+    case kDacDataPort: {
       uint8_t v = dac_[dac_read_index_ * 3 + dac_read_component_];
       if (++dac_read_component_ == 3) {
         dac_read_component_ = 0;
@@ -97,10 +94,9 @@ uint8_t Vga::read_port(uint16_t port, bool in_retrace) {
       }
       return v;
     }
-    case kInputStatus1:
+    case kInputStatus1Port:
       attr_data_next_ = false;
-      // Bit 3: vertical retrace; bit 0: display disabled (also set in retrace).
-      return in_retrace ? 0x09 : 0x00;
+      return in_retrace ? kVerticalRetrace | kDisplayDisabled : 0x00;
     default:
       return 0xFF;
   }
@@ -108,42 +104,42 @@ uint8_t Vga::read_port(uint16_t port, bool in_retrace) {
 
 void Vga::write_port(uint16_t port, uint8_t value) {
   switch (port) {
-    case kAttrAddress:
+    case kAttrAddressPort:
       if (!attr_data_next_) {
         attr_index_ = value;
       } else {
-        attr_[attr_index_ & 0x1F] = value;
+        attr_[attr_index_ & attr::kIndexMask] = value;
       }
       attr_data_next_ = !attr_data_next_;
       break;
-    case kSeqIndex:
+    case kSeqIndexPort:
       seq_index_ = value;
       break;
-    case kSeqData:
-      seq_[seq_index_ & 7] = value;
+    case kSeqDataPort:
+      seq_[seq_index_ & (seq::kRegisters - 1)] = value;
       break;
-    case kGcIndex:
+    case kGcIndexPort:
       gc_index_ = value;
       break;
-    case kGcData:
-      gc_[gc_index_ & 15] = value;
+    case kGcDataPort:
+      gc_[gc_index_ & (gc::kRegisters - 1)] = value;
       break;
-    case kCrtcIndex:
+    case kCrtcIndexPort:
       crtc_index_ = value;
       break;
-    case kCrtcData:
-      crtc_[crtc_index_ & 0x1F] = value;
+    case kCrtcDataPort:
+      crtc_[crtc_index_ & (crtc::kRegisters - 1)] = value;
       break;
-    case kDacReadIndex:
+    case kDacReadIndexPort:
       dac_read_index_ = value;
       dac_read_component_ = 0;
       break;
-    case kDacWriteIndex:
+    case kDacWriteIndexPort:
       dac_write_index_ = value;
       dac_write_component_ = 0;
       break;
-    case kDacData:
-      dac_[dac_write_index_ * 3 + dac_write_component_] = value & 0x3F;
+    case kDacDataPort:
+      dac_[dac_write_index_ * 3 + dac_write_component_] = value & dac::kComponentMask;
       if (++dac_write_component_ == 3) {
         dac_write_component_ = 0;
         ++dac_write_index_;
@@ -155,30 +151,30 @@ void Vga::write_port(uint16_t port, uint8_t value) {
 }
 
 uint8_t Vga::read_memory(uint16_t offset) {
-  const bool chain4 = (seq_[4] & 0x08) != 0;
+  const bool chain4 = (seq_[seq::kMemoryMode] & seq::kChain4) != 0;
   const uint16_t addr = chain4 ? static_cast<uint16_t>(offset & 0xFFFC) : offset;
   for (int p = 0; p < 4; ++p) latches_[p] = planes_[p][addr];
-  const int plane = chain4 ? (offset & 3) : (gc_[4] & 3);
+  const int plane = chain4 ? (offset & 3) : (gc_[gc::kReadMapSelect] & gc::kReadMapMask);
   return latches_[plane];
 }
 
 void Vga::write_memory(uint16_t offset, uint8_t value) {
-  const bool chain4 = (seq_[4] & 0x08) != 0;
-  uint8_t mask = seq_[2] & 0x0F;
+  const bool chain4 = (seq_[seq::kMemoryMode] & seq::kChain4) != 0;
+  uint8_t mask = seq_[seq::kMapMask] & seq::kAllPlanes;
   uint16_t addr = offset;
   if (chain4) {
-    mask &= static_cast<uint8_t>(1u << (offset & 3));
+    mask &= seq::plane_bit(offset & 3);
     addr = static_cast<uint16_t>(offset & 0xFFFC);
   }
-  const int write_mode = gc_[5] & 3;
+  const int write_mode = gc_[gc::kMode] & gc::kWriteModeMask;
   for (int p = 0; p < 4; ++p) {
     if (!(mask & (1u << p))) continue;
-    if (write_mode == 1) {
+    if (write_mode == gc::kWriteMode1) {
       planes_[p][addr] = latches_[p];
     } else {
       // Write mode 0 (modes 2 and 3 are not used and behave like 0 here),
       // through the bit mask register.
-      const uint8_t bit_mask = gc_[8];
+      const uint8_t bit_mask = gc_[gc::kBitMask];
       planes_[p][addr] = static_cast<uint8_t>((value & bit_mask) | (latches_[p] & ~bit_mask));
     }
   }
@@ -191,13 +187,15 @@ void Vga::scan_out(uint32_t* pixels) const {
     for (int i = 0; i < kWidth * kHeight; ++i) pixels[i] = 0xFF000000u;
     return;
   }
-  std::array<uint32_t, 256> colour{};
-  for (int c = 0; c < 256; ++c) {
+  std::array<uint32_t, dac::kColours> colour{};
+  for (int c = 0; c < dac::kColours; ++c) {
     colour[c] = 0xFF000000u | expand6(dac_[c * 3]) << 16 | expand6(dac_[c * 3 + 1]) << 8 | expand6(dac_[c * 3 + 2]);
   }
-  const int shift = (crtc_[0x14] & 0x40) ? 2 : ((crtc_[0x17] & 0x40) ? 0 : 1);
-  const uint16_t row_advance = static_cast<uint16_t>(crtc_[0x13] * 2);
-  const int scan_per_row = (crtc_[0x09] & 0x1F) + 1;
+  const int shift = (crtc_[crtc::kUnderlineLocation] & crtc::kDoubleWord) ? 2
+                    : (crtc_[crtc::kModeControl] & crtc::kByteMode)   ? 0
+                                                                        : 1;
+  const uint16_t row_advance = static_cast<uint16_t>(crtc_[crtc::kOffset] * 2);
+  const int scan_per_row = (crtc_[crtc::kMaxScanLine] & crtc::kScanLinesMask) + 1;
   const int compare = line_compare();
   // 400 scan lines; after the line compare the address counter restarts at 0.
   uint16_t row_counter = latched_start_;

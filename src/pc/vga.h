@@ -5,6 +5,8 @@
 #include <array>
 #include <cstdint>
 
+#include "pc/vga_registers.h"
+
 namespace pc {
 
 class Vga {
@@ -25,7 +27,7 @@ class Vga {
   uint8_t read_port(uint16_t port, bool in_retrace);
   void write_port(uint16_t port, uint8_t value);
 
-  // CPU access to the 64 KiB window at segment 0xA000.
+  // CPU access to the 64 KiB window at vga::kMemorySegment.
   uint8_t read_memory(uint16_t offset);
   void write_memory(uint16_t offset, uint8_t value);
 
@@ -38,10 +40,10 @@ class Vga {
   // Direct views for tests and tools.
   uint8_t plane_byte(int plane, uint16_t offset) const { return planes_[plane][offset]; }
   void set_plane_byte(int plane, uint16_t offset, uint8_t v) { planes_[plane][offset] = v; }
-  uint8_t crtc(int index) const { return crtc_[index & 0x1F]; }
-  uint8_t sequencer(int index) const { return seq_[index & 7]; }
-  uint8_t graphics(int index) const { return gc_[index & 15]; }
-  uint8_t attribute(int index) const { return attr_[index & 31]; }
+  uint8_t crtc(int index) const { return crtc_[index & (vga::crtc::kRegisters - 1)]; }
+  uint8_t sequencer(int index) const { return seq_[index & (vga::seq::kRegisters - 1)]; }
+  uint8_t graphics(int index) const { return gc_[index & (vga::gc::kRegisters - 1)]; }
+  uint8_t attribute(int index) const { return attr_[index & vga::attr::kIndexMask]; }
   uint8_t latch(int plane) const { return latches_[plane & 3]; }
   // The index registers, as the last index port writes left them.
   uint8_t sequencer_index() const { return seq_index_; }
@@ -49,7 +51,9 @@ class Vga {
   uint8_t crtc_index() const { return crtc_index_; }
   uint8_t attribute_index() const { return attr_index_; }
   uint8_t dac(int colour, int component) const { return dac_[colour * 3 + component]; }
-  uint16_t start_address() const { return static_cast<uint16_t>(crtc_[0x0C] << 8 | crtc_[0x0D]); }
+  uint16_t start_address() const {
+    return static_cast<uint16_t>(crtc_[vga::crtc::kStartAddressHigh] << 8 | crtc_[vga::crtc::kStartAddressLow]);
+  }
   uint16_t latched_start_address() const { return latched_start_; }
   uint16_t line_compare() const;
   bool attribute_flip_flop_data() const { return attr_data_next_; }
@@ -58,11 +62,11 @@ class Vga {
  private:
   std::array<std::array<uint8_t, kPlaneSize>, 4> planes_{};
   std::array<uint8_t, 4> latches_{};
-  std::array<uint8_t, 8> seq_{};
-  std::array<uint8_t, 16> gc_{};
-  std::array<uint8_t, 32> crtc_{};
-  std::array<uint8_t, 32> attr_{};
-  std::array<uint8_t, 768> dac_{};
+  std::array<uint8_t, vga::seq::kRegisters> seq_{};
+  std::array<uint8_t, vga::gc::kRegisters> gc_{};
+  std::array<uint8_t, vga::crtc::kRegisters> crtc_{};
+  std::array<uint8_t, vga::attr::kRegisters> attr_{};
+  std::array<uint8_t, vga::dac::kColours * 3> dac_{};
   uint8_t seq_index_ = 0;
   uint8_t gc_index_ = 0;
   uint8_t crtc_index_ = 0;

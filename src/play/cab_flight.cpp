@@ -25,16 +25,15 @@ constexpr struct {
   int dx, dy;
 } kProbe[10] = {{0, 0}, {12, 0}, {20, 0}, {0, 19}, {12, 19}, {20, 19}, {0, 6}, {20, 6}, {0, 12}, {20, 12}};
 
-int16_t limit(int v, int lo, int hi) { return static_cast<int16_t>(v < lo ? lo : v > hi ? hi : v); }
+int16_t limit(int v, int lo, int hi) { return s16(v < lo ? lo : v > hi ? hi : v); }
 
-void spend_fuel(int n) { game.fuel = static_cast<int16_t>(game.fuel - n); }
+void spend_fuel(int n) { game.fuel = s16(game.fuel - n); }
 }  // namespace
 
 bool background_solid(int x, int y) {
   if (x < 0 || x >= 320 || y < 0 || y >= 192) return false;
   auto& m = machine();
-  m.out(0x3CE, 4);
-  m.out(0x3CF, static_cast<uint8_t>(x & 3));
+  set_read_map(u8(x & 3));
   return m.peek(kVideoSegment, wrap16(video.background_page + y * kRowStride + (x >> 2))) >= 128;
 }
 
@@ -61,15 +60,15 @@ void fly_cab(int player) {
   if (flying) {
     const uint8_t wind = level_wind();
     if (in_air && (wind == 1 || wind == 2)) {
-      cab.vx = static_cast<int16_t>(cab.vx + (wind == 1 ? -kWindSideways : kWindSideways));
-      cab.vy = static_cast<int16_t>(cab.vy + kWindDown);
+      cab.vx = s16(cab.vx + (wind == 1 ? -kWindSideways : kWindSideways));
+      cab.vy = s16(cab.vy + kWindDown);
     }
     if (c.at(K::kLeft, player)) {
-      cab.vx = static_cast<int16_t>(cab.vx - kHorizontalThrust);
-      cab.thrust = static_cast<uint16_t>(cab.thrust + 63);
+      cab.vx = s16(cab.vx - kHorizontalThrust);
+      cab.thrust = wrap16(cab.thrust + 63);
     } else if (c.at(K::kRight, player)) {
-      cab.vx = static_cast<int16_t>(cab.vx + kHorizontalThrust);
-      cab.thrust = static_cast<uint16_t>(cab.thrust + 63);
+      cab.vx = s16(cab.vx + kHorizontalThrust);
+      cab.thrust = wrap16(cab.thrust + 63);
     }
     cab.vx = limit(cab.vx, -kSpeedLimit, kSpeedLimit);
     int target = cab.x + sar(cab.vx, 6);
@@ -78,42 +77,42 @@ void fly_cab(int player) {
       cab.vx = 0;
     }
     if ((target >> 5) == cab.px) {
-      cab.x = static_cast<int16_t>(target);
+      cab.x = s16(target);
     } else {
       const bool left = target < cab.x;
       if (!box_solid(player, left ? -1 : 1, 0)) {
-        cab.x = static_cast<int16_t>(target);
+        cab.x = s16(target);
       } else {
-        cab.x = static_cast<int16_t>(left ? cab.px * 32 + 32 : cab.px * 32);
-        cab.vx = static_cast<int16_t>(sar(-cab.vx, 1));
-        cab.impact = static_cast<uint16_t>(std::abs(2 * cab.vx));
+        cab.x = s16(left ? cab.px * 32 + 32 : cab.px * 32);
+        cab.vx = s16(sar(-cab.vx, 1));
+        cab.impact = wrap16(std::abs(2 * cab.vx));
       }
     }
-    cab.px = static_cast<int16_t>(sar(cab.x, 5));
+    cab.px = s16(sar(cab.x, 5));
   }
 
   auto climb_test = [&] {
     if (c.at(K::kUp, player)) {
       spend_fuel(3);
-      cab.vy = static_cast<int16_t>(cab.vy - kVerticalThrust);
-      cab.thrust = static_cast<uint16_t>(cab.thrust + 90);
+      cab.vy = s16(cab.vy - kVerticalThrust);
+      cab.thrust = wrap16(cab.thrust + 90);
       cab.landed_platform = -1;
     }
   };
   if (in_water) {
     spend_fuel(2);
     if (cab.vy > 0) {
-      cab.vy = static_cast<int16_t>(cab.vy - kSinkingLift);
+      cab.vy = s16(cab.vy - kSinkingLift);
     } else {
-      cab.vy = static_cast<int16_t>(cab.vy - kRisingLift);
+      cab.vy = s16(cab.vy - kRisingLift);
       cab.landed_platform = -1;
     }
   } else if (in_air && flying) {
-    cab.vy = static_cast<int16_t>(cab.vy + kGravity);
+    cab.vy = s16(cab.vy + kGravity);
     spend_fuel(2);
     if (c.at(K::kDown, player)) {
-      cab.vy = static_cast<int16_t>(cab.vy + kVerticalThrust);
-      cab.thrust = static_cast<uint16_t>(cab.thrust + 90);
+      cab.vy = s16(cab.vy + kVerticalThrust);
+      cab.thrust = wrap16(cab.thrust + 90);
     } else {
       climb_test();
     }
@@ -133,21 +132,21 @@ void fly_cab(int player) {
     target = game.water_row * 32 - 576;
   }
   if ((target >> 5) == cab.py) {
-    cab.y = static_cast<int16_t>(target);
+    cab.y = s16(target);
   } else {
     const bool up = target < cab.y;
     if (!box_solid(player, 0, up ? -1 : 1)) {
-      cab.y = static_cast<int16_t>(target);
+      cab.y = s16(target);
     } else {
-      cab.y = static_cast<int16_t>(up ? cab.py * 32 + 32 : cab.py * 32);
-      cab.vy = static_cast<int16_t>(sar(-cab.vy, 1));
-      cab.impact = static_cast<uint16_t>(std::max<int>(cab.impact, std::abs(2 * cab.vy)));
+      cab.y = s16(up ? cab.py * 32 + 32 : cab.py * 32);
+      cab.vy = s16(sar(-cab.vy, 1));
+      cab.impact = wrap16(std::max<int>(cab.impact, std::abs(2 * cab.vy)));
       if (cab.vy < 0 && cab.impact < game.crash_speed[game.difficulty]) {
         const int bottom = (cab.y >> 5) + 20;
         for (int i = 0; i < kMaxPlatforms && game.platforms[i].x_left >= 0; ++i) {
           const Platform& p = game.platforms[i];
           if (p.surface_y == bottom && p.x_left <= cab.px + 16 && cab.px + 16 <= p.x_right) {
-            cab.landed_platform = static_cast<int16_t>(i);
+            cab.landed_platform = s16(i);
             cab.vx = 0;
             cab.vy = 0;
             break;
@@ -156,7 +155,7 @@ void fly_cab(int player) {
       }
     }
   }
-  cab.py = static_cast<int16_t>(sar(cab.y, 5));
+  cab.py = s16(sar(cab.y, 5));
   if (cab.impact >= game.crash_speed[game.difficulty] && game.per_level.fade_step >= 0) start_fade_out();
 }
 

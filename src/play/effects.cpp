@@ -29,7 +29,7 @@ constexpr const char* kWaveFrames[3] = {
     "44433334444444444333333333333333333333333333333333322222222221112222222222223333"
     "44444444444333333334443333444333333333333333322222222221112222222222223333444444"};
 
-uint16_t rain_drops() { return static_cast<uint16_t>(std::min<int>(game.water_row + 2, kRainDrops)); }
+uint16_t rain_drops() { return wrap16(std::min<int>(game.water_row + 2, kRainDrops)); }
 
 }  // namespace
 
@@ -39,7 +39,7 @@ void water_step() {
   auto& pl = game.per_level;
   if (pl.row_redraw_pending) {
     pl.row_redraw_pending = 0;
-    restore_rect(0, static_cast<int16_t>(game.prev_water_row), 320, 1);
+    restore_rect(0, s16(game.prev_water_row), 320, 1);
     return;
   }
   game.prev_water_row = game.water_row;
@@ -47,65 +47,64 @@ void water_step() {
   pl.rise_toggle ^= 1;
   int16_t water = level.water_level();
   if (pl.rise_toggle == 0) {
-    water = static_cast<int16_t>(water + level.water_speed());
+    water = s16(water + level.water_speed());
     if (water < 0) water = 0;
-    game.level[level_field::kWaterLevel] = static_cast<uint8_t>(water);
-    game.level[level_field::kWaterLevel + 1] = static_cast<uint8_t>(static_cast<uint16_t>(water) >> 8);
+    game.level[level_field::kWaterLevel] = u8(water);
+    game.level[level_field::kWaterLevel + 1] = u8(wrap16(water) >> 8);
   }
-  game.water_row = static_cast<uint16_t>(water >> 5);
+  game.water_row = wrap16(water >> 5);
   if (game.water_row == game.prev_water_row) return;
   // The old surface row is underwater from now on, on the background page.
   auto& m = machine();
   const uint16_t row = wrap16(video.background_page + game.prev_water_row * kRowStride);
   for (uint8_t plane = 0; plane < 4; ++plane) {
-    set_map_mask(static_cast<uint8_t>(1u << plane));
-    m.out(0x3CE, 4);
-    m.out(0x3CF, plane);
+    set_map_mask(pc::vga::seq::plane_bit(plane));
+    set_read_map(plane);
     for (uint16_t b = 0; b < 80; ++b) {
       const uint16_t a = wrap16(row + b);
-      m.poke(kVideoSegment, a, static_cast<uint8_t>(m.peek(kVideoSegment, a) | 0x40));
+      m.poke(kVideoSegment, a, u8(m.peek(kVideoSegment, a) | 0x40));
     }
   }
-  set_map_mask(0x0F);
+  set_map_mask(pc::vga::seq::kAllPlanes);
   pl.row_redraw_pending = 1;
-  restore_rect(0, static_cast<int16_t>(game.prev_water_row), 320, 1);
+  restore_rect(0, s16(game.prev_water_row), 320, 1);
 }
 
 void draw_wave_line() {
   auto& pl = game.per_level;
-  pl.surface_timer = static_cast<uint8_t>(pl.surface_timer - 1);
-  if (static_cast<int8_t>(pl.surface_timer) < 0) {
+  pl.surface_timer = u8(pl.surface_timer - 1);
+  if (s8(pl.surface_timer) < 0) {
     pl.surface_timer = 6;
-    pl.surface_frame = pl.surface_frame == 0 ? 2 : static_cast<uint16_t>(pl.surface_frame - 1);
+    pl.surface_frame = pl.surface_frame == 0 ? 2 : wrap16(pl.surface_frame - 1);
   }
-  game.water_row_offset = static_cast<uint16_t>(game.water_row * kRowStride);
+  game.water_row_offset = wrap16(game.water_row * kRowStride);
   auto& m = machine();
   const char* pattern = kWaveFrames[pl.surface_frame % 3];
   const uint16_t row = wrap16(video.drawing_page + game.water_row_offset);
   for (uint8_t plane = 0; plane < 4; ++plane) {
-    set_map_mask(static_cast<uint8_t>(1u << plane));
+    set_map_mask(pc::vga::seq::plane_bit(plane));
     for (uint16_t b = 0; b < 80; ++b) {
-      m.poke(kVideoSegment, wrap16(row + b), static_cast<uint8_t>(kWaveBaseColour + (pattern[b * 4 + plane] - '0')));
+      m.poke(kVideoSegment, wrap16(row + b), u8(kWaveBaseColour + (pattern[b * 4 + plane] - '0')));
     }
   }
-  set_map_mask(0x0F);
+  set_map_mask(pc::vga::seq::kAllPlanes);
 }
 
 void place_drop(int i) {
   RainDrop& d = game.rain[i];
-  const uint16_t r = random(static_cast<uint16_t>(320 + game.water_row));
+  const uint16_t r = random(wrap16(320 + game.water_row));
   uint16_t row = 0, x = r;
   if (r >= 320) {
-    row = static_cast<uint16_t>(r - 320);
+    row = wrap16(r - 320);
     x = level_wind() == 1 ? 319 : 0;
   }
-  d.drop_offset = static_cast<uint16_t>(row * kRowStride + (x >> 2));
+  d.drop_offset = wrap16(row * kRowStride + (x >> 2));
   d.drop_plane = x & 3;
 }
 
 void move_rain() {
   const uint8_t wind = level_wind();
-  const uint16_t bound = static_cast<uint16_t>(game.water_row * kRowStride);
+  const uint16_t bound = wrap16(game.water_row * kRowStride);
   for (int i = rain_drops() - 1; i >= 0; --i) {
     RainDrop& d = game.rain[i];
     d.drop_prev_offset = d.drop_offset;
@@ -124,7 +123,7 @@ void move_rain() {
       place_drop(i);
     } else {
       d.drop_offset = offset;
-      d.drop_plane = static_cast<uint16_t>(plane);
+      d.drop_plane = wrap16(plane);
     }
   }
 }
@@ -141,10 +140,10 @@ void draw_rain() {
   const uint16_t n = rain_drops();
   for (uint16_t i = 0; i < n; ++i) {
     const RainDrop& d = game.rain[i];
-    set_map_mask(static_cast<uint8_t>(1u << (d.drop_plane & 3)));
+    set_map_mask(pc::vga::seq::plane_bit(d.drop_plane & 3));
     m.poke(kVideoSegment, wrap16(video.drawing_page + d.drop_offset), kRainColour);
   }
-  set_map_mask(0x0F);
+  set_map_mask(pc::vga::seq::kAllPlanes);
 }
 
 void reset_rain() {

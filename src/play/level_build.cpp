@@ -7,6 +7,7 @@
 #include "state/game_state.h"
 #include "levels/level_data.h"
 #include "play/effects.h"
+#include "runtime/runtime.h"
 
 namespace sky {
 
@@ -14,10 +15,10 @@ namespace {
 constexpr int16_t kWaterLimit = 6112;  // row 191
 
 void place_cab(CabState& cab, int16_t start_x, int16_t start_y, uint16_t sprite) {
-  cab.x = static_cast<int16_t>(start_x - 512);
-  cab.px = cab.shown_px = static_cast<int16_t>(cab.x >> 5);
-  cab.y = static_cast<int16_t>(scale_y(start_y) - 320);
-  cab.py = cab.shown_py = static_cast<int16_t>(cab.y >> 5);
+  cab.x = s16(start_x - 512);
+  cab.px = cab.shown_px = s16(cab.x >> 5);
+  cab.y = s16(scale_y(start_y) - 320);
+  cab.py = cab.shown_py = s16(cab.y >> 5);
   cab.landed_platform = -1;
   cab.anim_phase = -1;
   cab.sprite = sprite;
@@ -41,11 +42,11 @@ void build_level() {
   game.per_level.fare_meter_reset = 255;
 
   // The water surface, limited as an unsigned value to row 191.
-  uint16_t water = static_cast<uint16_t>(scale_y(level.water_level()));
+  uint16_t water = wrap16(scale_y(level.water_level()));
   if (water > kWaterLimit) water = kWaterLimit;
-  game.level[level_field::kWaterLevel] = static_cast<uint8_t>(water);
-  game.level[level_field::kWaterLevel + 1] = static_cast<uint8_t>(water >> 8);
-  game.water_row = game.prev_water_row = static_cast<uint16_t>(water >> 5);
+  game.level[level_field::kWaterLevel] = u8(water);
+  game.level[level_field::kWaterLevel + 1] = u8(water >> 8);
+  game.water_row = game.prev_water_row = wrap16(water >> 5);
 
   uint32_t at = level.platform_list();
   for (int i = 0; i <= kMaxPlatforms; ++i, at += 16) {

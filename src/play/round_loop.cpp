@@ -35,10 +35,10 @@ void draw_cab(int player) {
   CabState& cab = game.cabs[player];
   const uint16_t first = player == 0 ? 218 : 224;
   const int t = cab.thrust > 90 ? 90 : cab.thrust;
-  cab.anim_phase = static_cast<int16_t>(cab.anim_phase - t);
+  cab.anim_phase = s16(cab.anim_phase - t);
   if (cab.anim_phase < 0) {
-    cab.anim_phase = static_cast<int16_t>(cab.anim_phase + 200);
-    cab.sprite = cab.sprite >= first + 5 ? first : static_cast<uint16_t>(cab.sprite + 1);
+    cab.anim_phase = s16(cab.anim_phase + 200);
+    cab.sprite = cab.sprite >= first + 5 ? first : wrap16(cab.sprite + 1);
   }
   if (cab_visible(cab.px, cab.py)) draw_sprite(cab.sprite, cab.px, cab.py);
 }
@@ -47,7 +47,7 @@ void draw_cab(int player) {
 void erase_actor(DrawnHistory& h, int16_t sprite) {
   const int16_t taken = h.sprite;
   h.sprite = sprite;
-  if (taken != kNoSprite) erase_sprite(static_cast<uint16_t>(taken), h.old_px, h.old_py);
+  if (taken != kNoSprite) erase_sprite(wrap16(taken), h.old_px, h.old_py);
 }
 
 void erase_actors() {
@@ -56,11 +56,11 @@ void erase_actors() {
     const int16_t taken = s.drawn.sprite;
     s.drawn.sprite = s.sprite;
     if (taken == kNoSprite || s.drawn.old_py >= 192) continue;
-    erase_sprite(static_cast<uint16_t>(taken), s.drawn.old_px, s.drawn.old_py);
+    erase_sprite(wrap16(taken), s.drawn.old_px, s.drawn.old_py);
     const int16_t bubble = s.drawn_bubble;
     s.drawn_bubble = s.bubble_sprite;
     if (bubble != kNoSprite)
-      erase_sprite(static_cast<uint16_t>(bubble), s16(s.drawn.old_px + 11), s16(s.drawn.old_py - 13));
+      erase_sprite(wrap16(bubble), s16(s.drawn.old_px + 11), s16(s.drawn.old_py - 13));
   }
   for (int i = 0; i < kCreatureSlots && game.creatures[i].kind != kNoKind; ++i)
     erase_actor(game.creatures[i].drawn, game.creatures[i].sprite);
@@ -75,7 +75,7 @@ void draw_actor(DrawnHistory& h, int16_t sprite, int16_t x, int16_t y, bool top_
   h.old_py = h.py;
   h.px = s16(sar(x, 5));
   h.py = s16(sar(y, 5));
-  if ((!top_test || h.py > -11) && h.py < 192) draw_sprite(static_cast<uint16_t>(sprite), h.px, h.py);
+  if ((!top_test || h.py > -11) && h.py < 192) draw_sprite(wrap16(sprite), h.px, h.py);
 }
 
 void draw_creatures(bool behind) {
@@ -104,7 +104,7 @@ void draw_actors_after_cabs() {
   for (int i = 0; i < kCargoSlots && game.cargo[i].kind != kNoKind; ++i) {
     const CargoSlot& s = game.cargo[i];
     if (s.sprite != kNoSprite && s.bubble_sprite != kNoSprite)
-      draw_sprite(static_cast<uint16_t>(s.bubble_sprite), s16(s.drawn.px + 11), s16(s.drawn.py - 13));
+      draw_sprite(wrap16(s.bubble_sprite), s16(s.drawn.px + 11), s16(s.drawn.py - 13));
   }
 }
 
@@ -115,8 +115,8 @@ bool round_frame() {
   auto& pl = game.per_level;
   if (pl.brightness < 0) return false;
   if (pl.brightness <= 256) {
-    set_palette_level(static_cast<uint16_t>(pl.brightness));
-    pl.brightness = static_cast<int16_t>(pl.brightness + pl.fade_step);
+    set_palette_level(wrap16(pl.brightness));
+    pl.brightness = s16(pl.brightness + pl.fade_step);
   } else {
     wait_vsync();
   }
@@ -184,23 +184,23 @@ void start_level() {
 void run_game() {
   game.level_index = match_password();
   start_of_game_scene();
-  stop_sound(17);
+  stop_sound(kMusicFadeSteps);
   game.lives = 3;
   game.multiplier = 1;
   game.score = 0;
   blank_palette();
   for (;;) {
     start_level();
-    play_music(level_music, 0, 165);
+    play_music(level_music, 0, kMusicVolume);
     while (round_frame()) {
     }
-    stop_sound(17);
+    stop_sound(kMusicFadeSteps);
     if (game.per_level.level_done & 0x80) {
       ++game.level_index;
       if (game.level_index >= game.level_count[game.player_count - 1]) return;
       continue;
     }
-    game.lives = static_cast<uint8_t>(game.lives - 1);
+    game.lives = u8(game.lives - 1);
     if (game.lives == 0 || (game.lives & 0x80)) return;
     game.multiplier = 1;
   }

@@ -33,21 +33,21 @@ void digits_of(uint32_t v, int n, uint8_t* out) {
     }
     out[0] = h;
     uint32_t div = 10000;
-    for (int i = 1; i < 6; ++i, div /= 10) out[i] = static_cast<uint8_t>(v / div % 10);
+    for (int i = 1; i < 6; ++i, div /= 10) out[i] = u8(v / div % 10);
     return;
   }
   uint32_t div = n == 4 ? 1000 : 10;
-  for (int i = 0; i < n; ++i, div /= 10) out[i] = static_cast<uint8_t>(v / div % 10);
+  for (int i = 0; i < n; ++i, div /= 10) out[i] = u8(v / div % 10);
 }
 
 // Fuel bar pixels, straight into the strip (both pages show it).
 void fuel_column(uint16_t column, uint8_t colour) {
   auto& m = machine();
-  const uint16_t x = static_cast<uint16_t>(kFuelX + column);
-  set_map_mask(static_cast<uint8_t>(1u << (x & 3)));
+  const uint16_t x = wrap16(kFuelX + column);
+  set_map_mask(pc::vga::seq::plane_bit(x & 3));
   for (int r = 0; r < kFuelRows; ++r)
     m.poke(kVideoSegment, wrap16(video.status_base + (kFuelFirstRow + r) * kRowStride + (x >> 2)), colour);
-  set_map_mask(0x0F);
+  set_map_mask(pc::vga::seq::kAllPlanes);
 }
 
 uint8_t routes_left() { return game.level[level_field::kRoutesLeft]; }
@@ -60,10 +60,8 @@ void draw_number(uint32_t value, uint32_t shown, int digits, uint16_t x) {
   auto& pl = game.per_level;
   pl.status_cursor_x = x;
   for (int i = 0; i < digits; ++i) {
-    if (a[i] != b[i])
-      draw_sprite(static_cast<uint16_t>(kDigitSprite + a[i]), static_cast<int16_t>(pl.status_cursor_x),
-                  static_cast<int16_t>(pl.status_row));
-    pl.status_cursor_x = static_cast<uint16_t>(pl.status_cursor_x + 6);
+    if (a[i] != b[i]) draw_sprite(wrap16(kDigitSprite + a[i]), s16(pl.status_cursor_x), s16(pl.status_row));
+    pl.status_cursor_x = wrap16(pl.status_cursor_x + 6);
   }
 }
 
@@ -75,8 +73,8 @@ void draw_status_frame() {
 
 void force_status_redraw() {
   auto& pl = game.per_level;
-  pl.lives_shown = static_cast<uint8_t>((game.lives + 11) % 100);
-  pl.multiplier_shown = static_cast<uint8_t>((game.multiplier + 11) % 100);
+  pl.lives_shown = u8((game.lives + 11) % 100);
+  pl.multiplier_shown = u8((game.multiplier + 11) % 100);
   pl.routes_shown = 99;
   pl.fare_shown = 9999;
   pl.score_shown = game.score + 111111;
@@ -104,7 +102,7 @@ void update_status() {
       start_fade_out();
       return;
     }
-    const uint16_t length = static_cast<uint16_t>(game.fuel / kFuelPerPixel);
+    const uint16_t length = wrap16(game.fuel / kFuelPerPixel);
     if (length < pl.fuel_bar_shown) {
       fuel_column(length, 0);
     } else {
@@ -126,16 +124,16 @@ void update_status() {
     draw_number(routes_left(), pl.routes_shown, 2, pl.routes_x);
     pl.routes_shown = routes_left();
   }
-  if (static_cast<int16_t>(p1.cargo_icon) != p1.icon_shown) {
-    p1.icon_shown = static_cast<int16_t>(p1.cargo_icon);
-    draw_sprite(static_cast<uint16_t>(178 + p1.cargo_icon), static_cast<int16_t>(pl.icon_x), kStripRow);
-    draw_sprite(static_cast<uint16_t>(183 + p1.destination_label), static_cast<int16_t>(pl.label_x), kStripRow);
+  if (s16(p1.cargo_icon) != p1.icon_shown) {
+    p1.icon_shown = s16(p1.cargo_icon);
+    draw_sprite(wrap16(178 + p1.cargo_icon), s16(pl.icon_x), kStripRow);
+    draw_sprite(wrap16(183 + p1.destination_label), s16(pl.label_x), kStripRow);
     return fuel();
   }
-  if (game.player_count == 2 && static_cast<int16_t>(p2.cargo_icon) != p2.icon_shown) {
-    p2.icon_shown = static_cast<int16_t>(p2.cargo_icon);
-    draw_sprite(static_cast<uint16_t>(191 + p2.cargo_icon), static_cast<int16_t>(pl.icon2_x), kStripRow);
-    draw_sprite(static_cast<uint16_t>(196 + p2.destination_label), static_cast<int16_t>(pl.label2_x), kStripRow);
+  if (game.player_count == 2 && s16(p2.cargo_icon) != p2.icon_shown) {
+    p2.icon_shown = s16(p2.cargo_icon);
+    draw_sprite(wrap16(191 + p2.cargo_icon), s16(pl.icon2_x), kStripRow);
+    draw_sprite(wrap16(196 + p2.destination_label), s16(pl.label2_x), kStripRow);
     return fuel();
   }
   bool have_fare = true;

@@ -17,7 +17,9 @@ void bind_machine(pc::Machine* m);
 // leaves through `exit_path`. Returns the process exit status; HostStop passes through.
 int run_program(pc::Machine& m, void (*entry)(), void (*exit_path)());
 
-// 16-bit helpers: the program's numbers wrap as on the processor.
+// Narrowing helpers: the program's numbers wrap to their width as on the processor.
+constexpr uint8_t u8(int64_t v) { return static_cast<uint8_t>(v); }
+constexpr int8_t s8(int64_t v) { return static_cast<int8_t>(static_cast<uint8_t>(v)); }
 constexpr uint16_t wrap16(int64_t v) { return static_cast<uint16_t>(v); }
 constexpr int16_t s16(int64_t v) { return static_cast<int16_t>(static_cast<uint16_t>(v)); }
 // Arithmetic shift right of a signed value.

@@ -4,6 +4,8 @@
 #include <array>
 #include <cstdint>
 
+#include "pc/opl_registers.h"
+
 namespace sky {
 
 struct VoiceState {
@@ -14,10 +16,10 @@ struct VoiceState {
   uint16_t note_word = 0;
 };
 
-inline constexpr int kVoices = 9;
-inline constexpr uint8_t kModulatorOffset[kVoices] = {0x00, 0x01, 0x02, 0x08, 0x09, 0x0A, 0x10, 0x11, 0x12};
-inline constexpr uint16_t kOplIndexPort = 0x388;
-inline constexpr uint16_t kOplDataPort = 0x389;
+// One voice a chip channel.
+inline constexpr int kVoices = pc::opl::kChannels;
+// A note word holds the key-on/block byte high and the frequency byte low.
+inline constexpr uint16_t kKeyOnWordBit = pc::opl::kKeyOn << 8;
 inline constexpr uint32_t kSequencerStartPeriod = 6211;
 
 struct OplDriver {

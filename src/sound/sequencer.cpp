@@ -1,8 +1,10 @@
 #include "sound/sequencer.h"
 
 #include "sound/opl_driver.h"
+#include "sound/sound.h"
 #include "codec/sound_block.h"
 #include "sound/timer_service.h"
+#include "runtime/runtime.h"
 
 namespace sky {
 
@@ -39,7 +41,8 @@ void music_step() {
       case Kind::kKeyOff:
         if (v < kVoices) {
           if (is_lent) {
-            opl.saved_music_voices[v].note_word = static_cast<uint16_t>(opl.saved_music_voices[v].note_word & ~0x2000);
+            uint16_t& word = opl.saved_music_voices[v].note_word;
+            word = wrap16(word & ~kKeyOnWordBit);
           } else {
             key_off(v);
           }
@@ -70,7 +73,7 @@ void effect_step(uint16_t c) {
   auto& s = sequencer;
   SoundChannel& ch = s.channel(c);
   for (;;) {
-    const codec::TrackEvent e = codec::decode_event(ch.block, ch.position, static_cast<uint8_t>(ch.first_voice), true);
+    const codec::TrackEvent e = codec::decode_event(ch.block, ch.position, u8(ch.first_voice), true);
     const uint8_t v = e.voice;
     switch (e.kind) {
       case Kind::kWait:
@@ -98,7 +101,7 @@ void effect_step(uint16_t c) {
           s.tick_period = e.value;
           timer_set_period(opl.tick_handle, e.value);
         } else {
-          ch.tempo_factor = static_cast<uint16_t>((static_cast<uint32_t>(e.value) * 256) / s.tick_period);
+          ch.tempo_factor = wrap16((static_cast<uint32_t>(e.value) * 256) / s.tick_period);
         }
         break;
       case Kind::kEnd:
@@ -140,7 +143,7 @@ int16_t load_channel(uint16_t channel, std::span<const uint8_t> block, uint16_t 
   if (repeats == 0) {
     ch.flags |= channel_flag::kRepeatForever;
   } else {
-    ch.repeats_left = static_cast<int16_t>(repeats);
+    ch.repeats_left = s16(repeats);
   }
   return 1;
 }
@@ -148,7 +151,7 @@ int16_t load_channel(uint16_t channel, std::span<const uint8_t> block, uint16_t 
 int16_t start_channel(uint16_t channel, uint16_t volume) {
   auto& s = sequencer;
   if (!chip_running()) return -1;
-  if (volume > 255) volume = 255;
+  if (volume > kFullVolume) volume = kFullVolume;
   if (channel < kFirstEffectChannel || channel > kMusicChannel) return -1;
   SoundChannel& ch = s.channel(channel);
   if (!(ch.flags & channel_flag::kLoaded) || (ch.flags & channel_flag::kPlaying)) return -1;
@@ -156,19 +159,19 @@ int16_t start_channel(uint16_t channel, uint16_t volume) {
   s.busy = 1;
   ch.volume = volume;
   if (channel != kMusicChannel) {
-    s.effect_voices = static_cast<uint16_t>(s.effect_voices + ch.voice_count);
+    s.effect_voices = wrap16(s.effect_voices + ch.voice_count);
     if (s.effect_voices > kVoices) {
-      s.effect_voices = static_cast<uint16_t>(s.effect_voices - ch.voice_count);
+      s.effect_voices = wrap16(s.effect_voices - ch.voice_count);
       s.busy = was_busy;
       return -1;
     }
-    ch.first_voice = static_cast<uint16_t>(kVoices - s.effect_voices);
+    ch.first_voice = wrap16(kVoices - s.effect_voices);
   }
   const uint16_t saved_acting = s.acting_channel;
   s.acting_channel = channel;
   const uint16_t m = music_voices();
   for (uint16_t v = ch.first_voice; v < ch.first_voice + ch.voice_count && v < kVoices; ++v) {
-    const auto vv = static_cast<uint8_t>(v);
+    const auto vv = u8(v);
     if (v < m) {
       VoiceState& saved = opl.saved_music_voices[v];
       saved.instrument = opl.voices[v].instrument;
@@ -201,14 +204,14 @@ void stop_effect_channel(uint16_t c) {
   const uint16_t saved_acting = s.acting_channel;
   s.acting_channel = c;
   const uint16_t k = ch.voice_count;
-  for (uint16_t v = ch.first_voice; v < ch.first_voice + k; ++v) key_off(static_cast<uint8_t>(v));
-  const uint16_t lo = static_cast<uint16_t>(kVoices - s.effect_voices);
-  const uint16_t hi = static_cast<uint16_t>(lo + k);
-  s.effect_voices = static_cast<uint16_t>(s.effect_voices - k);
+  for (uint16_t v = ch.first_voice; v < ch.first_voice + k; ++v) key_off(u8(v));
+  const uint16_t lo = wrap16(kVoices - s.effect_voices);
+  const uint16_t hi = wrap16(lo + k);
+  s.effect_voices = wrap16(s.effect_voices - k);
   for (uint16_t other = kFirstEffectChannel; other <= kLastEffectChannel; ++other) {
     SoundChannel& o = s.channel(other);
     if (other != c && (o.flags & channel_flag::kLoaded) && o.first_voice < ch.first_voice)
-      o.first_voice = static_cast<uint16_t>(o.first_voice + k);
+      o.first_voice = wrap16(o.first_voice + k);
   }
   if (ch.first_voice > lo) {
     // The effects below move up into the freed voices, notes and all.
@@ -221,7 +224,7 @@ void stop_effect_channel(uint16_t c) {
       to.note_word = from.note_word;
       to.owner = from.owner;
       s.acting_channel = to.owner;
-      const auto vv = static_cast<uint8_t>(v);
+      const auto vv = u8(v);
       key_off(vv);
       load_instrument(vv, to.instrument.data());
       note_on(vv, to.note_word);
@@ -229,7 +232,7 @@ void stop_effect_channel(uint16_t c) {
   }
   const uint16_t m = music_voices();
   for (uint16_t v = lo; v < hi; ++v) {
-    const auto vv = static_cast<uint8_t>(v);
+    const auto vv = u8(v);
     if (v < m) {
       // Back to the music, with what it gave the voice meanwhile.
       VoiceState& voice = opl.voices[v];
@@ -260,7 +263,7 @@ int16_t set_music_volume(uint16_t volume) {
   s.acting_channel = kMusicChannel;
   s.music_volume = volume;
   const uint16_t m = music_voices();
-  for (uint16_t v = 0; v < m && v < kVoices; ++v) set_voice_volume(static_cast<uint8_t>(v), volume);
+  for (uint16_t v = 0; v < m && v < kVoices; ++v) set_voice_volume(u8(v), volume);
   s.acting_channel = saved_acting;
   s.busy = was_busy;
   return 1;
@@ -292,7 +295,7 @@ void music_fade_tick() {
   if (s.fade_done <= s.fade_total) {
     const int32_t from = s.fade_from, to = s.fade_to;
     const int32_t level = from + (to - from) * static_cast<int32_t>(s.fade_done) / static_cast<int32_t>(s.fade_total);
-    set_music_volume(static_cast<uint16_t>(level));
+    set_music_volume(wrap16(level));
   } else {
     timer_remove_client(s.fade_handle);
     s.fade_registered = 0;

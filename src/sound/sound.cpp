@@ -53,7 +53,7 @@ int16_t sound_init(uint16_t devices) {
   }
   sound_system.initialized = true;
   if ((devices & 1) && fm_start()) sound_system.devices |= 1;
-  return static_cast<int16_t>(sound_system.devices);
+  return s16(sound_system.devices);
 }
 
 void sound_shutdown() {
@@ -68,7 +68,7 @@ void sound_shutdown() {
 
 int16_t play_music(SoundBlockRef block, uint16_t fade_in_steps, uint16_t volume) {
   if (!chip_running()) return -1;
-  volume = std::min<uint16_t>(volume, 255);
+  volume = std::min(volume, kFullVolume);
   InterruptsOff off;
   stop_music_fade();
   if (load_channel(kMusicChannel, block, 0) < 0) return -1;
@@ -85,7 +85,7 @@ int16_t play_music(SoundBlockRef block, uint16_t fade_in_steps, uint16_t volume)
 }
 
 int16_t stop_sound(uint16_t fade_steps) {
-  for (uint16_t c = kFirstEffectChannel; c <= kLastEffectChannel; ++c) stop_effect(static_cast<int16_t>(c));
+  for (uint16_t c = kFirstEffectChannel; c <= kLastEffectChannel; ++c) stop_effect(s16(c));
   {
     InterruptsOff off;
     if (!sequencer.music_active) return -1;
@@ -115,7 +115,7 @@ int16_t stop_sound(uint16_t fade_steps) {
 
 int16_t play_effect(SoundBlockRef block, uint16_t volume, uint16_t repeats) {
   if (!chip_running()) return -1;
-  volume = std::min<uint16_t>(volume, 255);
+  volume = std::min(volume, kFullVolume);
   InterruptsOff off;
   uint16_t c = kFirstEffectChannel;
   while (c <= kLastEffectChannel && channel_playing(c)) ++c;
@@ -126,16 +126,16 @@ int16_t play_effect(SoundBlockRef block, uint16_t volume, uint16_t repeats) {
     if (channel_playing(c)) return -1;
   }
   stop_effect_channel(c);
-  if (load_channel(c, block, repeats) < 0) return replacing ? -1 : static_cast<int16_t>(c);
+  if (load_channel(c, block, repeats) < 0) return replacing ? -1 : s16(c);
   sequencer.channel(c).volume = volume;
-  if (start_channel(c, volume) < 0) return replacing ? -1 : static_cast<int16_t>(c);
-  return static_cast<int16_t>(c);
+  if (start_channel(c, volume) < 0) return replacing ? -1 : s16(c);
+  return s16(c);
 }
 
 void stop_effect(int16_t channel) {
   if (channel < kFirstEffectChannel || channel > kLastEffectChannel) return;
   InterruptsOff off;
-  stop_effect_channel(static_cast<uint16_t>(channel));
+  stop_effect_channel(wrap16(channel));
 }
 
 const SoundBlockRef menu_music = assets::menu_music.bytes(), level_music = assets::level_music.bytes(),

@@ -9,6 +9,12 @@ namespace sky {
 // A SoundBlock in the program's constant data.
 using SoundBlockRef = std::span<const uint8_t>;
 
+// Volumes and fades the game gives the sound calls.
+inline constexpr uint16_t kFullVolume = 255;  // louder volumes are taken as this
+inline constexpr uint16_t kMusicVolume = 165;
+inline constexpr uint16_t kJingleVolume = 225;
+inline constexpr uint16_t kMusicFadeSteps = 17;  // stop_sound's fade-out of the music
+
 // Puts the sound system back to its state at program load.
 void reset_sound_system();
 int16_t sound_init(uint16_t devices);

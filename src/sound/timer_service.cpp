@@ -2,13 +2,22 @@
 
 #include <algorithm>
 
+#include "pc/pit_registers.h"
 #include "runtime/runtime.h"
 
 namespace sky {
 
 namespace {
-constexpr uint32_t kStandardPeriod = 65536;
+constexpr uint32_t kStandardPeriod = pc::pit::kFullCount;
+constexpr uint8_t kChannel0SquareWave = pc::pit::command(0, pc::pit::kAccessLowHigh, pc::pit::kModeSquareWave);
 pc::FarPtr handler_address{};
+
+void program_channel0(uint16_t count) {
+  auto& m = machine();
+  m.out(pc::pit::kCommandPort, kChannel0SquareWave);
+  m.out(pc::pit::kChannel0Port, u8(count));
+  m.out(pc::pit::kChannel0Port, u8(count >> 8));
+}
 
 // Slot 0: the handler that was installed before, called as the hardware would.
 void call_previous_handler() {
@@ -35,7 +44,7 @@ void timer_install() {
   if (t.installed) return;
   t.installed = 1;
   auto& m = machine();
-  t.saved_vector = m.dos().get_vector(8);
+  t.saved_vector = m.dos().get_vector(pc::pic::kTimerVector);
   t.clients[0] = TimerClient{kStandardPeriod, static_cast<int32_t>(kStandardPeriod), 0, call_previous_handler};
   t.elapsed = t.next_period = kStandardPeriod;
   t.slot_of_handle.fill(kFreeHandle);
@@ -45,7 +54,7 @@ void timer_install() {
   if (handler_address == pc::FarPtr{}) handler_address = m.install_code([](pc::Regs&) { timer_interrupt(); });
   const uint16_t flags = m.pushf();
   m.cli();
-  m.dos().set_vector(8, handler_address);
+  m.dos().set_vector(pc::pic::kTimerVector, handler_address);
   m.popf(flags);
 }
 
@@ -68,12 +77,10 @@ void timer_interrupt() {
     }
   }
   auto& m = machine();
-  m.out(0x20, 0x20);
-  const auto count = static_cast<uint16_t>(t.next_period);
+  m.out(pc::pic::kCommandPort, pc::pic::kEndOfInterrupt);
+  const auto count = wrap16(t.next_period);
   if (count != t.programmed_count) {
-    m.out(0x43, 0x36);
-    m.out(0x40, static_cast<uint8_t>(count));
-    m.out(0x40, static_cast<uint8_t>(count >> 8));
+    program_channel0(count);
     t.programmed_count = count;
   }
 }
@@ -82,7 +89,7 @@ uint16_t timer_add_client(TimerCallback callback, uint32_t period) {
   auto& t = timer_service;
   auto& m = machine();
   const uint16_t flags = m.pushf();
-  const uint16_t s = static_cast<uint16_t>(t.last_slot + 1);
+  const uint16_t s = wrap16(t.last_slot + 1);
   t.clients[s] = TimerClient{period, static_cast<int32_t>(period), 0, callback};
   if (period < t.next_period) {
     m.cli();
@@ -108,7 +115,7 @@ void timer_remove_client(uint16_t handle) {
     return;
   }
   const uint16_t last = t.last_slot;
-  t.last_slot = static_cast<uint16_t>(t.last_slot - 1);
+  t.last_slot = wrap16(t.last_slot - 1);
   if (s != last) {
     t.clients[s] = t.clients[last];
     const uint16_t moved = t.handle_of_slot[last];
@@ -138,10 +145,8 @@ void timer_remove() {
   auto& m = machine();
   const uint16_t flags = m.pushf();
   m.cli();
-  m.dos().set_vector(8, t.saved_vector);
-  m.out(0x43, 0x36);
-  m.out(0x40, 0);
-  m.out(0x40, 0);
+  m.dos().set_vector(pc::pic::kTimerVector, t.saved_vector);
+  program_channel0(0);  // the standard period
   t.programmed_count = 0;
   m.popf(flags);
 }
