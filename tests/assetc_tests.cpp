@@ -213,6 +213,7 @@ TEST_F(SourceDir, TeamOnlyLevelsSitEverySixthFromTwelve) {
     std::vector<std::string> says;  // in the error, or in the note
   };
   const Case cases[] = {
+      // clang-format off
       {"too few one-player levels", 8, {12}, {}, "", false,
        {"tAA.txt (TEAM AA)", "until 11 one-player levels", "(there are 8)"}},
       {"just enough for the first", 11, {12}, {11}, "", false, {}},
@@ -226,6 +227,7 @@ TEST_F(SourceDir, TeamOnlyLevelsSitEverySixthFromTwelve) {
       {"one-player level not moved along", 11, {12}, {}, "one 12\npassword LAST\nteam 12\nteam_password LAST\n", true,
        {"x.txt", "team position 12", "belongs at 13"}},
   };
+      // clang-format on
   for (const Case& c : cases) {
     fs::remove_all(dir_);
     fs::create_directories(dir_);

@@ -207,11 +207,15 @@ TEST(HighScoreText, BuiltInTableAndTexts) {
   EXPECT_EQ(t.bytes[106], 0xFF);
 
   const std::string congratulations(sky::congratulations_text.begin(), sky::congratulations_text.end());
+  // clang-format off
   EXPECT_EQ(congratulations, std::string("\xFE" "CONGRATULATIONS\r\xFE" "YOU ARE ONE OF THE\r\xFE" "FIVE BEST CABBIES\r\r"
                                          "ENTER YOUR NAME:\r            ", 86) + '\0');
+  // clang-format on
 
   const sky::TopFiveText top = sky::top_five_text(t);
+  // clang-format off
   EXPECT_EQ(std::string(top.begin(), top.begin() + 11), "\xFE" "TOP FIVE\r\xFD");
+  // clang-format on
   EXPECT_TRUE(std::equal(t.bytes.begin(), t.bytes.end(), top.begin() + 11));
   EXPECT_EQ(top.back(), 0x00);
 }
@@ -259,6 +263,7 @@ TEST_F(HighScores, QualifyingScoreAsksForANameStoresItAndSaves) {
   const std::vector<Entry> start = {
       {"CAPTAIN ZOOM", 20000}, {"WANDA WINGS", 10000}, {"OLD RUSTY", 5000}, {"LUCKY LOU", 2500}, {"ROOKIE", 1000}};
   const Case cases[] = {
+      // clang-format off
       // Equal to entry 3: above it; the old entry 5 drops out.
       {start, 5000, "ZED",
        {{"CAPTAIN ZOOM", 20000}, {"WANDA WINGS", 10000}, {"ZED", 5000}, {"OLD RUSTY", 5000}, {"LUCKY LOU", 2500}}},
@@ -274,6 +279,7 @@ TEST_F(HighScores, QualifyingScoreAsksForANameStoresItAndSaves) {
       {{{"A", 9}, {"B", 8}, {"C", 7}, {"D", 6}, {"E", 0}}, 0, "Z",
        {{"A", 9}, {"B", 8}, {"C", 7}, {"D", 6}, {"Z", 0}}},
   };
+      // clang-format on
   for (const Case& c : cases) {
     SCOPED_TRACE("score " + std::to_string(c.score) + " name '" + c.typed + "'");
     high_scores = table_of(c.before);
@@ -346,8 +352,10 @@ TEST_F(HighScores, NameFieldIsTintedAndTheScreensLookRight) {
 }
 
 TEST_F(HighScores, TableAnswersQuitOnlyForQ) {
+  // clang-format off
   high_scores = table_of({{"CAPTAIN ZOOM", 20000}, {"SHOT TAKER", 12345}, {"WANDA WINGS", 10000}, {"OLD RUSTY", 5000},
                           {"LUCKY LOU", 2500}});
+  // clang-format on
   const int64_t f0 = m().frames();
   shot_frame_ = f0 + 200;
   shot_name_ = "top_five.png";

@@ -433,10 +433,12 @@ TEST(IceUnpack, BlockWithoutMagicLeavesTargetUntouched) {
     const char* name;
     std::vector<uint8_t> block;
   } cases[] = {
+      // clang-format off
       {"last magic byte", [&] { auto b = good; b[3] = '?'; return b; }()},
       {"lower case", [&] { auto b = good; b[0] = 'i'; return b; }()},
       {"empty", {}},
       {"magic alone", {'I', 'C', 'E', '!'}},
+      // clang-format on
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

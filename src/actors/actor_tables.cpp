@@ -92,6 +92,7 @@ constexpr auto kDinoBreath = run_of<275, 284>();
 constexpr auto kTreeStanding = tree_standing();
 
 // hot_x, height, box, lists, frame_time, fare_start, fare_min, swim_time, icon, other_form.
+// clang-format off
 const CargoKind kCargoKinds[cargo_kind::kCount] = {
     {8, 10, 4, 4, {kManStand, kManWave, kManWalkLeft, kManWalkRight, kManAppear, kManVanish}, 7, 1100, 300, 0, 1,
      cargo_kind::kManSwimming},
@@ -107,6 +108,7 @@ const CargoKind kCargoKinds[cargo_kind::kCount] = {
      cargo_kind::kGirl},
     {8, 11, 3, 2, {}, 7, 0, 0, 0, 4, cargo_kind::kStone},
 };
+// clang-format on
 
 const CreatureKind kCreatureKinds[creature_kind::kCount] = {
     {16, 11, 8, 8, {{kBirdLeft, kBirdRight}}, 2500},

@@ -20,6 +20,7 @@ constexpr KeyBinding row2(uint8_t a, uint8_t b, uint8_t control, uint8_t value) 
 }
 
 constexpr std::array<KeyBinding, kKeyBindingRows + 1> kInitialBindings{{
+    // clang-format off
     row2(0xE0, 0x2A, kSpare + kP1, kOn),   // extra shift code sent with cursor keys
     row2(0xE0, 0xAA, kSpare + kP1, kOn),   // its release
     row2(0xE0, 0x48, kUp + kP1, kOn),      // cursor Up
@@ -55,6 +56,7 @@ constexpr std::array<KeyBinding, kKeyBindingRows + 1> kInitialBindings{{
     row1(0x9D, kFire + kP2, kOff),
     row2(0xE0, 0x9C, kFire + kP2, kOff),
     {{kEnd, kEnd, kEnd}, 0, 0, 0xFF},
+    // clang-format on
 }};
 
 void reset_match_states() {
