@@ -6,9 +6,9 @@
 #include <sstream>
 #include <string>
 
-#include "state/game_state.h"
 #include "frame/program.h"
 #include "host/headless/headless_host.h"
+#include "state/game_state.h"
 #include "tools/pilot/pilot.h"
 
 namespace {

@@ -8,11 +8,11 @@
 #include <memory>
 #include <vector>
 
+#include "codec/sound_block.h"
 #include "frame/program.h"
 #include "pc/machine.h"
 #include "runtime/runtime.h"
 #include "sound/sound.h"
-#include "codec/sound_block.h"
 
 namespace {
 
@@ -26,12 +26,14 @@ std::vector<uint8_t> block(uint8_t voices, uint16_t tempo, const std::vector<uin
 std::vector<uint8_t> busy_music() {
   std::vector<uint8_t> t;
   for (uint8_t v = 0; v < 9; ++v) {
-    t.insert(t.end(), {static_cast<uint8_t>(0x40 | v), 0x21, 0x14, 0xF2, 0x74, 0x00, 0x21, 0x00, 0xF2, 0x74, 0x00, 0x0E});
+    t.insert(t.end(),
+             {static_cast<uint8_t>(0x40 | v), 0x21, 0x14, 0xF2, 0x74, 0x00, 0x21, 0x00, 0xF2, 0x74, 0x00, 0x0E});
   }
   t.insert(t.end(), {0x60, 0x06, 0x0D});  // tempo 1549
   for (int step = 0; step < 16; ++step) {
     for (uint8_t v = 0; v < 9; ++v) {
-      const uint16_t word = static_cast<uint16_t>(0x2000 | (3 + (step + v) % 3) << 10 | (340 + 40 * ((step * 7 + v) % 9)));
+      const uint16_t word =
+          static_cast<uint16_t>(0x2000 | (3 + (step + v) % 3) << 10 | (340 + 40 * ((step * 7 + v) % 9)));
       t.insert(t.end(), {static_cast<uint8_t>(0x20 | v), static_cast<uint8_t>(0x30 | v),
                          static_cast<uint8_t>(160 + 10 * (step % 9)), static_cast<uint8_t>(0x10 | v),
                          static_cast<uint8_t>(word), static_cast<uint8_t>(word >> 8)});
@@ -65,7 +67,9 @@ struct Rig {
 void BM_SoundPathWhole(benchmark::State& state) {
   Rig rig;
   pc::Machine& m = *rig.m;
-  const pc::OplChip::Sink sink = [&](const int16_t* s, uint32_t frames) { rig.out.insert(rig.out.end(), s, s + 2 * frames); };
+  const pc::OplChip::Sink sink = [&](const int16_t* s, uint32_t frames) {
+    rig.out.insert(rig.out.end(), s, s + 2 * frames);
+  };
   for (auto _ : state) {
     rig.out.clear();
     m.run_timer(static_cast<uint32_t>(pc::kTimerHz), [&](uint32_t) { m.opl()->render_until(m.audio_units(), sink); });

@@ -37,17 +37,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (claimed <= picture.size()) {
     std::vector<uint8_t> exact(claimed, 0x5A);
     if (codec::unpack_ice(block, exact) != result) abort();
-    if (result == codec::IceResult::kOk && claimed > 0 && std::memcmp(exact.data(), picture.data(), claimed) != 0) abort();
+    if (result == codec::IceResult::kOk && claimed > 0 && std::memcmp(exact.data(), picture.data(), claimed) != 0)
+      abort();
   }
 
   // A small target: larger claims are refused, and refusals leave it alone.
   uint8_t small[16];
   std::memset(small, kSentinel, sizeof small);
   const codec::IceResult small_result = codec::unpack_ice(block, small);
-  if (claimed > sizeof small && small_result != codec::IceResult::kTooLarge && small_result != codec::IceResult::kBadMagic) {
+  if (claimed > sizeof small && small_result != codec::IceResult::kTooLarge &&
+      small_result != codec::IceResult::kBadMagic) {
     abort();
   }
-  if ((small_result == codec::IceResult::kTooLarge || small_result == codec::IceResult::kBadMagic) && !all_sentinel(small)) {
+  if ((small_result == codec::IceResult::kTooLarge || small_result == codec::IceResult::kBadMagic) &&
+      !all_sentinel(small)) {
     abort();
   }
   return 0;

@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "actors/actor_tables.h"
-#include "state/game_state.h"
-#include "play/level_build.h"
 #include "levels/level_data.h"
+#include "play/level_build.h"
 #include "program_fixture.h"
+#include "state/game_state.h"
 
 namespace {
 
@@ -240,8 +240,8 @@ TEST_F(ActorTest, DeliveryPaysFareTimesMultiplierAndAQuickOneReleasesAToken) {
     uint16_t difficulty;
     bool token;
   };
-  const Case cases[] = {{10, 1, 1, true},  {199, 1, 1, true}, {200, 1, 1, false}, {10, 3, 0, false},
-                        {10, 8, 1, true},  {10, 9, 1, false}, {950, 2, 2, false}};
+  const Case cases[] = {{10, 1, 1, true}, {199, 1, 1, true}, {200, 1, 1, false}, {10, 3, 0, false},
+                        {10, 8, 1, true}, {10, 9, 1, false}, {950, 2, 2, false}};
   for (const Case& k : cases) {
     SetUp();
     game.multiplier = k.multiplier;
@@ -321,11 +321,9 @@ TEST_F(ActorTest, RoutesLeftCountsDownAndTheLastEndsTheLevelEvenDuringAFadeOut) 
     int routes_after, level_done, fade_after, brightness_after;
   };
   const Case cases[] = {
-      {1, 0, 300, 0, 0xFE, -2, 298},
-      {1, -2, 100, 0, 0xFE, -2, 98},  // a crash's fade-out already runs
-      {1, 2, 50, 0, 0xFE, -2, 48},    // during the fade-in
-      {2, 0, 300, 1, 0, 0, 300},
-      {0, 0, 300, 0, 0, 0, 300},  // more passengers than required routes
+      {1, 0, 300, 0, 0xFE, -2, 298}, {1, -2, 100, 0, 0xFE, -2, 98},  // a crash's fade-out already runs
+      {1, 2, 50, 0, 0xFE, -2, 48},                                   // during the fade-in
+      {2, 0, 300, 1, 0, 0, 300},     {0, 0, 300, 0, 0, 0, 300},      // more passengers than required routes
   };
   for (const Case& k : cases) {
     SetUp();
@@ -437,7 +435,8 @@ TEST_F(ActorTest, StonePickedUpByAnEmptyCabAndDroppedAtTwiceTheCabsSpeed) {
     int vx, vy;
     int16_t stone_vx, stone_vy;
   };
-  const Case cases[] = {{0, 0, 0, 0}, {2048, -1024, 64, -32}, {-100, 100, -4, 3}, {-31, 31, -1, 0}, {6144, -6144, 192, -192}};
+  const Case cases[] = {
+      {0, 0, 0, 0}, {2048, -1024, 64, -32}, {-100, 100, -4, 3}, {-31, 31, -1, 0}, {6144, -6144, 192, -192}};
   for (const Case& k : cases) {
     SetUp();
     start(image.words({kv::kStone, 2, 0, 0xFFFF}), none());
@@ -537,11 +536,9 @@ TEST_F(ActorTest, CollectingItems) {
     uint8_t multiplier_after;
   };
   const Case cases[] = {
-      {ik::kFruit1, 1000, 1, 1, 4000, 1},
-      {ik::kFruit1 + 8, 20000, 1, 1, 23099, 1},  // 30000: capped
+      {ik::kFruit1, 1000, 1, 1, 4000, 1},          {ik::kFruit1 + 8, 20000, 1, 1, 23099, 1},  // 30000: capped
       {ik::kFruit1 + 8, 23000, 1, 1, 23099, 1},  // 33000 would be negative as a signed word
-      {ik::kMultiplierToken, 1000, 2, 1, 1000, 3},
-      {ik::kMultiplierToken, 1000, 3, 0, 1000, 3},  // at the limit
+      {ik::kMultiplierToken, 1000, 2, 1, 1000, 3}, {ik::kMultiplierToken, 1000, 3, 0, 1000, 3},  // at the limit
   };
   for (const Case& k : cases) {
     SetUp();
@@ -612,12 +609,8 @@ TEST_F(BirdTest, FliesLevelWithTheCabBetweenItsHeightLimits) {
     int cab_y, water_row;
     int16_t y;
   };
-  const Case cases[] = {{2000, 172, 2000},
-                        {4672, 172, 4672},  // 26 pixels above the water
-                        {5000, 172, 172 * 32 - 832},
-                        {-128, 172, -128},
-                        {-1000, 172, -128},
-                        {5000, 191, 5000}};
+  const Case cases[] = {{2000, 172, 2000},           {4672, 172, 4672},  // 26 pixels above the water
+                        {5000, 172, 172 * 32 - 832}, {-128, 172, -128}, {-1000, 172, -128}, {5000, 191, 5000}};
   for (const Case& k : cases) {
     SetUp();
     set_water(k.water_row);
@@ -743,8 +736,8 @@ TEST_F(TriopterusTest, ThrowSpeedsFollowTheChargeSpeed) {
     int16_t speed;
   };
   // Speed after n frames: 57 + n; the gap closes by 57n + n(n+1)/2.
-  const Case cases[] = {{0, 1, 1, -58},   {0, 58, 1, -58},   {0, 59, 2, -59},  {0, 1000, 16, -73},
-                        {2, 1, 1, 58},    {2, 59, 2, 59},    {2, 1000, 16, 73}};
+  const Case cases[] = {{0, 1, 1, -58}, {0, 58, 1, -58}, {0, 59, 2, -59},  {0, 1000, 16, -73},
+                        {2, 1, 1, 58},  {2, 59, 2, 59},  {2, 1000, 16, 73}};
   for (const Case& k : cases) {
     SetUp();
     start_triopterus();
@@ -810,8 +803,8 @@ TEST_F(ActorTest, DinoPullsAndPushesCabsInItsZoneNetMinus2460ABreath) {
     int change;
   };
   // Dino corner at (8192, 3136): the zone runs 3648 left of it and 256 above to 416 below.
-  const Case cases[] = {{8192, 3136, -2460}, {8193, 3136, 0},     {4544, 3136, -2460}, {4543, 3136, 0},
-                        {6000, 2880, -2460}, {6000, 2879, 0},     {6000, 3552, -2460}, {6000, 3553, 0}};
+  const Case cases[] = {{8192, 3136, -2460}, {8193, 3136, 0}, {4544, 3136, -2460}, {4543, 3136, 0},
+                        {6000, 2880, -2460}, {6000, 2879, 0}, {6000, 3552, -2460}, {6000, 3553, 0}};
   for (const Case& k : cases) {
     SetUp();
     game.player_count = 2;

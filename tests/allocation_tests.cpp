@@ -5,11 +5,11 @@
 #include <new>
 
 #include "display/video.h"
-#include "state/game_state.h"
 #include "host/common/keys.h"
 #include "input/keyboard.h"
 #include "play/round_loop.h"
 #include "program_fixture.h"
+#include "state/game_state.h"
 
 namespace {
 thread_local bool counting = false;

@@ -75,11 +75,11 @@ TEST_F(SourceDir, SceneCompilesToTableAndActorBlocks) {
   std::vector<uint8_t> b;
   std::string error;
   ASSERT_TRUE(assetc::compile_scene(f, b, error)) << error;
-  const std::vector<uint8_t> expect = {4, 0, 0xFF, 0xFF,                  // table: one actor at 4
-                                       10, 0, 0xEC, 0xFF, 3, 0, 1, 0,     // x, y, frame time, handler
-                                       0xFE, 0xFF,                        // loop of 2 runs
-                                       214, 0, 0xF8, 4, 0x00, 0x80,       // step, loop end
-                                       0xFF, 0x7F, 0, 0, 0x00, 0x80};     // hidden step, end
+  const std::vector<uint8_t> expect = {4,    0,    0xFF, 0xFF,                    // table: one actor at 4
+                                       10,   0,    0xEC, 0xFF, 3,    0,    1, 0,  // x, y, frame time, handler
+                                       0xFE, 0xFF,                                // loop of 2 runs
+                                       214,  0,    0xF8, 4,    0x00, 0x80,        // step, loop end
+                                       0xFF, 0x7F, 0,    0,    0x00, 0x80};       // hidden step, end
   EXPECT_EQ(b, expect);
 }
 
@@ -172,7 +172,8 @@ TEST_F(SourceDir, PasswordListsFollowTheListOrder) {
   assetc::LevelBlocks out;
   std::string error;
   ASSERT_TRUE(assetc::build_levels(dir_, out, error)) << error;
-  EXPECT_EQ(std::string(out.one_player_passwords.begin(), out.one_player_passwords.end()), std::string("AAAA9\0BBBB\0\xFF", 12));
+  EXPECT_EQ(std::string(out.one_player_passwords.begin(), out.one_player_passwords.end()),
+            std::string("AAAA9\0BBBB\0\xFF", 12));
   EXPECT_EQ(std::string(out.team_passwords.begin(), out.team_passwords.end()), std::string("XY\0YZ\0\xFF", 7));
   write("c.txt", "one 3\npassword AAAA9\nteam 3\nteam_password QQ\n" + body);
   EXPECT_FALSE(assetc::build_levels(dir_, out, error));
@@ -227,7 +228,7 @@ TEST_F(SourceDir, TeamOnlyLevelsSitEverySixthFromTwelve) {
       {"one-player level not moved along", 11, {12}, {}, "one 12\npassword LAST\nteam 12\nteam_password LAST\n", true,
        {"x.txt", "team position 12", "belongs at 13"}},
   };
-      // clang-format on
+  // clang-format on
   for (const Case& c : cases) {
     fs::remove_all(dir_);
     fs::create_directories(dir_);
@@ -247,13 +248,13 @@ TEST_F(SourceDir, TeamOnlyLevelsSitEverySixthFromTwelve) {
       one_titles.push_back(named("ONE ", k));
       team_titles.push_back(one_titles.back());
       write(named("o", k) + ".txt", "one " + std::to_string(n + 1) + "\npassword " + named("P", k) + "00\nteam " +
-                                         std::to_string(team_titles.size()) + "\nteam_password " + named("P", k) +
-                                         "\ntitle " + one_titles.back() + "\n" + kLevelBody);
+                                        std::to_string(team_titles.size()) + "\nteam_password " + named("P", k) +
+                                        "\ntitle " + one_titles.back() + "\n" + kLevelBody);
     }
     while (next_team_only < c.placed_at.size()) team_only_placed();
     for (size_t k = 0; k < c.team_only.size(); ++k)
       write(named("t", k) + ".txt", std::string("team ") + std::to_string(c.team_only[k]) + "\nteam_password " +
-                                          named("T", k) + "\ntitle " + named("TEAM ", k) + "\n" + kLevelBody);
+                                        named("T", k) + "\ntitle " + named("TEAM ", k) + "\n" + kLevelBody);
     if (!c.extra.empty()) write("x.txt", c.extra + "title EXTRA\n" + kLevelBody);
 
     assetc::LevelBlocks out;

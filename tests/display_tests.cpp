@@ -2,11 +2,10 @@
 // status strip, latch copies, palette levels and fades.
 #include <gtest/gtest.h>
 
-#include "assets/assets.h"
-
 #include <array>
 #include <vector>
 
+#include "assets/assets.h"
 #include "display/video.h"
 #include "pc/vga.h"
 #include "program_fixture.h"
@@ -106,7 +105,7 @@ TEST_F(Display, LayoutRegisterValues) {
     m().out(vga::kCrtcIndexPort, vga::crtc::kOverflow);
     m().out(vga::kCrtcDataPort, 0x0F);
     l.program();
-    EXPECT_EQ(vga().sequencer(vga::seq::kMemoryMode), 0x06);  // chain-4 off, the rest as the mode left it
+    EXPECT_EQ(vga().sequencer(vga::seq::kMemoryMode), 0x06);     // chain-4 off, the rest as the mode left it
     EXPECT_EQ(vga().crtc(vga::crtc::kUnderlineLocation), 0x00);  // double-word addressing off
     EXPECT_EQ(vga().crtc(vga::crtc::kModeControl), 0xE3);        // byte addressing
     EXPECT_EQ(vga().crtc(vga::crtc::kOffset), l.offset);
@@ -251,17 +250,12 @@ TEST_F(Copies, RestoreRectCopiesEveryFourPixelGroupItTouches) {
     int first_byte, last_byte;  // byte columns copied in each row, relative to the row
   };
   const Case cases[] = {
-      {1, 0, 4, 1, 0, 1},     // x 1 to 4: the groups of x 0 to 7
-      {-3, 1, 4, 1, -1, 0},   // one group left of x 0: hidden byte 95 of row 0
-      {-4, 2, 4, 1, -1, -1},
-      {2, 3, 31, 5, 0, 8},    // the 31-pixel-wide erase: 9 bytes per row
-      {0, 10, 4, 1, 0, 0},
-      {3, 10, 1, 2, 0, 0},
-      {3, 12, 2, 1, 0, 1},
-      {4, 12, 1, 1, 1, 1},
-      {317, 20, 8, 3, 79, 81},  // into the hidden bytes on the right
-      {-64, 30, 16, 2, -16, -13},
-      {100, -5, 16, 3, 25, 28},  // rows above the page, in its margin
+      {1, 0, 4, 1, 0, 1},                               // x 1 to 4: the groups of x 0 to 7
+      {-3, 1, 4, 1, -1, 0},                             // one group left of x 0: hidden byte 95 of row 0
+      {-4, 2, 4, 1, -1, -1},      {2, 3, 31, 5, 0, 8},  // the 31-pixel-wide erase: 9 bytes per row
+      {0, 10, 4, 1, 0, 0},        {3, 10, 1, 2, 0, 0},      {3, 12, 2, 1, 0, 1},
+      {4, 12, 1, 1, 1, 1},        {317, 20, 8, 3, 79, 81},   // into the hidden bytes on the right
+      {-64, 30, 16, 2, -16, -13}, {100, -5, 16, 3, 25, 28},  // rows above the page, in its margin
   };
   for (const Case& c : cases) {
     SetUp();  // a fresh machine for each case

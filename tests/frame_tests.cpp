@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "state/game_state.h"
 #include "frame/program.h"
 #include "frontend/frontend.h"
 #include "host/headless/headless_host.h"
+#include "state/game_state.h"
 
 namespace {
 
@@ -160,8 +160,8 @@ TEST(TopLevelLoop, AbandonedGameShowsTheOutcomeAndReturnsToTheAttractSequences) 
   // F1 starts a game; ESC in its round abandons it.
   const std::string keys = std::string(kToMenu) +
                            "900 down F1\n901 up F1\n"
-                           "1100 down SPACE\n"   // ends the start-of-game scene
-                           "1300 down ENTER\n"   // leaves the level intro
+                           "1100 down SPACE\n"  // ends the start-of-game scene
+                           "1300 down ENTER\n"  // leaves the level intro
                            "1500 down ESC\n";
   const ProgramRun r = run(keys, 4000);
   // ESC set the lives to 0; the lost round then wraps them to 255, which ends the game.
@@ -269,13 +269,14 @@ TEST(Play, TypedPasswordStartsItsLevel) {
   };
   const uint16_t one_last = static_cast<uint16_t>(sky::game.level_count[0] - 1);
   const uint16_t team_last = static_cast<uint16_t>(sky::game.level_count[1] - 1);
-  for (const Case c : {Case{1, 1, true, one_last}, Case{2, 2, true, team_last}, Case{1, 1, false, 0},
-                       Case{2, 1, true, 0}}) {
+  for (const Case c :
+       {Case{1, 1, true, one_last}, Case{2, 2, true, team_last}, Case{1, 1, false, 0}, Case{2, 1, true, 0}}) {
     const uint16_t index = c.last ? (c.password_players == 1 ? one_last : team_last) : 0;
     std::string word(reinterpret_cast<const char*>(sky::password_of(c.password_players, index)));
     for (char& ch : word) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
     const std::string keys = std::string(kToMenu) + (c.players == 2 ? "800 down F4\n801 up F4\n" : "") +
-                             "900 down F2\n901 up F2\n910 type " + word + "\n960 down ENTER\n961 up ENTER\n"
+                             "900 down F2\n901 up F2\n910 type " + word +
+                             "\n960 down ENTER\n961 up ENTER\n"
                              "1000 down F1\n1001 up F1\n1200 down SPACE\n1201 up SPACE\n";
     host::HeadlessOptions opt;
     opt.frame_limit = 1500;

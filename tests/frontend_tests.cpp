@@ -5,12 +5,12 @@
 #include <vector>
 
 #include "display/video.h"
-#include "state/game_state.h"
 #include "frontend/frontend.h"
 #include "host/common/keys.h"
 #include "input/joystick.h"
 #include "input/keyboard.h"
 #include "program_fixture.h"
+#include "state/game_state.h"
 
 namespace {
 
@@ -26,7 +26,8 @@ TEST_F(MenuTest, MenuTextHoldsTheOptionsInFixedSlots) {
     const char* difficulty_word;
     const char* mode_word;
   };
-  for (const Case c : {Case{0, 1, "EASY  ", "ONE PLAYER"}, Case{1, 2, "MEDIUM", "TEAM MODE "}, Case{2, 1, "HARD  ", "ONE PLAYER"}}) {
+  for (const Case c :
+       {Case{0, 1, "EASY  ", "ONE PLAYER"}, Case{1, 2, "MEDIUM", "TEAM MODE "}, Case{2, 1, "HARD  ", "ONE PLAYER"}}) {
     sky::game.difficulty = c.difficulty;
     sky::game.player_count = c.player_count;
     const std::string expect =
@@ -125,15 +126,15 @@ TEST_F(PasswordEntry, TypingRules) {
   std::vector<std::string> full_then_back = twenty_one;
   full_then_back.push_back("BACKSPACE");
   const Case cases[] = {
-      {{"S", "K", "Y", "1"}, "SKY1                "},        // lower case comes as capitals
-      {{"A", "SPACE", "B"}, "AB                  "},         // the space bar is ignored
-      {{"BACKSPACE", "A"}, "A                   "},          // Backspace at 0 does nothing
+      {{"S", "K", "Y", "1"}, "SKY1                "},  // lower case comes as capitals
+      {{"A", "SPACE", "B"}, "AB                  "},   // the space bar is ignored
+      {{"BACKSPACE", "A"}, "A                   "},    // Backspace at 0 does nothing
       {{"A", "B", "BACKSPACE", "C"}, "AC                  "},
-      {{}, "NONE                "},                          // Enter on an empty field
+      {{}, "NONE                "},  // Enter on an empty field
       {{"A", "BACKSPACE"}, "NONE                "},
-      {twenty_one, "ABCDEFGHIJKLMNOPQRST"},                  // the 21st character is ignored
-      {full_then_back, "ABCDEFGHIJKLMNOPQRS "},              // Backspace then erases the 20th
-      {{"MINUS", "ESC", "F1", "7"}, "7                   "}, // other keys do nothing
+      {twenty_one, "ABCDEFGHIJKLMNOPQRST"},                   // the 21st character is ignored
+      {full_then_back, "ABCDEFGHIJKLMNOPQRS "},               // Backspace then erases the 20th
+      {{"MINUS", "ESC", "F1", "7"}, "7                   "},  // other keys do nothing
   };
   for (const Case& c : cases) EXPECT_EQ(enter(c.keys), c.result);
   // The program's handler is back: bound keys reach the controls again.

@@ -14,16 +14,16 @@
 #include <string>
 #include <vector>
 
+#include "codec/png_writer.h"
 #include "display/text.h"
 #include "display/video.h"
-#include "state/game_state.h"
 #include "frame/program.h"
 #include "frontend/frontend.h"
 #include "frontend/high_scores.h"
 #include "host/common/keys.h"
 #include "host/headless/headless_host.h"
-#include "codec/png_writer.h"
 #include "program_fixture.h"
+#include "state/game_state.h"
 
 namespace {
 
@@ -111,9 +111,8 @@ Bytes typed(char c) {
 class HighScores : public test::ProgramTest {
  protected:
   void SetUp() override {
-    dir_ = fs::temp_directory_path() /
-           ("skyfare_hs_" + std::to_string(::getpid()) + "_" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    dir_ = fs::temp_directory_path() / ("skyfare_hs_" + std::to_string(::getpid()) + "_" +
+                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(dir_);
     fs::create_directories(dir_);
     boot(dir_);
@@ -151,7 +150,7 @@ class HighScores : public test::ProgramTest {
   fs::path file() const { return dir_ / std::string(sky::kHighScoreFile); }
 
   struct EntryRun {
-    int64_t frames;      // frames the high-score step took
+    int64_t frames;       // frames the high-score step took
     int64_t enter_frame;  // retrace at which Enter was queued, from the step's start
     int64_t q_frame;
   };
@@ -279,7 +278,7 @@ TEST_F(HighScores, QualifyingScoreAsksForANameStoresItAndSaves) {
       {{{"A", 9}, {"B", 8}, {"C", 7}, {"D", 6}, {"E", 0}}, 0, "Z",
        {{"A", 9}, {"B", 8}, {"C", 7}, {"D", 6}, {"Z", 0}}},
   };
-      // clang-format on
+  // clang-format on
   for (const Case& c : cases) {
     SCOPED_TRACE("score " + std::to_string(c.score) + " name '" + c.typed + "'");
     high_scores = table_of(c.before);
@@ -366,8 +365,8 @@ TEST_F(HighScores, TableAnswersQuitOnlyForQ) {
 }
 
 TEST_F(HighScores, SavedTableLoadsOnANewMachineAndIsScrambledOnDisk) {
-  const HighScoreTable saved = table_of(
-      {{"ROUND TRIP", 654321}, {"Z9 Z9 Z9 Z9", 65432}, {"", 6543}, {"ABCDEFGHIJKL", 654}, {"0123456789", 0}});
+  const HighScoreTable saved =
+      table_of({{"ROUND TRIP", 654321}, {"Z9 Z9 Z9 Z9", 65432}, {"", 6543}, {"ABCDEFGHIJKL", 654}, {"0123456789", 0}});
   high_scores = saved;
   sky::save_high_scores();
   EXPECT_EQ(high_scores, saved);  // unscrambled in memory again
@@ -431,7 +430,9 @@ TEST_F(HighScores, FilesThatCannotBeTakenWhole) {
     // Whatever was read is shown, and the program goes on.
     shot_frame_ = m().frames() + 199;
     shot_name_ = std::string("top_five_") + c.what + ".png";
-    std::replace_if(shot_name_.begin(), shot_name_.end(), [](char ch) { return !std::isalnum(static_cast<unsigned char>(ch)) && ch != '.'; }, '_');
+    std::replace_if(
+        shot_name_.begin(), shot_name_.end(),
+        [](char ch) { return !std::isalnum(static_cast<unsigned char>(ch)) && ch != '.'; }, '_');
     tap(m().frames() + 200, "SPACE");
     EXPECT_EQ(sky::show_high_scores(), sky::Answer::kMenu);
     if (!c.directory) {
@@ -461,8 +462,10 @@ TEST_F(HighScores, SaveWhereNothingCanBeWrittenKeepsTheTableAndGoesOn) {
     const HighScoreTable kept = high_scores;
     sky::save_high_scores();
     EXPECT_EQ(high_scores, kept);
-    if (c.missing_directory) EXPECT_FALSE(fs::exists(where));
-    else EXPECT_TRUE(fs::is_directory(file()));
+    if (c.missing_directory)
+      EXPECT_FALSE(fs::exists(where));
+    else
+      EXPECT_TRUE(fs::is_directory(file()));
     EXPECT_FALSE(fs::exists(dir_ / "BAM!.HI.new~"));
   }
 }
@@ -526,8 +529,11 @@ TEST(HighScoreProgram, NextRunShowsTheSavedTable) {
   const fs::path dir = fs::temp_directory_path() / ("skyfare_hs_run_" + std::to_string(::getpid()));
   fs::remove_all(dir);
   fs::create_directories(dir);
-  const HighScoreTable saved = table_of(
-      {{"NEXT RUN", 777777}, {"CAPTAIN ZOOM", 20000}, {"WANDA WINGS", 10000}, {"OLD RUSTY", 5000}, {"LUCKY LOU", 2500}});
+  const HighScoreTable saved = table_of({{"NEXT RUN", 777777},
+                                         {"CAPTAIN ZOOM", 20000},
+                                         {"WANDA WINGS", 10000},
+                                         {"OLD RUSTY", 5000},
+                                         {"LUCKY LOU", 2500}});
   write_file(dir / "BAM!.HI", scrambled(saved));
 
   // Through the attract sequences to the "TOP FIVE" screen.

@@ -44,10 +44,10 @@ std::vector<uint8_t> pair_free_bytes(size_t n) {
 }
 
 std::vector<uint8_t> text_bytes(size_t n) {
-  static const char* const kWords[] = {"the",    "cab",  "flies", "over",  "a",      "river", "and",
-                                       "lands",  "on",   "pad",   "three", "where",  "two",   "fares",
-                                       "wait,",  "while", "rain",  "falls.", "Hey,",   "taxi!", "fuel",
-                                       "is",     "low;", "stone", "bird",  "dino\n", "tree",  "bonus"};
+  static const char* const kWords[] = {"the",   "cab",   "flies", "over",   "a",      "river", "and",
+                                       "lands", "on",    "pad",   "three",  "where",  "two",   "fares",
+                                       "wait,", "while", "rain",  "falls.", "Hey,",   "taxi!", "fuel",
+                                       "is",    "low;",  "stone", "bird",   "dino\n", "tree",  "bonus"};
   std::mt19937 gen(7);
   std::string s;
   while (s.size() < n) {
@@ -67,10 +67,18 @@ std::vector<uint8_t> picture_bytes() {
     for (int x = 0; x < 320; ++x) {
       int c = 0;
       switch (band % 4) {
-        case 0: c = band * 23; break;
-        case 1: c = 32 + x / 10; break;
-        case 2: c = ((x + y) & 1) ? 100 : 101; break;
-        default: c = 150 + static_cast<int>(gen() % 8); break;
+        case 0:
+          c = band * 23;
+          break;
+        case 1:
+          c = 32 + x / 10;
+          break;
+        case 2:
+          c = ((x + y) & 1) ? 100 : 101;
+          break;
+        default:
+          c = 150 + static_cast<int>(gen() % 8);
+          break;
       }
       v.push_back(static_cast<uint8_t>(c % 217));
     }
@@ -280,7 +288,8 @@ size_t fewest_bits(std::span<const uint8_t> data) {
       }
     }
     round[p] = 1 + copy[p];
-    for (int m = 1; m <= std::min(33037, n - p); ++m) round[p] = std::min(round[p], 1 + run_bits(m) + 8 * m + copy[p + m]);
+    for (int m = 1; m <= std::min(33037, n - p); ++m)
+      round[p] = std::min(round[p], 1 + run_bits(m) + 8 * m + copy[p + m]);
   }
   return static_cast<size_t>(round[0]);
 }
@@ -327,8 +336,7 @@ TEST(IcePack, LiteralRunsAtEveryLengthFieldBoundary) {
   const struct {
     size_t n;
     int run_bits;
-  } cases[] = {{1, 1},   {2, 3},   {4, 3},    {5, 5},    {7, 5},      {8, 8},
-               {14, 8},  {15, 16}, {269, 16}, {270, 31}, {33037, 31}};
+  } cases[] = {{1, 1}, {2, 3}, {4, 3}, {5, 5}, {7, 5}, {8, 8}, {14, 8}, {15, 16}, {269, 16}, {270, 31}, {33037, 31}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.n);
     const std::span<const uint8_t> data(all.data(), c.n);
@@ -415,7 +423,8 @@ TEST(IcePack, BlockIsAsSmallAsTheFewestBitsAllow) {
       {"sixteen symbols", small_alphabet(1500, 16, 3)},
       {"text", text_bytes(1500)},
       {"runs and noise", runs_and_noise()},
-      {"picture rows", [] {
+      {"picture rows",
+       [] {
          const auto p = picture_bytes();
          return std::vector<uint8_t>(p.begin() + 24000, p.begin() + 26000);
        }()},

@@ -9,11 +9,11 @@
 
 #include "display/timing.h"
 #include "display/video.h"
-#include "state/game_state.h"
 #include "input/joystick.h"
 #include "input/key_wait.h"
 #include "input/keyboard.h"
 #include "program_fixture.h"
+#include "state/game_state.h"
 
 namespace {
 
@@ -122,11 +122,11 @@ TEST_F(Input, KeypadCodesAfterE0AreNotSingleByteBindings) {
     Words want;
   };
   const Case cases[] = {
-      {{0x48}, only(K::kUp, 1, 0x00FF)},           // keypad 8
-      {{0xE0, 0x48}, only(K::kUp, 0, 0x00FF)},     // cursor Up only
-      {{0xE0, 0x11}, Words{}},                     // no two-byte row: W's code not tried
+      {{0x48}, only(K::kUp, 1, 0x00FF)},              // keypad 8
+      {{0xE0, 0x48}, only(K::kUp, 0, 0x00FF)},        // cursor Up only
+      {{0xE0, 0x11}, Words{}},                        // no two-byte row: W's code not tried
       {{0xE0, 0x47, 0x48}, only(K::kUp, 1, 0x00FF)},  // E0 47 ends the sequence; 48 is fresh
-      {{0xE0, 0x52}, Words{}},                     // cursor Insert is not keypad 0
+      {{0xE0, 0x52}, Words{}},                        // cursor Insert is not keypad 0
   };
   for (const Case& c : cases) {
     start(pc::MachineConfig{});
@@ -147,8 +147,8 @@ TEST_F(Input, PauseKeyPressesAndReleasesPlayer2Fire) {
 
 TEST_F(Input, Player2OnAJoystickIgnoresItsKeysButTheyStillAreKeyEvents) {
   game.control_device[1] = 1;
-  const std::vector<uint8_t> presses[] = {{0x11}, {0x1E}, {0x1F}, {0x2C}, {0x48}, {0x4B},
-                                          {0x4D}, {0x50}, {0xE0, 0x1C}, {0x1D}};
+  const std::vector<uint8_t> presses[] = {{0x11}, {0x1E}, {0x1F}, {0x2C},       {0x48},
+                                          {0x4B}, {0x4D}, {0x50}, {0xE0, 0x1C}, {0x1D}};
   for (const auto& press : presses) {
     std::vector<uint8_t> release = press;
     release.back() |= 0x80;
@@ -182,11 +182,11 @@ TEST_F(Input, ReadKeyReportsTheChangeAsXorOfCodes) {
     uint8_t code, change;
   };
   const Step steps[] = {
-      {{0x1E}, 0x1E, 0x1E},        // A down
-      {{}, 0x1E, 0x00},            // held: no event
-      {{0x1E}, 0x1E, 0x00},        // the keyboard's repeat: no event
-      {{0x9E}, 0x9E, 0x80},        // A up
-      {{0xE0, 0x48}, 0x48, 0xD6},  // cursor Up: the code seen is the second byte
+      {{0x1E}, 0x1E, 0x1E},              // A down
+      {{}, 0x1E, 0x00},                  // held: no event
+      {{0x1E}, 0x1E, 0x00},              // the keyboard's repeat: no event
+      {{0x9E}, 0x9E, 0x80},              // A up
+      {{0xE0, 0x48}, 0x48, 0xD6},        // cursor Up: the code seen is the second byte
       {{0x01, 0x81, 0x48}, 0x48, 0x00},  // bytes between two looks are not seen
   };
   for (const Step& s : steps) {
@@ -289,16 +289,11 @@ TEST_F(Input, StickPositionsBecomeControls) {
     std::vector<K> active;
   };
   const Case cases[] = {
-      {0.0, 0.0, 0, {}},
-      {-1.0, 0.0, 0, {K::kLeft}},
-      {1.0, 0.0, 0, {K::kRight}},
-      {0.0, -1.0, 0, {K::kUp}},
-      {0.0, 1.0, 0, {K::kDown}},
-      {-1.0, 1.0, 0, {K::kLeft, K::kDown}},
-      {0.3, -0.3, 0, {}},
-      {0.0, 0.0, 1, {K::kFire}},
-      {0.0, 0.0, 2, {K::kFire}},
-      {1.0, -1.0, 3, {K::kUp, K::kRight, K::kFire}},
+      {0.0, 0.0, 0, {}},          {-1.0, 0.0, 0, {K::kLeft}},
+      {1.0, 0.0, 0, {K::kRight}}, {0.0, -1.0, 0, {K::kUp}},
+      {0.0, 1.0, 0, {K::kDown}},  {-1.0, 1.0, 0, {K::kLeft, K::kDown}},
+      {0.3, -0.3, 0, {}},         {0.0, 0.0, 1, {K::kFire}},
+      {0.0, 0.0, 2, {K::kFire}},  {1.0, -1.0, 3, {K::kUp, K::kRight, K::kFire}},
   };
   for (int player = 0; player < 2; ++player) {
     start(pc::MachineConfig{});
@@ -328,12 +323,9 @@ TEST_F(Input, ReadingsEqualToTheThresholdsCount) {
     bool first, second;  // left/up, right/down
   };
   const Case cases[] = {
-      {500, 500, 900, true, false},
-      {500, 499, 900, false, false},
-      {500, 100, 500, false, true},
-      {500, 100, 501, false, false},
-      {500, 600, 400, true, false},  // low is tested first
-      {0x9000, 100, 200, true, false},  // signed: 0x9000 is below 100
+      {500, 500, 900, true, false},    {500, 499, 900, false, false}, {500, 100, 500, false, true},
+      {500, 100, 501, false, false},   {500, 600, 400, true, false},  // low is tested first
+      {0x9000, 100, 200, true, false},                                // signed: 0x9000 is below 100
   };
   game.control_device = {0, -1};
   joystick.axis_mask = 0;

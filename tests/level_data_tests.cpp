@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "assets/assets.h"
-#include "levels/level_data.h"
 #include "codec/sound_block.h"
+#include "levels/level_data.h"
 
 namespace {
 
@@ -28,7 +28,7 @@ TEST(LevelData, FirstLevelRecordHoldsItsValues) {
     const auto r = first_record(mode);
     // Every byte but the four references.
     const std::vector<std::pair<int, uint8_t>> fixed = {
-        {0, 0x40}, {1, 0x01}, {8, 0x01}, {9, 0x00}, {12, 0x00}, {13, 0x00}, {14, 0x14}, {15, 0x80}, {16, 0x0C},
+        {0, 0x40},  {1, 0x01},  {8, 0x01},  {9, 0x00},  {12, 0x00}, {13, 0x00}, {14, 0x14}, {15, 0x80}, {16, 0x0C},
         {17, 0x00}, {18, 0x08}, {19, 0x00}, {20, 0x08}, {21, 0xC0}, {22, 0x1C}, {23, 0x00}, {24, 0x00}, {25, 0x04}};
     for (const auto& [at, v] : fixed) EXPECT_EQ(r[at], v) << "mode " << mode << " byte " << at;
     const LevelRecordView v{r.data()};
@@ -57,10 +57,12 @@ TEST(LevelData, FirstLevelListsDecode) {
   std::vector<Platform> platforms;
   for (uint32_t at = v.platform_list(); data.signed_word(at) >= 0; at += 16) {
     platforms.push_back({data.signed_word(at), data.signed_word(at + 2), scale_y(data.signed_word(at + 4)),
-                         data.signed_word(at + 6), data.signed_word(at + 8), data.signed_word(at + 10), data.word(at + 12)});
+                         data.signed_word(at + 6), data.signed_word(at + 8), data.signed_word(at + 10),
+                         data.word(at + 12)});
   }
   ASSERT_EQ(platforms.size(), 3u);
-  const Platform expect[] = {{208, 320, 36, 288, 256, 224, 1}, {0, 112, 84, 32, 48, 80, 2}, {64, 256, 156, 224, 192, 96, 3}};
+  const Platform expect[] = {
+      {208, 320, 36, 288, 256, 224, 1}, {0, 112, 84, 32, 48, 80, 2}, {64, 256, 156, 224, 192, 96, 3}};
   for (size_t i = 0; i < 3; ++i) {
     EXPECT_EQ(platforms[i].x_left, expect[i].x_left);
     EXPECT_EQ(platforms[i].x_right, expect[i].x_right);
@@ -109,7 +111,8 @@ TEST(LevelData, FirstLevelListsDecode) {
 
   const std::string title = "\xFEINTRODUCING\r\xFEPLATFORMS";
   for (size_t i = 0; i <= title.size(); ++i) {
-    EXPECT_EQ(data.byte(v.title() + static_cast<uint32_t>(i)), i < title.size() ? static_cast<uint8_t>(title[i]) : 0) << i;
+    EXPECT_EQ(data.byte(v.title() + static_cast<uint32_t>(i)), i < title.size() ? static_cast<uint8_t>(title[i]) : 0)
+        << i;
   }
 }
 
@@ -136,18 +139,19 @@ TEST(LevelData, ReadsOutsideTheImageEndLists) {
 
 TEST(SoundAssets, BirdCryCompilesToItsBytes) {
   const std::vector<uint8_t> expect = {
-      'A', 'D', 'L', 'X', 0x00, 0x00, 0x00, 0x3F, 'A', 'H', 'D', 'R', 0x00, 0x00, 0x00, 0x0A, 0x02, 0x00,
-      0x01, 0x00, 0x83, 0x7E, 0xA4, 0x01, 0x8D, 0x05, 'I', 'M', 'A', 'P', 0x00, 0x00, 0x00, 0x00, 'T', 'R',
-      'C', 'K', 0x3F, 0x00, 0x00, 0x00, 0x40, 0x0E, 0xC0, 0xF0, 0x92, 0x01, 0x9E, 0x40, 0x4A, 0x76, 0x02, 0x06,
+      'A',  'D',  'L',  'X',  0x00, 0x00, 0x00, 0x3F, 'A',  'H',  'D',  'R',  0x00, 0x00, 0x00, 0x0A, 0x02, 0x00,
+      0x01, 0x00, 0x83, 0x7E, 0xA4, 0x01, 0x8D, 0x05, 'I',  'M',  'A',  'P',  0x00, 0x00, 0x00, 0x00, 'T',  'R',
+      'C',  'K',  0x3F, 0x00, 0x00, 0x00, 0x40, 0x0E, 0xC0, 0xF0, 0x92, 0x01, 0x9E, 0x40, 0x4A, 0x76, 0x02, 0x06,
       0x30, 0xFC, 0x10, 0x02, 0x2E, 0x10, 0x02, 0x2E, 0x60, 0x05, 0x8D, 0x00, 0x03, 0xA4, 0x20, 0x4D, 0x77};
   const auto b = assets::bird_cry.bytes();
   EXPECT_EQ(std::vector<uint8_t>(b.begin(), b.end()), expect);
 }
 
 TEST(SoundAssets, EveryBlockThatExistsReadsToItsEnd) {
-  for (const assets::Block* block : {&assets::menu_music, &assets::level_music, &assets::ending_music,
-                                     &assets::level_intro_jingle, &assets::game_over_jingle, &assets::bird_cry,
-                                     &assets::bird_flight, &assets::dino_blow, &assets::item_appears, &assets::stone_drop}) {
+  for (const assets::Block* block :
+       {&assets::menu_music, &assets::level_music, &assets::ending_music, &assets::level_intro_jingle,
+        &assets::game_over_jingle, &assets::bird_cry, &assets::bird_flight, &assets::dino_blow, &assets::item_appears,
+        &assets::stone_drop}) {
     if (block->size == 0) continue;
     const auto layout = codec::read_sound_block(block->bytes());
     ASSERT_TRUE(layout.has_value());

@@ -15,8 +15,8 @@
 #include <string>
 #include <vector>
 
-#include "host/headless/headless_host.h"
 #include "codec/wav_writer.h"
+#include "host/headless/headless_host.h"
 #include "pc/machine.h"
 #include "pc/opl_chip.h"
 #include "pc/opl_registers.h"
@@ -126,7 +126,7 @@ TEST(OplDetection, TheDriversSequenceFindsTheCardAndNoCardReadsFF) {
     EXPECT_EQ(m.in(kIndexPort), c.second);
     opl_out(m, 0x04, 0x60);
     opl_out(m, 0x04, 0x80);
-    EXPECT_EQ(m.in(kIndexPort) & 0xE0, c.first & 0xE0);
+    EXPECT_EQ(m.in(kIndexPort)&0xE0, c.first & 0xE0);
     EXPECT_EQ(m.in(kDataPort), 0xFF);
   }
 }
@@ -143,9 +143,8 @@ TEST(OplTimers, FlagsRiseAfterTheirPeriodAndTheResetClearsThem) {
     bool masked;
   };
   const Case cases[] = {
-      {0x02, 0xFF, 0x01, 80, 0x40, false}, {0x02, 0x00, 0x01, 80, 0x40, false},
-      {0x02, 0xF0, 0x41, 80, 0x40, true},  {0x03, 0xFF, 0x02, 320, 0x20, false},
-      {0x03, 0x80, 0x22, 320, 0x20, true}, {0x03, 0x00, 0x02, 320, 0x20, false},
+      {0x02, 0xFF, 0x01, 80, 0x40, false},  {0x02, 0x00, 0x01, 80, 0x40, false}, {0x02, 0xF0, 0x41, 80, 0x40, true},
+      {0x03, 0xFF, 0x02, 320, 0x20, false}, {0x03, 0x80, 0x22, 320, 0x20, true}, {0x03, 0x00, 0x02, 320, 0x20, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE("register " + std::to_string(c.preset_reg) + " preset " + std::to_string(c.preset));
@@ -186,13 +185,11 @@ TEST(OplRules, WaveformsReachTheSynthesiserOnlyWhileEnabled) {
     int f5;
   };
   const Step steps[] = {
-      {0xE3, 0x01, -1, -1},  // enable bit clear: kept, not sent
-      {0xF5, 0x02, -1, -1},
-      {0x01, 0x20, 1, 2},  // enabled: the stored waveforms go out
-      {0xE3, 0x07, 3, 2},  // the OPL2 has four waveforms
-      {0x01, 0x00, 0, 0},  // disabled: every operator back to the sine
-      {0xE3, 0x02, 0, 0},
-      {0x01, 0x01, 0, 0},  // other bits of register 1 change nothing
+      {0xE3, 0x01, -1, -1},                      // enable bit clear: kept, not sent
+      {0xF5, 0x02, -1, -1}, {0x01, 0x20, 1, 2},  // enabled: the stored waveforms go out
+      {0xE3, 0x07, 3, 2},                        // the OPL2 has four waveforms
+      {0x01, 0x00, 0, 0},                        // disabled: every operator back to the sine
+      {0xE3, 0x02, 0, 0},   {0x01, 0x01, 0, 0},  // other bits of register 1 change nothing
       {0x01, 0x21, 2, 2},
   };
   FakeChip f;
@@ -313,7 +310,7 @@ TEST(OplStamps, WritesAreStampedOnTheClockThatRendersThem) {
     }));
     m.out(0x43, 0x36);
     m.out(0x40, 0xE8);
-    m.out(0x40, 0x03);  // 1000 units
+    m.out(0x40, 0x03);                 // 1000 units
     m.delay(5 * pc::kNanosPerSecond);  // machine time runs on, the audio clock does not
     opl_out(m, 0xA0, 0x22);
     m.run_timer(2500, nullptr);
@@ -374,7 +371,8 @@ Wav read_wav(const fs::path& path) {
   Wav w;
   w.file_size = b.size();
   if (b.size() < 44 || std::string(b.begin(), b.begin() + 4) != "RIFF" ||
-      std::string(b.begin() + 8, b.begin() + 16) != "WAVEfmt " || std::string(b.begin() + 36, b.begin() + 40) != "data") {
+      std::string(b.begin() + 8, b.begin() + 16) != "WAVEfmt " ||
+      std::string(b.begin() + 36, b.begin() + 40) != "data") {
     ADD_FAILURE() << path << " is not a plain WAV file";
     return w;
   }
@@ -491,8 +489,7 @@ TEST(HeadlessSound, AVoiceSetUpThroughThePortsPlaysItsNoteIntoTheWav) {
     const RegValue& want = i < std::size(kSineVoice0) ? kSineVoice0[i] : kKeyOn;
     char expected[64];
     std::snprintf(expected, sizeof expected, "%lld 0x%02X 0x%02X",
-                  static_cast<long long>(units_of(static_cast<pc::Nanos>(i * 28 + 4) * kMicro)), want.reg,
-                  want.value);
+                  static_cast<long long>(units_of(static_cast<pc::Nanos>(i * 28 + 4) * kMicro)), want.reg, want.value);
     EXPECT_EQ(lines[i], expected);
   }
 }

@@ -1,8 +1,7 @@
 // The emulated PC: VGA, retrace timing, interval timer, keyboard controller,
 // BIOS and DOS services, game port.
-#include <gtest/gtest.h>
-
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -81,12 +80,8 @@ TEST_F(VgaMemory, MapMaskSelectsThePlanesWrittenInWriteMode0) {
     std::array<uint8_t, 4> expected;
   };
   const Case cases[] = {
-      {0x0F, {0x5A, 0x5A, 0x5A, 0x5A}},
-      {0x01, {0x5A, 0x11, 0x11, 0x11}},
-      {0x05, {0x5A, 0x11, 0x5A, 0x11}},
-      {0x0A, {0x11, 0x5A, 0x11, 0x5A}},
-      {0x08, {0x11, 0x11, 0x11, 0x5A}},
-      {0x00, {0x11, 0x11, 0x11, 0x11}},
+      {0x0F, {0x5A, 0x5A, 0x5A, 0x5A}}, {0x01, {0x5A, 0x11, 0x11, 0x11}}, {0x05, {0x5A, 0x11, 0x5A, 0x11}},
+      {0x0A, {0x11, 0x5A, 0x11, 0x5A}}, {0x08, {0x11, 0x11, 0x11, 0x5A}}, {0x00, {0x11, 0x11, 0x11, 0x11}},
   };
   for (const Case& c : cases) {
     for (int p = 0; p < 4; ++p) m.vga().set_plane_byte(p, 1234, 0x11);
@@ -260,7 +255,8 @@ class ScanOut : public ::testing::Test {
     return static_cast<uint8_t>(address * 5 + address / 251 + plane * 64);
   }
   uint32_t colour(uint8_t c) const {
-    return 0xFF000000u | expand6(m.vga().dac(c, 0)) << 16 | expand6(m.vga().dac(c, 1)) << 8 | expand6(m.vga().dac(c, 2));
+    return 0xFF000000u | expand6(m.vga().dac(c, 0)) << 16 | expand6(m.vga().dac(c, 1)) << 8 |
+           expand6(m.vga().dac(c, 2));
   }
   std::vector<uint32_t> scan() const {
     std::vector<uint32_t> px(pc::Vga::kWidth * pc::Vga::kHeight);
@@ -569,16 +565,16 @@ TEST(BiosKeyboard, TypedKeysGiveAsciiAndScanCode) {
     uint16_t ax;
   };
   const Case cases[] = {
-      {{0x1E, 0x9E}, 0x1E61},                    // a
-      {{0x2A, 0x1E, 0x9E, 0xAA}, 0x1E41},        // Shift+a
-      {{0x36, 0x2C, 0xAC, 0xB6}, 0x2C5A},        // right Shift+z
-      {{0x0E, 0x8E}, 0x0E08},                    // Backspace
-      {{0x1C, 0x9C}, 0x1C0D},                    // Enter
-      {{0xE0, 0x1C, 0xE0, 0x9C}, 0x1C0D},        // keypad Enter
-      {{0x0B, 0x8B}, 0x0B30},                    // 0
-      {{0x2A, 0x02, 0x82, 0xAA}, 0x0221},        // Shift+1
-      {{0x39, 0xB9}, 0x3920},                    // Space
-      {{0x01, 0x81}, 0x011B},                    // Esc
+      {{0x1E, 0x9E}, 0x1E61},                                      // a
+      {{0x2A, 0x1E, 0x9E, 0xAA}, 0x1E41},                          // Shift+a
+      {{0x36, 0x2C, 0xAC, 0xB6}, 0x2C5A},                          // right Shift+z
+      {{0x0E, 0x8E}, 0x0E08},                                      // Backspace
+      {{0x1C, 0x9C}, 0x1C0D},                                      // Enter
+      {{0xE0, 0x1C, 0xE0, 0x9C}, 0x1C0D},                          // keypad Enter
+      {{0x0B, 0x8B}, 0x0B30},                                      // 0
+      {{0x2A, 0x02, 0x82, 0xAA}, 0x0221},                          // Shift+1
+      {{0x39, 0xB9}, 0x3920},                                      // Space
+      {{0x01, 0x81}, 0x011B},                                      // Esc
       {{0xE0, 0x2A, 0xE0, 0x48, 0xE0, 0xC8, 0xE0, 0xAA}, 0x4800},  // cursor Up with its extra shift
   };
   for (const Case& c : cases) {
@@ -630,7 +626,8 @@ TEST(BiosKeyboard, BufferHeadAndTailWordsInTheDataArea) {
 
 TEST(BiosKeyboard, AFullBufferDropsFurtherKeys) {
   Machine m;
-  for (int i = 0; i < 20; ++i) m.queue_scancodes({static_cast<uint8_t>(0x02 + i % 9), static_cast<uint8_t>(0x82 + i % 9)});
+  for (int i = 0; i < 20; ++i)
+    m.queue_scancodes({static_cast<uint8_t>(0x02 + i % 9), static_cast<uint8_t>(0x82 + i % 9)});
   m.idle();
   // Sixteen words of ring hold fifteen keys.
   for (int i = 0; i < 15; ++i) EXPECT_EQ(read_bios_key(m), (0x02 + i % 9) << 8 | ('1' + i % 9)) << i;
@@ -821,9 +818,8 @@ TEST_F(DosFiles, NamesWithDirectoriesDrivesOrTooLongAreRefused) {
   fs::create_directory(dir.path / "SUB");
   put_file(dir.path / "SUB" / "IN.DAT", "x");
   Machine m(config());
-  for (const char* name : {"SUB/IN.DAT", "SUB\\IN.DAT", "..", "../OK.DAT", ".", "C:OK.DAT", "C:\\OK.DAT",
-                           "/etc/passwd", "TOOLONGNAME.DAT", "OK.DATA", "ABCDEFGHI", "", ".DAT", "A B.DAT",
-                           "A*.DAT", "A?.DAT"}) {
+  for (const char* name : {"SUB/IN.DAT", "SUB\\IN.DAT", "..", "../OK.DAT", ".", "C:OK.DAT", "C:\\OK.DAT", "/etc/passwd",
+                           "TOOLONGNAME.DAT", "OK.DATA", "ABCDEFGHI", "", ".DAT", "A B.DAT", "A*.DAT", "A?.DAT"}) {
     EXPECT_TRUE(m.dos().open(name, 0).carry) << name;
     EXPECT_TRUE(m.dos().create(name).carry) << name;
   }

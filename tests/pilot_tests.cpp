@@ -9,13 +9,13 @@
 #include <string>
 
 #include "actors/actor_tables.h"
-#include "state/game_state.h"
 #include "frame/program.h"
 #include "frontend/frontend.h"
 #include "host/common/keys.h"
 #include "host/headless/headless_host.h"
 #include "levels/level_data.h"
 #include "pc/machine.h"
+#include "state/game_state.h"
 #include "tools/pilot/pilot.h"
 
 namespace {
@@ -65,7 +65,8 @@ void fly(Flight& f, const std::string& menu_keys) {
       bool bird_flying = false;
       for (const sky::CreatureSlot& c : g.creatures) {
         if (c.kind == sky::kNoKind) break;
-        bird_flying = bird_flying || (c.kind == sky::creature_kind::kBird && c.behaviour == sky::CreatureState::kBirdFlying);
+        bird_flying =
+            bird_flying || (c.kind == sky::creature_kind::kBird && c.behaviour == sky::CreatureState::kBirdFlying);
       }
       if (bird_flying && !bird_was_flying) ++f.bird_flights;
       bird_was_flying = bird_flying;

@@ -5,10 +5,10 @@
 #include <vector>
 
 #include "display/video.h"
-#include "state/game_state.h"
 #include "play/cab_flight.h"
 #include "play/status.h"
 #include "program_fixture.h"
+#include "state/game_state.h"
 
 namespace {
 
@@ -268,9 +268,7 @@ TEST_F(StripTest, FuelBarColumns) {
 
 TEST_F(StripTest, WaveLineStepsItsFrameOnEverySeventhCall) {
   game.water_row = 100;
-  auto wave_byte = [&] {
-    return m().vga().plane_byte(0, static_cast<uint16_t>(sky::video.drawing_page + 100 * 96));
-  };
+  auto wave_byte = [&] { return m().vga().plane_byte(0, static_cast<uint16_t>(sky::video.drawing_page + 100 * 96)); };
   // The timer starts at 0: the first call steps at once, then every seventh, frames 2, 1, 0, 2, ...
   std::vector<uint16_t> frames;
   for (int call = 1; call <= 22; ++call) {
@@ -309,8 +307,10 @@ TEST_F(StripTest, RisingWaterTintsTheOldRowOnBothPages) {
   game.level[24] = 0xFF;
   game.water_row = game.prev_water_row = 100;
   sky::set_map_mask(0x0F);
-  for (int b = 0; b < 80; ++b) m().poke(sky::kVideoSegment, static_cast<uint16_t>(sky::video.background_page + 99 * 96 + b), 5);
-  for (int b = 0; b < 80; ++b) m().poke(sky::kVideoSegment, static_cast<uint16_t>(sky::video.background_page + 100 * 96 + b), 5);
+  for (int b = 0; b < 80; ++b)
+    m().poke(sky::kVideoSegment, static_cast<uint16_t>(sky::video.background_page + 99 * 96 + b), 5);
+  for (int b = 0; b < 80; ++b)
+    m().poke(sky::kVideoSegment, static_cast<uint16_t>(sky::video.background_page + 100 * 96 + b), 5);
   int frames = 0;
   while (game.water_row == 100 && frames < 200) {
     sky::water_step();

@@ -98,9 +98,7 @@ TEST_F(Playfield, WaveLineRunsItsFramesTwoOneZeroSevenFramesEach) {
 struct Spot {
   int row, x;
 };
-Spot spot_of(const sky::RainDrop& d) {
-  return {d.drop_offset / 96, (d.drop_offset % 96) * 4 + d.drop_plane};
-}
+Spot spot_of(const sky::RainDrop& d) { return {d.drop_offset / 96, (d.drop_offset % 96) * 4 + d.drop_plane}; }
 void put_drop(int i, Spot s) {
   game.rain[i].drop_offset = static_cast<uint16_t>(s.row * 96 + s.x / 4);
   game.rain[i].drop_plane = static_cast<uint16_t>(s.x % 4);
@@ -177,11 +175,9 @@ TEST_F(Playfield, WindPushesOnlyAFlyingCabInTheAir) {
     int16_t x;
   };
   const Case cases[] = {
-      {"air", 0, -40, false, 0, 27, 3200},     {"air", 1, -40, false, -32, 43, 3199},
-      {"air", 2, -40, false, 32, 43, 3200},    {"landed", 1, -40, true, 0, 0, 3200},
-      {"landed", 2, -40, true, 0, 0, 3200},    {"surface", 1, 0, false, 0, 0, 3200},
-      {"surface", 2, 0, false, 0, 0, 3200},    {"water", 1, 6, false, 0, -21, 3200},
-      {"water", 2, 6, false, 0, -21, 3200},
+      {"air", 0, -40, false, 0, 27, 3200},  {"air", 1, -40, false, -32, 43, 3199}, {"air", 2, -40, false, 32, 43, 3200},
+      {"landed", 1, -40, true, 0, 0, 3200}, {"landed", 2, -40, true, 0, 0, 3200},  {"surface", 1, 0, false, 0, 0, 3200},
+      {"surface", 2, 0, false, 0, 0, 3200}, {"water", 1, 6, false, 0, -21, 3200},  {"water", 2, 6, false, 0, -21, 3200},
   };
   for (const Case& c : cases) {
     game.per_level = sky::PerLevelState{};
@@ -238,8 +234,8 @@ TEST_F(Strip, DigitsAndCargoLandAtTheirModesPlaces) {
     uint16_t players;
     int16_t lives, score, routes, icon, label, fare, multiplier, icon2, label2;
   };
-  for (const Layout l : {Layout{1, 33, 118, 177, 224, 208, 244, 290, 0, 0},
-                         Layout{2, 33, 114, 169, 215, 199, 232, 305, 258, 274}}) {
+  for (const Layout l :
+       {Layout{1, 33, 118, 177, 224, 208, 244, 290, 0, 0}, Layout{2, 33, 114, 169, 215, 199, 232, 305, 258, 274}}) {
     prepare();
     game.player_count = l.players;
     game.cabs[0].cargo_icon = 2;
@@ -289,12 +285,11 @@ TEST_F(Strip, FareMeterShowsPlayerOnesFareFirst) {
     uint16_t shown;
   };
   const Case cases[] = {
-      {2, 1, 1100, 2, 1600, 0, 1100},  // both carry: player 1's
-      {2, 3, 2500, 0, 444, 0, 2500},
-      {2, 0, 777, 2, 1600, 0, 1600},   // player 1 empty: player 2's
-      {2, 0, 777, 0, 444, 255, 0},     // both empty: 0000 once
-      {2, 0, 777, 0, 444, 0, 9999},    // and then it stays
-      {1, 0, 777, 2, 1600, 0, 9999},   // one player: the other cab is not looked at
+      {2, 1, 1100, 2, 1600, 0, 1100},                                 // both carry: player 1's
+      {2, 3, 2500, 0, 444, 0, 2500},  {2, 0, 777, 2, 1600, 0, 1600},  // player 1 empty: player 2's
+      {2, 0, 777, 0, 444, 255, 0},                                    // both empty: 0000 once
+      {2, 0, 777, 0, 444, 0, 9999},                                   // and then it stays
+      {1, 0, 777, 2, 1600, 0, 9999},                                  // one player: the other cab is not looked at
       {1, 0, 777, 2, 1600, 255, 0},
   };
   for (const Case& c : cases) {

@@ -16,21 +16,21 @@ using codec::TrackEvent;
 using Kind = codec::TrackEvent::Kind;
 
 const std::vector<uint8_t> kBirdCry = {
-    'A',  'D',  'L',  'X',  0x00, 0x00, 0x00, 0x3F,                                      //
-    'A',  'H',  'D',  'R',  0x00, 0x00, 0x00, 0x0A,                                      //
-    0x02, 0x00, 0x01, 0x00, 0x83, 0x7E, 0xA4, 0x01, 0x8D, 0x05,                          //
-    'I',  'M',  'A',  'P',  0x00, 0x00, 0x00, 0x00,                                      //
-    'T',  'R',  'C',  'K',  0x3F, 0x00, 0x00, 0x00,                                      // length not read
-    0x40, 0x0E, 0xC0, 0xF0, 0x92, 0x01, 0x9E, 0x40, 0x4A, 0x76, 0x02, 0x06,              //
-    0x30, 0xFC,                                                                          //
-    0x10, 0x02, 0x2E,                                                                    //
-    0x10, 0x02, 0x2E,                                                                    //
-    0x60, 0x05, 0x8D,                                                                    //
-    0x00, 0x03,                                                                          //
-    0xA4,                                                                                //
-    0x20,                                                                                //
-    0x4D,                                                                                //
-    0x77,                                                                                //
+    'A',  'D',  'L',  'X',  0x00, 0x00, 0x00, 0x3F,                          //
+    'A',  'H',  'D',  'R',  0x00, 0x00, 0x00, 0x0A,                          //
+    0x02, 0x00, 0x01, 0x00, 0x83, 0x7E, 0xA4, 0x01, 0x8D, 0x05,              //
+    'I',  'M',  'A',  'P',  0x00, 0x00, 0x00, 0x00,                          //
+    'T',  'R',  'C',  'K',  0x3F, 0x00, 0x00, 0x00,                          // length not read
+    0x40, 0x0E, 0xC0, 0xF0, 0x92, 0x01, 0x9E, 0x40, 0x4A, 0x76, 0x02, 0x06,  //
+    0x30, 0xFC,                                                              //
+    0x10, 0x02, 0x2E,                                                        //
+    0x10, 0x02, 0x2E,                                                        //
+    0x60, 0x05, 0x8D,                                                        //
+    0x00, 0x03,                                                              //
+    0xA4,                                                                    //
+    0x20,                                                                    //
+    0x4D,                                                                    //
+    0x77,                                                                    //
 };
 
 struct Expected {
@@ -43,15 +43,15 @@ struct Expected {
 
 // bird_cry's track as the music (first voice 0) reads it.
 const std::vector<Expected> kBirdCryEvents = {
-    {42, Kind::kInstrument, 0, 0, 12},      {54, Kind::kNoteLevel, 0, 252, 2}, {56, Kind::kNoteOn, 0, 0x2E02, 3},
-    {59, Kind::kNoteOn, 0, 0x2E02, 3},      {62, Kind::kTempo, 0, 1421, 3},    {65, Kind::kWait, 0, 384, 2},
-    {67, Kind::kWait, 0, 36, 1},            {68, Kind::kKeyOff, 0, 0, 1},      {69, Kind::kInstrument, 13, 0, 1},
+    {42, Kind::kInstrument, 0, 0, 12}, {54, Kind::kNoteLevel, 0, 252, 2}, {56, Kind::kNoteOn, 0, 0x2E02, 3},
+    {59, Kind::kNoteOn, 0, 0x2E02, 3}, {62, Kind::kTempo, 0, 1421, 3},    {65, Kind::kWait, 0, 384, 2},
+    {67, Kind::kWait, 0, 36, 1},       {68, Kind::kKeyOff, 0, 0, 1},      {69, Kind::kInstrument, 13, 0, 1},
     {70, Kind::kEnd, 0, 0, 1},
 };
 
 // Every event from the track to the end; a step limit guards the walk.
-std::vector<std::pair<uint32_t, codec::TrackEvent>> walk(std::span<const uint8_t> block, uint32_t track, uint8_t first_voice,
-                                                  bool effect) {
+std::vector<std::pair<uint32_t, codec::TrackEvent>> walk(std::span<const uint8_t> block, uint32_t track,
+                                                         uint8_t first_voice, bool effect) {
   std::vector<std::pair<uint32_t, codec::TrackEvent>> events;
   uint32_t at = track;
   for (size_t steps = 0; steps <= block.size(); ++steps) {
@@ -109,12 +109,9 @@ TEST(SoundBlock, ChunksAreSkippedByTheirOwnLengths) {
     uint32_t imap_length;
     uint32_t trck_length;
   } cases[] = {
-      {"map of 5 bytes", 10, 5, 0x3F000000},
-      {"map length with high bits set", 10, 0x00010003, 0x3F000000},
-      {"header of 14 bytes", 14, 0, 0x3F000000},
-      {"header of 3 bytes", 3, 0, 0x3F000000},
-      {"header of 14 and map of 300", 14, 300, 0},
-      {"track length far beyond the block", 10, 0, 0xFFFFFFFF},
+      {"map of 5 bytes", 10, 5, 0x3F000000},       {"map length with high bits set", 10, 0x00010003, 0x3F000000},
+      {"header of 14 bytes", 14, 0, 0x3F000000},   {"header of 3 bytes", 3, 0, 0x3F000000},
+      {"header of 14 and map of 300", 14, 300, 0}, {"track length far beyond the block", 10, 0, 0xFFFFFFFF},
   };
   const std::span<const uint8_t> header(kBirdCry.data() + 16, 10);
   const std::span<const uint8_t> track(kBirdCry.data() + 42, kBirdCry.size() - 42);
@@ -190,10 +187,9 @@ TEST(SoundEvent, WaitTicks) {
     uint16_t ticks;
     uint32_t length;
   } cases[] = {
-      {{0x00, 0x00}, 0, 2},      {{0x00, 0x03}, 384, 2},  {{0x01, 0x00}, 32768, 2},
-      {{0x02, 0x00}, 0, 2},      // 65536 wraps
+      {{0x00, 0x00}, 0, 2},     {{0x00, 0x03}, 384, 2}, {{0x01, 0x00}, 32768, 2}, {{0x02, 0x00}, 0, 2},  // 65536 wraps
       {{0x0F, 0xFF}, 65408, 2},  // 524160 modulo 65536
-      {{0x80, 0x00}, 0, 1},      {{0xA4, 0x00}, 36, 1},   {{0xFF, 0x00}, 127, 1},
+      {{0x80, 0x00}, 0, 1},     {{0xA4, 0x00}, 36, 1},  {{0xFF, 0x00}, 127, 1},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.bytes[0]);
@@ -259,8 +255,8 @@ TEST(SoundEvent, LengthsAndVoiceRules) {
 // ends the track there.
 TEST(SoundEvent, EventCutByTheBlockEndEndsTheTrack) {
   const std::vector<std::vector<uint8_t>> cases = {
-      {0x0F}, {0x10, 0x02}, {0x30}, {0x40, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10}, {0x60, 0x05}, {0x70, 1, 2}, {0x71},
-      {0x72, 0x03, 1, 2},
+      {0x0F},       {0x10, 0x02}, {0x30}, {0x40, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10},
+      {0x60, 0x05}, {0x70, 1, 2}, {0x71}, {0x72, 0x03, 1, 2},
   };
   for (const auto& bytes : cases) {
     SCOPED_TRACE(bytes[0]);

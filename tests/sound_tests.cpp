@@ -6,12 +6,12 @@
 #include <cstdint>
 #include <vector>
 
+#include "codec/sound_block.h"
 #include "pc/bios.h"
 #include "program_fixture.h"
 #include "sound/opl_driver.h"
 #include "sound/sequencer.h"
 #include "sound/sound.h"
-#include "codec/sound_block.h"
 #include "sound/timer_service.h"
 
 namespace {
@@ -124,11 +124,12 @@ std::vector<uint8_t> block(uint8_t voices, uint16_t tempo, const std::vector<uin
 }
 
 std::vector<uint8_t> instrument(uint8_t voice, uint8_t connection = 0) {
-  return {static_cast<uint8_t>(0x40 | voice), 0x01, 0x10, 0xF0, 0x77, 0x00, 0x01, 0x00, 0xF0, 0x77, 0x00,
-          connection};
+  return {static_cast<uint8_t>(0x40 | voice), 0x01, 0x10, 0xF0, 0x77, 0x00, 0x01, 0x00, 0xF0, 0x77, 0x00, connection};
 }
 
-void append(std::vector<uint8_t>& to, const std::vector<uint8_t>& what) { to.insert(to.end(), what.begin(), what.end()); }
+void append(std::vector<uint8_t>& to, const std::vector<uint8_t>& what) {
+  to.insert(to.end(), what.begin(), what.end());
+}
 
 class SoundTest : public test::ProgramTest {
  protected:
@@ -165,11 +166,10 @@ TEST_F(SoundTest, BirdCryLoadsItsInstrumentInRegisterOrder) {
   const auto w = pairs(log());
   // Voice 8: modulator offset 0x12, carrier 0x15.
   const std::vector<std::pair<uint16_t, uint8_t>> expect = {
-      {0x32, 0x0E}, {0x52, 0xC0}, {0x72, 0xF0}, {0x92, 0x92}, {0xF2, 0x01}, {0x35, 0x9E},
-      {0x55, 0x7F}, {0x75, 0x4A}, {0x95, 0x76}, {0x01, 0x20}, {0xF5, 0x02}, {0xC8, 0x06},
-      {0x55, 0x7F},                 // volume 255 at note level 0
-      {0x55, 0x42},                 // note level 252
-      {0xA8, 0x02}, {0xB8, 0x2E},   // the note, twice
+      {0x32, 0x0E}, {0x52, 0xC0}, {0x72, 0xF0}, {0x92, 0x92}, {0xF2, 0x01}, {0x35, 0x9E}, {0x55, 0x7F},
+      {0x75, 0x4A}, {0x95, 0x76}, {0x01, 0x20}, {0xF5, 0x02}, {0xC8, 0x06}, {0x55, 0x7F},  // volume 255 at note level 0
+      {0x55, 0x42},                                                                        // note level 252
+      {0xA8, 0x02}, {0xB8, 0x2E},                                                          // the note, twice
       {0xA8, 0x02}, {0xB8, 0x2E}};
   EXPECT_EQ(w, expect);
   // The modulator (connection 0) keeps its own level from then on.
@@ -233,7 +233,7 @@ TEST_F(SoundTest, EffectsBorrowTheTopVoicesAndGiveThemBack) {
   append(music, {0x60, 0x08, 0x54});  // tempo 2132
   append(music, {0x00, 0x02});        // 256 ticks
   append(music, {0x45, 0x21, 0x10, 0xF0, 0x77, 0x00, 0x21, 0x00, 0xF0, 0x77, 0x00, 0x00});
-  append(music, {0x35, 100, 0x15, 0x81, 0x31});  // voice 5: level 100, note 0x3181 held
+  append(music, {0x35, 100, 0x15, 0x81, 0x31});   // voice 5: level 100, note 0x3181 held
   append(music, {0x16, 0x44, 0x2A, 0x88, 0x26});  // voice 6: a note, 8 ticks, off
   append(music, {0x0F, 0xFF, 0x77});
   const auto mb = block(7, 2132, music);
@@ -312,8 +312,12 @@ double energy_at(const std::vector<int16_t>& stereo, uint32_t rate, double f) {
 
 TEST_F(SoundTest, BirdCryIsATimedToneOnItsNote) {
   std::vector<int16_t> samples;
-  const pc::OplChip::Sink sink = [&](const int16_t* p, uint32_t frames) { samples.insert(samples.end(), p, p + 2 * frames); };
-  auto units_now = [&] { return static_cast<int64_t>(static_cast<pc::Wide>(m().now()) * pc::kTimerHz / pc::kNanosPerSecond); };
+  const pc::OplChip::Sink sink = [&](const int16_t* p, uint32_t frames) {
+    samples.insert(samples.end(), p, p + 2 * frames);
+  };
+  auto units_now = [&] {
+    return static_cast<int64_t>(static_cast<pc::Wide>(m().now()) * pc::kTimerHz / pc::kNanosPerSecond);
+  };
   m().opl()->render_until(units_now(), sink);
   samples.clear();
   log();

@@ -7,10 +7,10 @@
 #include "display/sprites.h"
 #include "display/text.h"
 #include "display/video.h"
-#include "state/game_state.h"
 #include "frame/program.h"
 #include "pc/machine.h"
 #include "runtime/runtime.h"
+#include "state/game_state.h"
 
 namespace {
 
@@ -122,7 +122,8 @@ TEST_F(SpriteTest, EraseRestoresWholeGroups) {
   define(217, 31, 20, 3);
   sky::set_map_mask(0x0F);
   for (int y = 0; y < 30; ++y)
-    for (int b = 0; b < 20; ++b) m_.poke(sky::kVideoSegment, static_cast<uint16_t>(video.background_page + y * 96 + b), 0x11);
+    for (int b = 0; b < 20; ++b)
+      m_.poke(sky::kVideoSegment, static_cast<uint16_t>(video.background_page + y * 96 + b), 0x11);
   sky::draw_sprite(217, 2, 5);
   sky::erase_sprite(217, 2, 5);
   // 31 pixels from x = 2 touch 9 groups: bytes 0 to 8 come back, byte 9 stays as it was.
@@ -144,7 +145,8 @@ class TextTest : public SpriteTest {
  protected:
   void SetUp() override {
     SpriteTest::SetUp();
-    for (uint16_t code = 0x20; code <= 0x5E; ++code) define(static_cast<uint16_t>(567 + code), 1, 1, static_cast<uint8_t>(code & 0x1F));
+    for (uint16_t code = 0x20; code <= 0x5E; ++code)
+      define(static_cast<uint16_t>(567 + code), 1, 1, static_cast<uint8_t>(code & 0x1F));
   }
   // The code drawn at a cell (x, y), 0 when none.
   uint8_t cell(int x, int y) const { return pixel(video.drawing_page, x, y); }
@@ -163,9 +165,9 @@ TEST_F(TextTest, CentredLineStartsAtItsOffset) {
 TEST_F(TextTest, LineEndsAndHalfLines) {
   const uint8_t t[] = {0xFD, 'A', 0x0D, 0xFE, 'B', 0xFD, 'C', 0x00, 'X'};
   const auto r = sky::draw_text(t, 100);
-  EXPECT_EQ(cell(0, 108), 'A' & 0x1F);       // after a half line of nothing
-  EXPECT_EQ(cell(152, 124), 'B' & 0x1F);     // centred: (320 - 16) / 2
-  EXPECT_EQ(cell(0, 132), 'C' & 0x1F);       // half a line lower
+  EXPECT_EQ(cell(0, 108), 'A' & 0x1F);    // after a half line of nothing
+  EXPECT_EQ(cell(152, 124), 'B' & 0x1F);  // centred: (320 - 16) / 2
+  EXPECT_EQ(cell(0, 132), 'C' & 0x1F);    // half a line lower
   EXPECT_EQ(r.y, 132);
   EXPECT_EQ(r.next, t + 8);
   EXPECT_EQ(cell(0, 100), 0);
@@ -181,7 +183,9 @@ TEST_F(TextTest, UmlautsUseTheirGlyphs) {
 }
 
 TEST_F(TextTest, FullCentredLineStartsAtZero) {
-  const std::string t = "\xFE" "ABCDEFGHIJKLMNOPQRST";
+  const std::string t =
+      "\xFE"
+      "ABCDEFGHIJKLMNOPQRST";
   sky::draw_text_line(reinterpret_cast<const uint8_t*>(t.c_str()), 0);
   EXPECT_EQ(cell(0, 0), 'A' & 0x1F);
   EXPECT_EQ(cell(304, 0), 'T' & 0x1F);

@@ -47,12 +47,8 @@ int max_offset(int len) { return len == 2 ? 576 : len + 4382; }
 struct RunBucket {
   int lo, hi, bits;
 };
-constexpr std::array<RunBucket, 6> kRunBuckets{{{1, 1, 1},
-                                                {2, 4, 3},
-                                                {5, 7, 5},
-                                                {8, 14, 8},
-                                                {15, 269, 16},
-                                                {270, kMaxLiteralRun, 31}}};
+constexpr std::array<RunBucket, 6> kRunBuckets{
+    {{1, 1, 1}, {2, 4, 3}, {5, 7, 5}, {8, 14, 8}, {15, 269, 16}, {270, kMaxLiteralRun, 31}}};
 
 // Bits and bytes in the order the decoder reads them. A bit byte is placed
 // where the decoder fetches it: when its first bit is needed. The first byte
@@ -226,7 +222,7 @@ std::optional<std::vector<uint8_t>> pack_ice(std::span<const uint8_t> data, std:
             w.bits(static_cast<uint32_t>(all), f.bits);
           }
         }
-            for (int k = 0; k < len; ++k) w.byte(r[p + k]);
+        for (int k = 0; k < len; ++k) w.byte(r[p + k]);
         p += len;
         if (p == n) break;
       }

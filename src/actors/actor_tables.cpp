@@ -187,9 +187,7 @@ const CargoKind& cargo_kind_of(uint16_t kind) {
 const CreatureKind& creature_kind_of(uint16_t kind) {
   return kCreatureKinds[kind < creature_kind::kCount ? kind : creature_kind::kTriopterus];
 }
-const ItemKind& item_kind_of(uint16_t kind) {
-  return kItemKinds[kind < item_kind::kCount ? kind : item_kind::kFruit1];
-}
+const ItemKind& item_kind_of(uint16_t kind) { return kItemKinds[kind < item_kind::kCount ? kind : item_kind::kFruit1]; }
 
 int item_kind_from_value(uint16_t value) {
   const int d = value - kind_value::kFruit1;

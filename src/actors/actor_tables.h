@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <span>
 
-#include "state/game_state.h"
 #include "levels/level_data.h"
+#include "state/game_state.h"
 
 namespace sky {
 

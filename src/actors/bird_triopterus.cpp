@@ -175,7 +175,8 @@ void alert(CreatureSlot& t, int slot) {
     t.behaviour = CreatureState::kTriopterusCharge;
     return;
   }
-  if (step_animation(t.anim_pos, t.anim_clock, 5)) t.sprite = loop_entry(trio_list(t, creature_anim::kAlert), t.anim_pos);
+  if (step_animation(t.anim_pos, t.anim_clock, 5))
+    t.sprite = loop_entry(trio_list(t, creature_anim::kAlert), t.anim_pos);
   if (stone_test(t, slot)) return;
   const int16_t p = first_cab_on(t.platform);
   if (p == kNobody) {
@@ -186,7 +187,8 @@ void alert(CreatureSlot& t, int slot) {
 }
 
 void charge(CreatureSlot& t, int slot) {
-  if (step_animation(t.anim_pos, t.anim_clock, 4)) t.sprite = loop_entry(trio_list(t, creature_anim::kCharge), t.anim_pos);
+  if (step_animation(t.anim_pos, t.anim_clock, 4))
+    t.sprite = loop_entry(trio_list(t, creature_anim::kCharge), t.anim_pos);
   if (stone_test(t, slot)) return;
   const int16_t p = first_cab_on(t.platform);
   if (p == kNobody) {

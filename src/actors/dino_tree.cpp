@@ -77,7 +77,7 @@ void resting(CreatureSlot& t) {
   if (t.clock != 0) return;
   // The standing animation carries on where it stopped.
   t.behaviour = actor_level_data().word(t.list_ref) == kind_value::kNone ? CreatureState::kTreeBare
-                                                                        : CreatureState::kTreeStanding;
+                                                                         : CreatureState::kTreeStanding;
 }
 
 }  // namespace

@@ -11,9 +11,9 @@ inline constexpr uint32_t kIceHeaderSize = 12;
 
 enum class IceResult {
   kOk,
-  kBadMagic,   // not a packed block: the target is untouched
-  kTooLarge,   // lengths beyond the block or the target: the target is untouched
-  kCorrupt,    // the stream ran outside its block or its output: stopped there
+  kBadMagic,  // not a packed block: the target is untouched
+  kTooLarge,  // lengths beyond the block or the target: the target is untouched
+  kCorrupt,   // the stream ran outside its block or its output: stopped there
 };
 
 // Unpacks `block` into the start of `target`. Never reads outside the block

@@ -44,7 +44,8 @@ std::vector<uint8_t> make_sound_block(uint8_t voices, uint16_t tempo, std::span<
   be32(adlx);
   tag("AHDR");
   be32(10);
-  for (int v : {2, 0, int{voices}, 0, header_word & 0xFF, header_word >> 8, 420 & 0xFF, 420 >> 8, tempo & 0xFF, tempo >> 8})
+  for (int v :
+       {2, 0, int{voices}, 0, header_word & 0xFF, header_word >> 8, 420 & 0xFF, 420 >> 8, tempo & 0xFF, tempo >> 8})
     b.push_back(static_cast<uint8_t>(v));
   tag("IMAP");
   be32(0);
@@ -57,7 +58,7 @@ std::vector<uint8_t> make_sound_block(uint8_t voices, uint16_t tempo, std::span<
 TrackEvent decode_event(std::span<const uint8_t> block, uint32_t at, uint8_t first_voice, bool effect) {
   TrackEvent e;
   auto has = [&](uint32_t n) { return at + n < block.size(); };  // n data bytes after the command
-  if (at >= block.size()) return e;  // kEnd
+  if (at >= block.size()) return e;                              // kEnd
   const uint8_t cmd = block[at];
   const uint8_t n = cmd & 0x0F;
   const uint8_t voice = static_cast<uint8_t>(n + first_voice);

@@ -21,10 +21,10 @@ std::optional<SoundBlockLayout> read_sound_block(std::span<const uint8_t> block)
 struct TrackEvent {
   enum class Kind { kWait, kNoteOn, kKeyOff, kNoteLevel, kInstrument, kTempo, kNothing, kSkipped, kEnd };
   Kind kind = Kind::kEnd;
-  uint8_t voice = 0;            // FM voice of a voice event (9 or more: none)
-  uint16_t value = 0;           // ticks of a wait, note word, note level, tempo period
+  uint8_t voice = 0;              // FM voice of a voice event (9 or more: none)
+  uint16_t value = 0;             // ticks of a wait, note word, note level, tempo period
   const uint8_t* data = nullptr;  // the 11 instrument bytes
-  uint32_t length = 1;          // bytes the event takes, command included
+  uint32_t length = 1;            // bytes the event takes, command included
 };
 
 // A block in the game's layout around a track: header with its voice count

@@ -5,8 +5,8 @@
 #include "assets/assets.h"
 #include "codec/ice.h"
 #include "display/video.h"
-#include "state/game_state.h"
 #include "runtime/runtime.h"
+#include "state/game_state.h"
 
 namespace sky {
 
@@ -31,7 +31,9 @@ void copy_picture_to_page() {
   set_map_mask(pc::vga::seq::kAllPlanes);
 }
 
-bool unpack_tile_map_archive() { return codec::unpack_ice(assets::tile_map_archive.bytes(), picture_buffer) == codec::IceResult::kOk; }
+bool unpack_tile_map_archive() {
+  return codec::unpack_ice(assets::tile_map_archive.bytes(), picture_buffer) == codec::IceResult::kOk;
+}
 
 void copy_tile_map(uint16_t map_offset) {
   const size_t from = std::min<size_t>(map_offset, picture_buffer.size() - 320);

@@ -4,8 +4,8 @@
 
 #include "assets/assets.h"
 #include "display/video.h"
-#include "state/game_state.h"
 #include "runtime/runtime.h"
+#include "state/game_state.h"
 
 namespace sky {
 
@@ -72,9 +72,7 @@ void erase_sprite(uint16_t n, int16_t x, int16_t y) {
   restore_rect(x, y, e.width, e.height);
 }
 
-void draw_tile(uint8_t t, uint16_t column, uint16_t row) {
-  draw_sprite(t, s16(16 * column), s16(12 * row));
-}
+void draw_tile(uint8_t t, uint16_t column, uint16_t row) { draw_sprite(t, s16(16 * column), s16(12 * row)); }
 
 void draw_tile_map() {
   for (uint16_t r = 0; r < 16; ++r)

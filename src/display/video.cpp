@@ -78,7 +78,6 @@ void latch_copy(uint16_t source, uint16_t target, uint16_t count, uint16_t rows,
   write_gc(gc::kMode, u8(read_gc(gc::kMode) & ~gc::kWriteModeMask));
 }
 
-
 VideoState video;
 std::array<uint8_t, 768> base_palette{};
 std::array<uint8_t, 768> faded_palette{};
@@ -126,13 +125,13 @@ void restore_rect(int16_t x, int16_t y, uint16_t width, uint16_t height) {
 
 void wait_retrace_start() {
   auto& m = machine();
-  while (!(m.in(kInputStatus1Port) & kVerticalRetrace)) {
+  while (!(m.in(kInputStatus1Port)&kVerticalRetrace)) {
   }
 }
 
 void wait_retrace_end() {
   auto& m = machine();
-  while (m.in(kInputStatus1Port) & kVerticalRetrace) {
+  while (m.in(kInputStatus1Port)&kVerticalRetrace) {
   }
 }
 

@@ -6,15 +6,15 @@
 #include "display/text.h"
 #include "display/timing.h"
 #include "display/video.h"
-#include "state/game_state.h"
 #include "input/joystick.h"
-#include "levels/level_data.h"
-#include "pc/bios.h"
 #include "input/key_wait.h"
 #include "input/keyboard.h"
+#include "levels/level_data.h"
+#include "pc/bios.h"
 #include "play/round_loop.h"
 #include "runtime/runtime.h"
 #include "sound/sound.h"
+#include "state/game_state.h"
 
 namespace sky {
 
@@ -118,7 +118,10 @@ bool run_attract_sequences() {
 void show_outcome() {
   if (game.level_index < game.level_count[game.player_count - 1]) {
     game.water_row = 200;
-    static constexpr uint8_t kFailed[] = "\xFE" "BAD LUCK\r\xFE" "YOU FAILED";
+    static constexpr uint8_t kFailed[] =
+        "\xFE"
+        "BAD LUCK\r\xFE"
+        "YOU FAILED";
     draw_text(kFailed, 72);
     flip_pages();
     stop_sound(kMusicFadeSteps);

@@ -12,7 +12,6 @@ namespace sky {
 inline constexpr uint16_t kOutcomeFrames = 700;
 inline constexpr uint16_t kMenuSettleFrames = 40;
 
-
 // Puts every part of the program's state back to its values at load.
 void reset_program_state();
 

@@ -4,10 +4,10 @@
 
 #include "display/timing.h"
 #include "display/video.h"
-#include "state/game_state.h"
 #include "input/key_wait.h"
 #include "runtime/runtime.h"
 #include "sound/sound.h"
+#include "state/game_state.h"
 
 namespace sky {
 

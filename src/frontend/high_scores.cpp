@@ -7,13 +7,13 @@
 #include "display/text.h"
 #include "display/timing.h"
 #include "display/video.h"
-#include "state/game_state.h"
 #include "frontend/frontend.h"
 #include "frontend/text_field.h"
 #include "input/key_wait.h"
 #include "input/keyboard.h"
 #include "runtime/runtime.h"
 #include "sound/sound.h"
+#include "state/game_state.h"
 
 namespace sky {
 
@@ -48,10 +48,7 @@ void scramble(std::span<uint8_t> bytes) {
 static_assert(kNameFieldOffset == 74);
 
 std::array<uint8_t, kCongratulationsSize> congratulations_text = text_bytes<kCongratulationsSize>({
-    kCentre, "CONGRATULATIONS", kLine,
-    kCentre, "YOU ARE ONE OF THE", kLine,
-    kCentre, "FIVE BEST CABBIES", kLine,
-    kLine,
+    kCentre, "CONGRATULATIONS", kLine, kCentre, "YOU ARE ONE OF THE", kLine, kCentre, "FIVE BEST CABBIES", kLine, kLine,
     "ENTER YOUR NAME:", kLine,
     "            ",  // the name field; the array's last byte ends the text
 });

@@ -8,11 +8,11 @@
 #include "display/text.h"
 #include "display/timing.h"
 #include "display/video.h"
-#include "state/game_state.h"
 #include "frontend/frontend.h"
 #include "input/joystick.h"
 #include "input/keyboard.h"
 #include "runtime/runtime.h"
+#include "state/game_state.h"
 
 namespace sky {
 

@@ -7,14 +7,14 @@
 #include "assets/assets.h"
 #include "display/text.h"
 #include "display/video.h"
-#include "state/game_state.h"
 #include "frontend/frontend.h"
 #include "frontend/text_field.h"
 #include "input/key_wait.h"
 #include "input/keyboard.h"
 #include "levels/level_data.h"
-#include "sound/sound.h"
 #include "runtime/runtime.h"
+#include "sound/sound.h"
+#include "state/game_state.h"
 
 namespace sky {
 
@@ -74,7 +74,8 @@ void show_level_intro() {
   levels.copy_record(record, copy);
   const uint16_t title = LevelRecordView{copy}.title();
   if (title < levels.image().size()) draw_text(levels.image().data() + title, 64);
-  static constexpr uint8_t kLabel[] = {text_code::kCentre, 'P', 'A', 'S', 'S', 'W', 'O', 'R', 'D', ':', text_code::kLine, 0};
+  static constexpr uint8_t kLabel[] = {text_code::kCentre, 'P', 'A', 'S', 'S', 'W', 'O', 'R', 'D', ':',
+                                       text_code::kLine,   0};
   const TextLine label = draw_text_line(kLabel, 160);
   if (const uint8_t* password = password_of(game.player_count, game.level_index)) draw_text_line(password, label.y);
   flip_pages();

@@ -8,9 +8,9 @@
 namespace sky {
 
 struct TextFieldRules {
-  int16_t row;             // the field's screen row
-  bool accept_space;       // the space bar types a blank
-  bool redraw_after_enter; // draw the field once more when Enter removed the cursor mark
+  int16_t row;              // the field's screen row
+  bool accept_space;        // the space bar types a blank
+  bool redraw_after_enter;  // draw the field once more when Enter removed the cursor mark
 };
 
 // Blanks the field, edits it until Enter and returns the number of

@@ -1,8 +1,8 @@
 #include "input/joystick.h"
 
 #include "pc/game_port_registers.h"
-#include "state/game_state.h"
 #include "runtime/runtime.h"
+#include "state/game_state.h"
 
 namespace sky {
 
@@ -66,8 +66,8 @@ uint16_t poll_joysticks() {
   m.out(kPort, 0);
   uint16_t count = joystick.axis_limit;
   std::array<uint16_t, 4> remaining{};
-  joystick.buttons[0] = wrap16(~m.in(kPort) & kStickAButtons);
-  joystick.buttons[1] = wrap16(~m.in(kPort) & kStickBButtons);
+  joystick.buttons[0] = wrap16(~m.in(kPort)&kStickAButtons);
+  joystick.buttons[1] = wrap16(~m.in(kPort)&kStickBButtons);
   if (joystick.axis_mask != 0) {
     uint8_t done = u8(~joystick.axis_mask);
     for (;;) {

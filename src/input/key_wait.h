@@ -8,7 +8,7 @@
 namespace sky {
 
 struct WaitResult {
-  uint8_t code;     // the key code, or 0x39 for a button or the time running out
+  uint8_t code;  // the key code, or 0x39 for a button or the time running out
   uint8_t change;
   bool timed_out;
 };

@@ -3,8 +3,8 @@
 #include "pc/bios.h"
 #include "pc/keyboard_registers.h"
 #include "pc/pit_registers.h"
-#include "state/game_state.h"
 #include "runtime/runtime.h"
+#include "state/game_state.h"
 
 namespace sky {
 

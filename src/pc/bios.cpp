@@ -33,7 +33,8 @@ uint8_t Bios::ascii_for(uint8_t scan, bool shift, bool caps) {
   if (scan >= 0x3A) return 0;
   char c = shift ? kShifted[scan] : kPlain[scan];
   if (caps && std::isalpha(static_cast<unsigned char>(c))) {
-    c = static_cast<char>(shift ? std::tolower(static_cast<unsigned char>(c)) : std::toupper(static_cast<unsigned char>(c)));
+    c = static_cast<char>(shift ? std::tolower(static_cast<unsigned char>(c))
+                                : std::toupper(static_cast<unsigned char>(c)));
   }
   return static_cast<uint8_t>(c);
 }
@@ -61,7 +62,8 @@ void Bios::power_on(int time_of_day_seconds) {
 }
 
 void Bios::timer_tick(Regs&) {
-  uint32_t ticks = m_.peek16(bda::kSegment, bda::kTicks) | static_cast<uint32_t>(m_.peek16(bda::kSegment, bda::kTicks + 2)) << 16;
+  uint32_t ticks =
+      m_.peek16(bda::kSegment, bda::kTicks) | static_cast<uint32_t>(m_.peek16(bda::kSegment, bda::kTicks + 2)) << 16;
   if (++ticks >= kTicksPerDay) {
     ticks = 0;
     m_.poke(bda::kSegment, bda::kMidnight, 1);

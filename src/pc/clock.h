@@ -26,8 +26,7 @@ inline constexpr int64_t kRetraceEndLine = 414;
 
 // Start of frame k (line 0), exact to the nanosecond without drift.
 constexpr Nanos frame_start(int64_t k) {
-  return static_cast<Nanos>(static_cast<Wide>(k) * kDotsPerLine * kLinesPerFrame * kNanosPerSecond /
-                            kDotClockHz);
+  return static_cast<Nanos>(static_cast<Wide>(k) * kDotsPerLine * kLinesPerFrame * kNanosPerSecond / kDotClockHz);
 }
 
 // Time of a line within a frame.

@@ -1,9 +1,9 @@
 #include "pc/dos.h"
 
-#include <cerrno>
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstring>
 
 #include "pc/bios.h"
@@ -60,12 +60,13 @@ DosTime Dos::get_time() {
   // The timer interrupt updates the tick count: read it with interrupts off.
   const uint16_t flags = m_.pushf();
   m_.cli();
-  const uint32_t ticks = m_.peek16(bda::kSegment, bda::kTicks) | static_cast<uint32_t>(m_.peek16(bda::kSegment, bda::kTicks + 2)) << 16;
+  const uint32_t ticks =
+      m_.peek16(bda::kSegment, bda::kTicks) | static_cast<uint32_t>(m_.peek16(bda::kSegment, bda::kTicks + 2)) << 16;
   m_.popf(flags);
   const uint64_t hundredths = static_cast<uint64_t>(ticks) * pit::kFullCount * 100 / kTimerHz;
   const uint64_t secs = hundredths / 100;
-  return DosTime{static_cast<uint8_t>(secs / 3600 % 24), static_cast<uint8_t>(secs / 60 % 60), static_cast<uint8_t>(secs % 60),
-                 static_cast<uint8_t>(hundredths % 100)};
+  return DosTime{static_cast<uint8_t>(secs / 3600 % 24), static_cast<uint8_t>(secs / 60 % 60),
+                 static_cast<uint8_t>(secs % 60), static_cast<uint8_t>(hundredths % 100)};
 }
 
 bool Dos::valid_name(std::string_view name) {
@@ -95,7 +96,7 @@ bool Dos::critical_error(uint16_t code, bool writing) {
     case 1:
       return true;  // retry
     case 2:
-      exit(0xFF);   // abort
+      exit(0xFF);  // abort
     default:
       return false;  // ignore or fail: the call fails
   }

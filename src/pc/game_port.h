@@ -11,8 +11,8 @@ namespace pc {
 
 struct StickState {
   bool connected = false;
-  double x = 0.0;  // -1 full left .. +1 full right
-  double y = 0.0;  // -1 full up .. +1 full down
+  double x = 0.0;       // -1 full left .. +1 full right
+  double y = 0.0;       // -1 full up .. +1 full down
   uint8_t buttons = 0;  // bit 0 first button, bit 1 second
 };
 

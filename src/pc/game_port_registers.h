@@ -16,9 +16,7 @@ inline constexpr int kSticks = 2;
 inline constexpr int kAxes = 4;
 // Axis 0 is X, 1 is Y; button 0 the first, 1 the second.
 constexpr uint8_t axis_bit(int stick, int axis) { return static_cast<uint8_t>(1u << (stick * 2 + axis)); }
-constexpr uint8_t button_bit(int stick, int button) {
-  return static_cast<uint8_t>(1u << (kAxes + stick * 2 + button));
-}
+constexpr uint8_t button_bit(int stick, int button) { return static_cast<uint8_t>(1u << (kAxes + stick * 2 + button)); }
 inline constexpr uint8_t kStickAAxes = axis_bit(0, 0) | axis_bit(0, 1);
 inline constexpr uint8_t kStickBAxes = axis_bit(1, 0) | axis_bit(1, 1);
 inline constexpr uint8_t kStickAButtons = button_bit(0, 0) | button_bit(0, 1);

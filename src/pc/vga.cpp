@@ -192,8 +192,8 @@ void Vga::scan_out(uint32_t* pixels) const {
     colour[c] = 0xFF000000u | expand6(dac_[c * 3]) << 16 | expand6(dac_[c * 3 + 1]) << 8 | expand6(dac_[c * 3 + 2]);
   }
   const int shift = (crtc_[crtc::kUnderlineLocation] & crtc::kDoubleWord) ? 2
-                    : (crtc_[crtc::kModeControl] & crtc::kByteMode)   ? 0
-                                                                        : 1;
+                    : (crtc_[crtc::kModeControl] & crtc::kByteMode)       ? 0
+                                                                          : 1;
   const uint16_t row_advance = static_cast<uint16_t>(crtc_[crtc::kOffset] * 2);
   const int scan_per_row = (crtc_[crtc::kMaxScanLine] & crtc::kScanLinesMask) + 1;
   const int compare = line_compare();

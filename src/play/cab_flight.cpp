@@ -3,9 +3,9 @@
 #include <cstdlib>
 
 #include "display/video.h"
-#include "state/game_state.h"
 #include "play/effects.h"
 #include "runtime/runtime.h"
+#include "state/game_state.h"
 
 namespace sky {
 
@@ -54,7 +54,7 @@ void fly_cab(int player) {
   cab.impact = 0;
   cab.thrust = 0;
   const int d = cab.py + 18 - game.water_row;
-  const bool in_air = d < 0, in_water = d > 0;
+  const bool in_air = d<0, in_water = d> 0;
   const bool flying = cab.landed_platform == -1;
 
   if (flying) {

@@ -4,9 +4,9 @@
 
 #include "display/timing.h"
 #include "display/video.h"
-#include "state/game_state.h"
 #include "levels/level_data.h"
 #include "runtime/runtime.h"
+#include "state/game_state.h"
 
 namespace sky {
 

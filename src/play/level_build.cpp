@@ -4,10 +4,10 @@
 
 #include "actors/actor_tables.h"
 #include "display/pictures.h"
-#include "state/game_state.h"
 #include "levels/level_data.h"
 #include "play/effects.h"
 #include "runtime/runtime.h"
+#include "state/game_state.h"
 
 namespace sky {
 

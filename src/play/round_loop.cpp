@@ -3,16 +3,16 @@
 #include "actors/actor_tables.h"
 #include "display/sprites.h"
 #include "display/video.h"
-#include "state/game_state.h"
 #include "frontend/frontend.h"
 #include "input/joystick.h"
 #include "input/keyboard.h"
-#include "play/level_build.h"
 #include "play/cab_flight.h"
 #include "play/effects.h"
+#include "play/level_build.h"
 #include "play/status.h"
 #include "runtime/runtime.h"
 #include "sound/sound.h"
+#include "state/game_state.h"
 
 namespace sky {
 
@@ -59,8 +59,7 @@ void erase_actors() {
     erase_sprite(wrap16(taken), s.drawn.old_px, s.drawn.old_py);
     const int16_t bubble = s.drawn_bubble;
     s.drawn_bubble = s.bubble_sprite;
-    if (bubble != kNoSprite)
-      erase_sprite(wrap16(bubble), s16(s.drawn.old_px + 11), s16(s.drawn.old_py - 13));
+    if (bubble != kNoSprite) erase_sprite(wrap16(bubble), s16(s.drawn.old_px + 11), s16(s.drawn.old_py - 13));
   }
   for (int i = 0; i < kCreatureSlots && game.creatures[i].kind != kNoKind; ++i)
     erase_actor(game.creatures[i].drawn, game.creatures[i].sprite);

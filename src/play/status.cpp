@@ -2,9 +2,9 @@
 
 #include "display/sprites.h"
 #include "display/video.h"
-#include "state/game_state.h"
 #include "levels/level_data.h"
 #include "runtime/runtime.h"
+#include "state/game_state.h"
 
 namespace sky {
 

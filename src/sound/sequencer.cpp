@@ -1,10 +1,10 @@
 #include "sound/sequencer.h"
 
+#include "codec/sound_block.h"
+#include "runtime/runtime.h"
 #include "sound/opl_driver.h"
 #include "sound/sound.h"
-#include "codec/sound_block.h"
 #include "sound/timer_service.h"
-#include "runtime/runtime.h"
 
 namespace sky {
 
@@ -14,7 +14,6 @@ namespace {
 using Kind = codec::TrackEvent::Kind;
 
 bool chip_running() { return opl.started != 0; }
-
 
 // One step of the music: events up to a wait or the end.
 void music_step() {

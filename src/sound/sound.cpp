@@ -139,7 +139,8 @@ void stop_effect(int16_t channel) {
 }
 
 const SoundBlockRef menu_music = assets::menu_music.bytes(), level_music = assets::level_music.bytes(),
-                    ending_music = assets::ending_music.bytes(), level_intro_jingle = assets::level_intro_jingle.bytes(),
+                    ending_music = assets::ending_music.bytes(),
+                    level_intro_jingle = assets::level_intro_jingle.bytes(),
                     game_over_jingle = assets::game_over_jingle.bytes(), bird_cry = assets::bird_cry.bytes(),
                     bird_flight = assets::bird_flight.bytes(), dino_blow = assets::dino_blow.bytes(),
                     item_appears = assets::item_appears.bytes(), stone_drop = assets::stone_drop.bytes();

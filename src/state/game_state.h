@@ -184,8 +184,8 @@ struct PerLevelState {
   uint16_t fare_shown = 0;
   uint16_t fuel_bar_shown = 0;
   uint16_t status_cursor_x = 0, status_row = 0;
-  uint16_t lives_x = 0, score_x = 0, routes_x = 0, icon_x = 0, label_x = 0, fare_x = 0, multiplier_x = 0,
-           icon2_x = 0, label2_x = 0;
+  uint16_t lives_x = 0, score_x = 0, routes_x = 0, icon_x = 0, label_x = 0, fare_x = 0, multiplier_x = 0, icon2_x = 0,
+           label2_x = 0;
   uint8_t fare_meter_reset = 0;
   uint8_t level_done = 0;
 };

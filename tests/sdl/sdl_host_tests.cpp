@@ -240,8 +240,8 @@ TEST(SdlTimerAudio, ANoteKeyedInATimerInterruptSoundsFromItsSample) {
       run.audio.fill(run.m, call.data(), 512);
       out.insert(out.end(), call.begin(), call.end());
     }
-    const auto first = static_cast<size_t>(
-        std::find_if(out.begin(), out.end(), [](int16_t v) { return v != 0; }) - out.begin()) / 2;
+    const auto first =
+        static_cast<size_t>(std::find_if(out.begin(), out.end(), [](int16_t v) { return v != 0; }) - out.begin()) / 2;
     // The first frame at or after the interrupt's time, give or take the synthesiser's own delay.
     EXPECT_GE(run.audio.frames_made(), out.size() / 2);
     EXPECT_LE(run.audio.frames_made(), out.size() / 2 + 1);

@@ -22,7 +22,7 @@ namespace publisher {
 
 constexpr int kSky = 1, kSkyN = 48;
 constexpr int kFloor = 49, kFloorN = 12;
-constexpr int kGrid = 61, kGridN = 16;  // near the horizon to the front
+constexpr int kGrid = 61, kGridN = 16;    // near the horizon to the front
 constexpr int kUpper = 77, kUpperN = 16;  // chrome above its horizon: deep to light
 constexpr int kLower = 93, kLowerN = 16;  // chrome below: dark to light
 constexpr int kEdge = 109, kShine = 110, kGlow = 111;
@@ -112,13 +112,15 @@ void mark(Canvas& cv, double cx, double cy, double r) {
   const Pt a{cx - 13, cy - 15}, b{cx + 33, cy + 24};
   const double len = std::hypot(b.x - a.x, (b.y - a.y) * kAspect);
   const double ux = (b.x - a.x) / len, uy = (b.y - a.y) * kAspect / len;  // in display units
-  auto at = [&](double u, double v) {  // u along (0..len), v across, display units
+  auto at = [&](double u, double v) {                                     // u along (0..len), v across, display units
     return Pt{a.x + ux * u - uy * v, a.y + (uy * u + ux * v) / kAspect};
   };
   std::vector<Pt> left, right;
   const double plume = 0.74;  // share of the length with vanes
   const double wide = 10.5;
-  auto width_at = [&](double f) { return wide * std::pow(std::sin(3.14159 * (0.03 + 0.94 * f)), 0.75) * (1.1 - 0.4 * f); };
+  auto width_at = [&](double f) {
+    return wide * std::pow(std::sin(3.14159 * (0.03 + 0.94 * f)), 0.75) * (1.1 - 0.4 * f);
+  };
   for (int i = 0; i <= 32; ++i) {
     const double f = i / 32.0;
     const double u = len * plume * f;
@@ -256,7 +258,8 @@ void badge(Canvas& cv, double cx, double cy, double r) {
   const Mask inner = shape(cx - r, cy - ry, cx + r, cy + ry, ellipse(cx, cy, r, ry));
   // Sky, hills and meadow inside the disc.
   const double horizon = cy + ry * 0.28;
-  cv.fill(inner, [&](int x, int y) { return ramp_at(kSky, kSkyN, (y - (cy - ry)) / (horizon - (cy - ry)), x, y, false); });
+  cv.fill(inner,
+          [&](int x, int y) { return ramp_at(kSky, kSkyN, (y - (cy - ry)) / (horizon - (cy - ry)), x, y, false); });
   // Two clouds of flat puffs.
   for (const auto& cl : std::vector<std::array<double, 3>>{{cx - 26, cy - 16, 1}, {cx + 24, cy - 24, 0.8}}) {
     Layer l;
@@ -283,10 +286,13 @@ void badge(Canvas& cv, double cx, double cy, double r) {
   // The rim: ink ring, a paper gap, a thin ink line.
   const Mask outer = shape(cx - r - 8, cy - ry - 8, cx + r + 8, cy + ry + 8, ellipse(cx, cy, r + 5, ry + 5 / kAspect));
   cv.fill(minus(outer, inner), kInk);
-  const Mask gap = shape(cx - r - 8, cy - ry - 8, cx + r + 8, cy + ry + 8, ellipse(cx, cy, r + 2.2, ry + 2.2 / kAspect));
+  const Mask gap =
+      shape(cx - r - 8, cy - ry - 8, cx + r + 8, cy + ry + 8, ellipse(cx, cy, r + 2.2, ry + 2.2 / kAspect));
   cv.fill(minus(gap, inner), kPaper);
-  const Mask outer2 = shape(cx - r - 10, cy - ry - 10, cx + r + 10, cy + ry + 10, ellipse(cx, cy, r + 8.6, ry + 8.6 / kAspect));
-  const Mask outer3 = shape(cx - r - 10, cy - ry - 10, cx + r + 10, cy + ry + 10, ellipse(cx, cy, r + 7, ry + 7 / kAspect));
+  const Mask outer2 =
+      shape(cx - r - 10, cy - ry - 10, cx + r + 10, cy + ry + 10, ellipse(cx, cy, r + 8.6, ry + 8.6 / kAspect));
+  const Mask outer3 =
+      shape(cx - r - 10, cy - ry - 10, cx + r + 10, cy + ry + 10, ellipse(cx, cy, r + 7, ry + 7 / kAspect));
   cv.fill(minus(outer2, outer3), kInk);
 }
 
@@ -326,11 +332,12 @@ Picture developer_picture() {
     const double rr = 10.5 + 3.5 * k;
     const double a0 = 188 + 6 * k, a1 = 262 - 8 * k;
     for (int i = 0; i < 8; ++i) {
-      const double t0 = (a0 + (a1 - a0) * i / 8.0) * 3.14159265 / 180, t1 = (a0 + (a1 - a0) * (i + 1) / 8.0) * 3.14159265 / 180;
+      const double t0 = (a0 + (a1 - a0) * i / 8.0) * 3.14159265 / 180,
+                   t1 = (a0 + (a1 - a0) * (i + 1) / 8.0) * 3.14159265 / 180;
       const Pt p0{top_stone.cx + rr * std::cos(t0), top_stone.cy + rr * std::sin(t0) / kAspect};
       const Pt p1{top_stone.cx + rr * std::cos(t1), top_stone.cy + rr * std::sin(t1) / kAspect};
-      marks.paint(std::min(p0.x, p1.x) - 2, std::min(p0.y, p1.y) - 2, std::max(p0.x, p1.x) + 2, std::max(p0.y, p1.y) + 2,
-                  capsule(p0, p1, 0.8));
+      marks.paint(std::min(p0.x, p1.x) - 2, std::min(p0.y, p1.y) - 2, std::max(p0.x, p1.x) + 2,
+                  std::max(p0.y, p1.y) + 2, capsule(p0, p1, 0.8));
     }
   }
   cv.fill(marks.resolve(), kInk);
@@ -354,8 +361,10 @@ Picture developer_picture() {
   const Mask studio = text_mask_centred("STUDIO", small, kWidth / 2.0, stop);
   cv.fill(studio, kRust);
   const int half = static_cast<int>(text_width("STUDIO", small) / 2);
-  cv.rect(kWidth / 2 - half - 40, static_cast<int>(stop + 4), kWidth / 2 - half - 10, static_cast<int>(stop + 5), kRust);
-  cv.rect(kWidth / 2 + half + 10, static_cast<int>(stop + 4), kWidth / 2 + half + 40, static_cast<int>(stop + 5), kRust);
+  cv.rect(kWidth / 2 - half - 40, static_cast<int>(stop + 4), kWidth / 2 - half - 10, static_cast<int>(stop + 5),
+          kRust);
+  cv.rect(kWidth / 2 + half + 10, static_cast<int>(stop + 4), kWidth / 2 + half + 40, static_cast<int>(stop + 5),
+          kRust);
   return pic;
 }
 
@@ -380,35 +389,34 @@ Picture presents() {
   return pic;
 }
 
-
 // ---------------------------------------------------------------------------
 // Picture 4: the title. Dusk over the water, a cab flying past two platforms.
 
 namespace title {
 
 // Palette layout.
-constexpr int kSky = 1, kSkyN = 60;           // top to horizon
-constexpr int kSun = 61, kSunN = 8;           // top to bottom of the disc
-constexpr int kCloud = 69;                    // dark body, lit, rim
-constexpr int kFar = 72, kNear = 73;          // skyline layers
+constexpr int kSky = 1, kSkyN = 60;   // top to horizon
+constexpr int kSun = 61, kSunN = 8;   // top to bottom of the disc
+constexpr int kCloud = 69;            // dark body, lit, rim
+constexpr int kFar = 72, kNear = 73;  // skyline layers
 constexpr int kWindow = 74, kWindowDim = 75;
-constexpr int kWater = 76, kWaterN = 28;      // horizon to bottom
-constexpr int kRipple = 104;                  // pale, sun glints (3)
-constexpr int kRock = 108, kRockN = 10;       // dark to lit
+constexpr int kWater = 76, kWaterN = 28;  // horizon to bottom
+constexpr int kRipple = 104;              // pale, sun glints (3)
+constexpr int kRock = 108, kRockN = 10;   // dark to lit
 constexpr int kRockRim = 118;
-constexpr int kDeck = 119;                    // top light, top, face, face dark, underside
-constexpr int kHazard = 124;                  // yellow, black
-constexpr int kSign = 126;                    // plate, post
+constexpr int kDeck = 119;    // top light, top, face, face dark, underside
+constexpr int kHazard = 124;  // yellow, black
+constexpr int kSign = 126;    // plate, post
 constexpr int kFoam = 128;
-constexpr int kCab = 130, kCabN = 6;          // light to dark yellow
+constexpr int kCab = 130, kCabN = 6;  // light to dark yellow
 constexpr int kCabLine = 136;
 constexpr int kGlass = 137, kGlassN = 4;
-constexpr int kChrome = 141;                  // light, mid, dark
-constexpr int kBlade = 144;                   // blur, blade
+constexpr int kChrome = 141;  // light, mid, dark
+constexpr int kBlade = 144;   // blur, blade
 constexpr int kLamp = 146, kTail = 147, kWhite = 148, kChecker = 149;
-constexpr int kPerson = 150;                  // skin, coat, legs
-constexpr int kFace = 160, kFaceN = 16;       // title face, top to bottom
-constexpr int kSide = 176, kSideN = 8;        // title extrusion, lit to dark
+constexpr int kPerson = 150;             // skin, coat, legs
+constexpr int kFace = 160, kFaceN = 16;  // title face, top to bottom
+constexpr int kSide = 176, kSideN = 8;   // title extrusion, lit to dark
 constexpr int kOutline = 184, kShine = 185;
 constexpr int kSmall = 186;
 
@@ -416,8 +424,8 @@ constexpr int kHorizon = 156;
 
 void palette(PaletteBuilder& p) {
   p.set(0, {0, 0, 0});
-  p.ramp(kSky, kSkyN, {{3, 3, 16}, {8, 8, 30}, {18, 12, 40}, {34, 16, 42}, {50, 22, 38}, {60, 34, 30}, {63, 48, 26},
-                       {63, 58, 36}});
+  p.ramp(kSky, kSkyN,
+         {{3, 3, 16}, {8, 8, 30}, {18, 12, 40}, {34, 16, 42}, {50, 22, 38}, {60, 34, 30}, {63, 48, 26}, {63, 58, 36}});
   p.ramp(kSun, kSunN, {{63, 63, 48}, {63, 54, 22}, {62, 38, 14}});
   p.set(kCloud, {26, 13, 34});
   p.set(kCloud + 1, {48, 24, 36});
@@ -520,8 +528,10 @@ void skyline(Canvas& cv, Rng& rng, int colour, int min_h, int max_h, int min_w, 
     cv.rect(x, top, x + w, kHorizon, colour);
     // Roof furniture: a mast or a step now and then.
     const double r = rng.unit();
-    if (r < 0.25 && w > 6) cv.rect(x + w / 2, top - 4, x + w / 2 + 1, top, colour);
-    else if (r < 0.5 && w > 8) cv.rect(x + 2, top - 3, x + w - 2, top, colour);
+    if (r < 0.25 && w > 6)
+      cv.rect(x + w / 2, top - 4, x + w / 2 + 1, top, colour);
+    else if (r < 0.5 && w > 8)
+      cv.rect(x + 2, top - 3, x + w - 2, top, colour);
     // Windows in a grid, a few lit.
     if (lit > 0)
       for (int wy = top + 3; wy < kHorizon - 2; wy += 3)
@@ -544,14 +554,15 @@ void water(Canvas& cv, Rng& rng, double sun_x) {
       const double off = std::abs(x + len / 2.0 - sun_x);
       const double spread = 14 + 30 * d;
       int c = -1;
-      if (off < spread) c = off < spread * 0.45 ? kRipple + 3 : kRipple + 2;
-      else if (rng.unit() < 0.2) c = kRipple;
+      if (off < spread)
+        c = off < spread * 0.45 ? kRipple + 3 : kRipple + 2;
+      else if (rng.unit() < 0.2)
+        c = kRipple;
       if (c >= 0) cv.rect(x, y, x + len, y + 1, c);
       x += len + 6 + static_cast<int>(rng.unit() * (10 + 40 * d));
     }
   }
 }
-
 
 // A rock pillar rising from the water up to y_top between x0 and x1 (at its
 // top), lit on one side by the low sun.
@@ -639,26 +650,37 @@ void platform(Canvas& cv, int x0, int x1, int y, int number, bool sign_right, in
 
 // Someone waiting for a cab, waving.
 void passenger(Canvas& cv, int x, int feet) {
-  cv.rect(x, feet - 4, x + 1, feet, kPerson + 2);      // legs
+  cv.rect(x, feet - 4, x + 1, feet, kPerson + 2);  // legs
   cv.rect(x + 2, feet - 4, x + 3, feet, kPerson + 2);
-  cv.rect(x, feet - 9, x + 3, feet - 4, kPerson + 1);  // coat
+  cv.rect(x, feet - 9, x + 3, feet - 4, kPerson + 1);       // coat
   cv.rect(x + 3, feet - 12, x + 4, feet - 8, kPerson + 1);  // arm up
-  cv.rect(x, feet - 12, x + 3, feet - 9, kPerson);     // head
-  cv.put(x + 3, feet - 13, kPerson);                   // hand
+  cv.rect(x, feet - 12, x + 3, feet - 9, kPerson);          // head
+  cv.put(x + 3, feet - 13, kPerson);                        // hand
 }
 
 // The cab, facing right, centred at (ox, oy); `s` scales it.
 void cab(Canvas& cv, double ox, double oy, double s) {
   auto P = [&](std::vector<Pt> pts) { return poly_mask(moved(std::move(pts), ox, oy, s)); };
-  const Mask body = P(smooth({{-32, -1}, {-31, -8}, {-19, -10}, {-14, -20}, {4, -20}, {14, -10}, {29, -8}, {33, -4},
-                              {32, 2}, {28, 4}, {-29, 4}, {-32, 2}},
+  const Mask body = P(smooth({{-32, -1},
+                              {-31, -8},
+                              {-19, -10},
+                              {-14, -20},
+                              {4, -20},
+                              {14, -10},
+                              {29, -8},
+                              {33, -4},
+                              {32, 2},
+                              {28, 4},
+                              {-29, 4},
+                              {-32, 2}},
                              1));
   const Mask rear_win = P({{-16, -11}, {-12.3, -18.3}, {-5, -18.3}, {-5, -11}});
   const Mask front_win = P({{-2.5, -18.3}, {3, -18.3}, {10.5, -11}, {-2.5, -11}});
   const Mask windows = unite(rear_win, front_win);
   const Mask pods = unite(P(ellipse_pts(-18, 3, 7, 3.6)), P(ellipse_pts(18, 3, 7, 3.6)));
   const Mask pod_rims = unite(P(ellipse_pts(-18, 3.6, 4.5, 2)), P(ellipse_pts(18, 3.6, 4.5, 2)));
-  const Mask jets = unite(P({{-22, 6}, {-14, 6}, {-15.5, 12}, {-20.5, 12}}), P({{14, 6}, {22, 6}, {20.5, 12}, {15.5, 12}}));
+  const Mask jets =
+      unite(P({{-22, 6}, {-14, 6}, {-15.5, 12}, {-20.5, 12}}), P({{14, 6}, {22, 6}, {20.5, 12}, {15.5, 12}}));
   const Mask mast = P({{-1.5, -25}, {1.5, -25}, {1.5, -19}, {-1.5, -19}});
   const Mask hub = P(ellipse_pts(0, -25.5, 3.5, 1.8));
   const Mask disc = P(ellipse_pts(0, -25.5, 40, 3.2, 48));
@@ -697,7 +719,6 @@ void cab(Canvas& cv, double ox, double oy, double s) {
   // Light along the top edges.
   cv.fill(minus(edge(body, 0, 1), windows), kCab);
 }
-
 
 // Pixel sprites from strings: '#' in colour c, anything else left alone.
 void sprite(Canvas& cv, int x, int y, std::initializer_list<const char*> rows, int c) {

@@ -13,9 +13,7 @@ void PaletteBuilder::set(int index, Rgb c) {
   p_[index * 3 + 2] = q(c.b);
 }
 
-Rgb mix(Rgb a, Rgb b, double t) {
-  return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t};
-}
+Rgb mix(Rgb a, Rgb b, double t) { return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t}; }
 
 void PaletteBuilder::ramp(int first, int n, std::initializer_list<Rgb> keys) {
   std::vector<Rgb> k(keys);
@@ -89,13 +87,9 @@ void Layer::apply(double x0, double y0, double x1, double y1, const Predicate& p
   }
 }
 
-void Layer::paint(double x0, double y0, double x1, double y1, const Predicate& pred) {
-  apply(x0, y0, x1, y1, pred, 1);
-}
+void Layer::paint(double x0, double y0, double x1, double y1, const Predicate& pred) { apply(x0, y0, x1, y1, pred, 1); }
 
-void Layer::erase(double x0, double y0, double x1, double y1, const Predicate& pred) {
-  apply(x0, y0, x1, y1, pred, 0);
-}
+void Layer::erase(double x0, double y0, double x1, double y1, const Predicate& pred) { apply(x0, y0, x1, y1, pred, 0); }
 
 Mask Layer::resolve() const {
   Mask m;

@@ -58,9 +58,7 @@ using Predicate = std::function<bool(double x, double y)>;
 // Coverage mask, 0..16 per pixel (4x4 samples).
 struct Mask {
   std::vector<uint8_t> cov = std::vector<uint8_t>(kWidth * kHeight, 0);
-  bool in(int x, int y) const {
-    return x >= 0 && y >= 0 && x < kWidth && y < kHeight && cov[y * kWidth + x] >= 8;
-  }
+  bool in(int x, int y) const { return x >= 0 && y >= 0 && x < kWidth && y < kHeight && cov[y * kWidth + x] >= 8; }
   void set(int x, int y, bool v) {
     if (x >= 0 && y >= 0 && x < kWidth && y < kHeight) cov[y * kWidth + x] = v ? 16 : 0;
   }

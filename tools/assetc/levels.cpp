@@ -1,12 +1,12 @@
 #include "tools/assetc/levels.h"
 
-#include "tools/assetc/source_text.h"
-
 #include <algorithm>
 #include <cctype>
 #include <map>
 #include <set>
 #include <sstream>
+
+#include "tools/assetc/source_text.h"
 
 namespace assetc {
 
@@ -156,7 +156,8 @@ bool read_level(const std::filesystem::path& path, Level& lv, std::string& error
   if (lv.creatures.size() > 4) return fail_level("more than 4 creatures");
   const int platforms = static_cast<int>(lv.platforms.size());
   for (const Cargo& c : lv.cargo) {
-    if (c.kind == kStone && (c.home < 0 || c.home >= platforms)) return fail_level("stone on a platform that does not exist");
+    if (c.kind == kStone && (c.home < 0 || c.home >= platforms))
+      return fail_level("stone on a platform that does not exist");
     for (size_t i = 0; i < c.route.size(); i += 2)
       if (c.route[i] < 0 || c.route[i] >= platforms) return fail_level("route to a platform that does not exist");
   }
@@ -297,7 +298,8 @@ bool build_levels(const std::filesystem::path& dir, LevelBlocks& out, std::strin
     for (size_t i : *list) {
       const std::string& p = is_team ? levels[i].team_password : levels[i].password;
       if (!check_password(p, is_team, levels[i].file, error)) return false;
-      if (!seen.insert(p).second) return error = levels[i].file + ": password '" + p + "' used twice in its list", false;
+      if (!seen.insert(p).second)
+        return error = levels[i].file + ": password '" + p + "' used twice in its list", false;
     }
   }
 

@@ -61,7 +61,8 @@ bool pack(const std::string& what, const std::vector<uint8_t>& data, std::vector
     return fail(what + ": packed block does not unpack to its data");
   block = std::move(*packed);
   char line[160];
-  std::snprintf(line, sizeof line, "%-22s packed %6zu bytes, unpacked %6zu bytes", what.c_str(), block.size(), data.size());
+  std::snprintf(line, sizeof line, "%-22s packed %6zu bytes, unpacked %6zu bytes", what.c_str(), block.size(),
+                data.size());
   out.report.push_back(line);
   return true;
 }
@@ -230,7 +231,7 @@ bool draw_sprite_sheets(const std::filesystem::path& dir, const Compiled& c) {
   const struct {
     const char* name;
     int first, last;
-  } sheets[] = {{"tiles", 0, 173},     {"status", 174, 213}, {"logo", 214, 216},
+  } sheets[] = {{"tiles", 0, 173},     {"status", 174, 213},     {"logo", 214, 216},
                 {"figures", 217, 546}, {"triopterus", 547, 598}, {"font", 599, 661}};
   for (const auto& s : sheets) {
     const assetc::Canvas sheet = assetc::contact_sheet(c.sprites, s.first, s.last, 3);

@@ -1,9 +1,9 @@
 #include "tools/assetc/palette.h"
 
-#include "tools/assetc/source_text.h"
-
 #include <algorithm>
 #include <sstream>
+
+#include "tools/assetc/source_text.h"
 
 namespace assetc {
 

@@ -1,8 +1,8 @@
 #include "tools/assetc/scenes.h"
 
-#include "tools/assetc/source_text.h"
-
 #include <sstream>
+
+#include "tools/assetc/source_text.h"
 
 namespace assetc {
 
@@ -38,8 +38,10 @@ bool compile_scene(const std::filesystem::path& file, std::vector<uint8_t>& bloc
       if (a.size() != 4) return fail("actor X Y FRAME_TIME HANDLER expected (handler none, logo_clip or fade_trigger)");
       if (!parse_int(a[0], n[0]) || !parse_int(a[1], n[1]) || !parse_int(a[2], n[2]) || n[2] < 1)
         return fail("actor X Y FRAME_TIME HANDLER expected");
-      const long handler = a[3] == "none" ? kHandlerNone : a[3] == "logo_clip" ? kHandlerLogoClip
-                                                         : a[3] == "fade_trigger" ? kHandlerFadeTrigger : -1;
+      const long handler = a[3] == "none"           ? kHandlerNone
+                           : a[3] == "logo_clip"    ? kHandlerLogoClip
+                           : a[3] == "fade_trigger" ? kHandlerFadeTrigger
+                                                    : -1;
       if (handler < 0) return fail("handler none, logo_clip or fade_trigger expected");
       if (actors.size() == 15) return fail("a scene has at most 15 actors");
       actors.emplace_back();
@@ -55,7 +57,8 @@ bool compile_scene(const std::filesystem::path& file, std::vector<uint8_t>& bloc
     if (op == "step") {
       if (a.size() != 3) return fail("step SPRITE|hidden DX DY expected (eighths of a pixel)");
       long sprite = 0x7FFF;
-      if (a[0] != "hidden" && (!parse_int(a[0], sprite) || sprite < 0 || sprite >= 0x7FFF)) return fail("sprite 0 to 32766 or hidden");
+      if (a[0] != "hidden" && (!parse_int(a[0], sprite) || sprite < 0 || sprite >= 0x7FFF))
+        return fail("sprite 0 to 32766 or hidden");
       if (!parse_int(a[1], n[1]) || !parse_int(a[2], n[2]) || n[1] < -128 || n[1] > 127 || n[2] < -128 || n[2] > 127)
         return fail("DX and DY from -128 to 127");
       word(b, sprite);

@@ -1,10 +1,10 @@
 #include "tools/assetc/sounds.h"
 
-#include "codec/sound_block.h"
-#include "tools/assetc/source_text.h"
-
 #include <cmath>
 #include <sstream>
+
+#include "codec/sound_block.h"
+#include "tools/assetc/source_text.h"
 
 namespace assetc {
 
@@ -50,7 +50,8 @@ bool compile_sound(const std::filesystem::path& file, std::vector<uint8_t>& bloc
       if (!(w >> s) || !parse_int(s, voices) || voices < 1 || voices > 9) return fail("voices 1 to 9 expected");
     } else if (op == "header_word") {
       // The header's unread word, kept as it is.
-      if (!(w >> s) || !parse_int(s, header_word) || header_word < 0 || header_word > 0xFFFF) return fail("header_word WORD expected");
+      if (!(w >> s) || !parse_int(s, header_word) || header_word < 0 || header_word > 0xFFFF)
+        return fail("header_word WORD expected");
     } else if (op == "instrument") {
       if (!voice_arg(w, v)) return fail("instrument VOICE and 11 register bytes expected");
       track.push_back(static_cast<uint8_t>(0x40 | v));
@@ -62,7 +63,8 @@ bool compile_sound(const std::filesystem::path& file, std::vector<uint8_t>& bloc
       }
       if (n != 11) return fail("an instrument has 11 register bytes");
     } else if (op == "level") {
-      if (!voice_arg(w, v) || !(w >> s) || !parse_int(s, x) || x < 0 || x > 255) return fail("level VOICE 0..255 expected");
+      if (!voice_arg(w, v) || !(w >> s) || !parse_int(s, x) || x < 0 || x > 255)
+        return fail("level VOICE 0..255 expected");
       track.push_back(static_cast<uint8_t>(0x30 | v));
       track.push_back(static_cast<uint8_t>(x));
     } else if (op == "on") {
@@ -79,7 +81,8 @@ bool compile_sound(const std::filesystem::path& file, std::vector<uint8_t>& bloc
       if (!voice_arg(w, v)) return fail("off VOICE expected");
       track.push_back(static_cast<uint8_t>(0x20 | v));
     } else if (op == "tempo") {
-      if (!(w >> s) || !parse_int(s, tempo) || tempo < 1 || tempo > 0xFFFF) return fail("tempo PERIOD (timer units per tick) expected");
+      if (!(w >> s) || !parse_int(s, tempo) || tempo < 1 || tempo > 0xFFFF)
+        return fail("tempo PERIOD (timer units per tick) expected");
       track.push_back(0x60);
       track.push_back(static_cast<uint8_t>(tempo >> 8));
       track.push_back(static_cast<uint8_t>(tempo));
@@ -107,7 +110,7 @@ bool compile_sound(const std::filesystem::path& file, std::vector<uint8_t>& bloc
   if (!ended) return fail("the track has no 'end'");
   if (voices < 0 || tempo < 0) return fail("voices and tempo are needed");
   block = codec::make_sound_block(static_cast<uint8_t>(voices), static_cast<uint16_t>(tempo), track,
-                                static_cast<uint16_t>(header_word));
+                                  static_cast<uint16_t>(header_word));
   return true;
 }
 

@@ -1,10 +1,10 @@
 #include "tools/assetc/sprites.h"
 
-#include "tools/assetc/source_text.h"
-
 #include <algorithm>
 #include <map>
 #include <sstream>
+
+#include "tools/assetc/source_text.h"
 
 namespace assetc {
 
@@ -15,9 +15,9 @@ struct FixedSize {
 };
 // Sizes the program relies on.
 constexpr FixedSize kFixedSizes[] = {
-    {0, 173, 16, 12},  {174, 174, 255, 7}, {175, 175, 65, 7}, {176, 176, 255, 7}, {177, 177, 65, 7},
-    {178, 203, 16, 7}, {204, 213, 6, 5},   {214, 214, 127, 56}, {215, 216, 77, 50}, {217, 229, 31, 20},
-    {547, 598, 32, 22}, {599, 661, 16, 16},
+    {0, 173, 16, 12},   {174, 174, 255, 7}, {175, 175, 65, 7},  {176, 176, 255, 7},
+    {177, 177, 65, 7},  {178, 203, 16, 7},  {204, 213, 6, 5},   {214, 214, 127, 56},
+    {215, 216, 77, 50}, {217, 229, 31, 20}, {547, 598, 32, 22}, {599, 661, 16, 16},
 };
 
 struct ColourRule {
@@ -26,8 +26,7 @@ struct ColourRule {
 };
 // Sprites that may be drawn below the water line keep to the colours that
 // have underwater shades: 1 to 31, or 128 to 152 for solid pixels.
-constexpr ColourRule kTintedRanges[] = {
-    {0, 173, "background tile"}, {217, 598, "figure"}, {599, 661, "font glyph"}};
+constexpr ColourRule kTintedRanges[] = {{0, 173, "background tile"}, {217, 598, "figure"}, {599, 661, "font glyph"}};
 
 bool read_file(const std::filesystem::path& path, SpriteSet& sprites, std::string& error) {
   // Comment lines start with '#'; pixel rows may hold any character.

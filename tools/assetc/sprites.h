@@ -31,7 +31,7 @@ bool read_sprite_sources(const std::filesystem::path& dir, SpriteSet& sprites, s
 bool check_sprites(const SpriteSet& sprites, std::string& error);
 
 struct SpriteBlocks {
-  std::vector<uint8_t> directory;           // 664 rows of 4 bytes
+  std::vector<uint8_t> directory;  // 664 rows of 4 bytes
   std::array<std::vector<uint8_t>, 4> banks;
 };
 

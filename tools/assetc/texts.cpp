@@ -1,9 +1,9 @@
 #include "tools/assetc/texts.h"
 
-#include "tools/assetc/source_text.h"
-
 #include <cstdio>
 #include <sstream>
+
+#include "tools/assetc/source_text.h"
 
 namespace assetc {
 

@@ -8,12 +8,12 @@
 #include <sstream>
 #include <string>
 
-#include "state/game_state.h"
 #include "frame/program.h"
 #include "frontend/frontend.h"
-#include "levels/level_data.h"
 #include "host/headless/headless_host.h"
+#include "levels/level_data.h"
 #include "pc/machine.h"
+#include "state/game_state.h"
 #include "tools/pilot/pilot.h"
 
 namespace {

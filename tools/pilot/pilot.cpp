@@ -23,9 +23,9 @@ namespace cargo_kind = sky::cargo_kind;
 
 constexpr int kCabHeight = 20;
 constexpr int kBoxLeft = 5, kBoxRight = 25;  // the cab's solid box, relative to its corner
-constexpr size_t kLookAhead = 6;  // path points
-constexpr int kClearance = 19;  // centre column from where passengers stand: their box and ours apart
-constexpr int kBandMargin = 5;  // rows and columns kept between the cab and the bird's touch reach
+constexpr size_t kLookAhead = 6;             // path points
+constexpr int kClearance = 19;               // centre column from where passengers stand: their box and ours apart
+constexpr int kBandMargin = 5;               // rows and columns kept between the cab and the bird's touch reach
 
 bool is_passenger(uint16_t kind) { return kind != sky::kNoKind && kind != cargo_kind::kStone; }
 // A passenger standing on its platform, from its first picture until it boards.
@@ -183,7 +183,8 @@ void Pilot::find_tree_and_stone() {
   }
   next_fruit_value_ = 0;
   if (tree_ >= 0) {
-    const int kind = sky::item_kind_from_value(sky::actor_level_data().word(game.creatures[static_cast<size_t>(tree_)].list_ref));
+    const int kind =
+        sky::item_kind_from_value(sky::actor_level_data().word(game.creatures[static_cast<size_t>(tree_)].list_ref));
     if (kind >= 0) next_fruit_value_ = sky::item_kind_of(static_cast<uint16_t>(kind)).value;
   }
 }
@@ -196,7 +197,8 @@ void Pilot::send_bomber() {
     return slot >= 0 && game.creatures[static_cast<size_t>(slot)].behaviour != CreatureState::kTriopterusStunned;
   };
   // A bomber that has the stone keeps to its triopterus.
-  const bool keep = bomber_ >= 0 && bomber_ < n && game.cabs[static_cast<size_t>(bomber_)].cargo_icon == 4 && awake(walker_);
+  const bool keep =
+      bomber_ >= 0 && bomber_ < n && game.cabs[static_cast<size_t>(bomber_)].cargo_icon == 4 && awake(walker_);
   if (!keep) bomber_ = walker_ = -1;
   if (stone_ >= 0) {
     const sky::CargoSlot& s = game.cargo[static_cast<size_t>(stone_)];
@@ -207,7 +209,8 @@ void Pilot::send_bomber() {
       if (g.stay || g.platform < 0 || p == harvester_ || c.cargo_icon != 0 || c.landed_platform == g.platform) continue;
       for (int i = 0; i < sky::kCreatureSlots && game.creatures[static_cast<size_t>(i)].kind != sky::kNoKind; ++i) {
         const sky::CreatureSlot& t = game.creatures[static_cast<size_t>(i)];
-        if (t.kind == sky::creature_kind::kTriopterus && t.platform == g.platform && t.behaviour != CreatureState::kTriopterusStunned)
+        if (t.kind == sky::creature_kind::kTriopterus && t.platform == g.platform &&
+            t.behaviour != CreatureState::kTriopterusStunned)
           walker_ = i, bomber_ = p;
       }
     }
@@ -341,7 +344,8 @@ void Pilot::assign_goals() {
 bool Pilot::guarded(int index) const {
   for (const sky::CreatureSlot& t : game.creatures) {
     if (t.kind == sky::kNoKind) break;
-    if (t.kind == sky::creature_kind::kTriopterus && t.platform == index && t.behaviour != CreatureState::kTriopterusStunned)
+    if (t.kind == sky::creature_kind::kTriopterus && t.platform == index &&
+        t.behaviour != CreatureState::kTriopterusStunned)
       return true;
   }
   return false;
@@ -364,7 +368,8 @@ int Pilot::landing_column(int index, int player) const {
   }
   const int other = 1 - player;
   const Cab& mate = cabs_[static_cast<size_t>(other)];
-  const bool mate_there = game.cabs[static_cast<size_t>(other)].landed_platform == index || (mate.flying && !mate.path.empty());
+  const bool mate_there =
+      game.cabs[static_cast<size_t>(other)].landed_platform == index || (mate.flying && !mate.path.empty());
   if (game.player_count == 2 && mate.target == index && mate_there) avoid.push_back(mate.land_x);
   const int surface = p.surface_y;
   // Clear of the passengers' walk always; of the stone, the tree and the other cab if there is room.
@@ -392,7 +397,8 @@ int Pilot::landing_column(int index, int player) const {
 bool Pilot::open_at(int x, int y, int margin) const {
   // A flying cab that touches a passenger on a platform knocks it into the water.
   for (const Figure& f : figures_) {  // each touch box 8 wide and 8 high
-    if (x + kBoxLeft - 3 <= f.right + 4 && x + kBoxRight + 4 >= f.left - 4 && y - 3 <= f.bottom && y + kCabHeight + 3 >= f.bottom - 8)
+    if (x + kBoxLeft - 3 <= f.right + 4 && x + kBoxRight + 4 >= f.left - 4 && y - 3 <= f.bottom &&
+        y + kCabHeight + 3 >= f.bottom - 8)
       return false;
   }
   if (band_ != nullptr && band_->on && x + margin >= band_->left && x - margin <= band_->right &&
@@ -443,8 +449,10 @@ void Pilot::plan_with_margin(int player, Cab& cab) {
     // Hot x and height: the man 8 and 10, the granny 6 and 10, the girl 6 and 14.
     // Until it stands at its waiting place it walks there.
     const int hot = (s.x >> 5) + (s.kind == cargo_kind::kMan ? 8 : 6);
-    const int wait = s.behaviour == CargoState::kAppear || s.behaviour == CargoState::kWaiting ? platform(s.platform).wait_x : hot;
-    figures_.push_back({std::min(hot, wait), std::max(hot, wait), (s.y >> 5) + (s.kind == cargo_kind::kGirl ? 14 : 10)});
+    const int wait =
+        s.behaviour == CargoState::kAppear || s.behaviour == CargoState::kWaiting ? platform(s.platform).wait_x : hot;
+    figures_.push_back(
+        {std::min(hot, wait), std::max(hot, wait), (s.y >> 5) + (s.kind == cargo_kind::kGirl ? 14 : 10)});
   }
   const int land_row = platform(cab.target).surface_y - kCabHeight;
   // Goal: a free point above the landing place with a clear way straight down.
@@ -452,7 +460,8 @@ void Pilot::plan_with_margin(int player, Cab& cab) {
   grid_left_ = kGridLeft + (cab.land_x - 16 - kGridLeft) % kGridStep;
   const int gi = (cab.land_x - 16 - grid_left_) / kGridStep;
   int gj = (land_row - 6 - kGridTop) / kGridStep;
-  while (gj >= 0 && !(free_node(gi, gj) && clear(cab.land_x - 16, cab.land_x - 16, kGridTop + kGridStep * gj, land_row)))
+  while (gj >= 0 &&
+         !(free_node(gi, gj) && clear(cab.land_x - 16, cab.land_x - 16, kGridTop + kGridStep * gj, land_row)))
     --gj;
   if (gj < 0) return;
   // Start: the free point nearest to the cab.
@@ -512,8 +521,8 @@ Pilot::Controls Pilot::steer(int player, Cab& cab, const Goal& goal) {
       // A stone is no use to a cab that carries passengers: let it fall onto a platform.
       for (int i = 0; i < platform_count() && !k.fire; ++i) {
         const sky::Platform& p = platform(i);
-        k.fire = c.landed_platform < 0 && p.x_left + 4 <= c.px + 16 && c.px + 16 <= p.x_right - 4 && p.surface_y > c.py + 24 &&
-                 clear(c.px, c.px, c.py, p.surface_y - kCabHeight - 2);
+        k.fire = c.landed_platform < 0 && p.x_left + 4 <= c.px + 16 && c.px + 16 <= p.x_right - 4 &&
+                 p.surface_y > c.py + 24 && clear(c.px, c.px, c.py, p.surface_y - kCabHeight - 2);
       }
     }
   }
@@ -523,8 +532,7 @@ Pilot::Controls Pilot::steer(int player, Cab& cab, const Goal& goal) {
     const int tx = t.x >> 5, ty = t.y >> 5, bomb_row = ty - 34;
     const int fall = static_cast<int>(std::sqrt(32.0 * 30));
     const int aim = tx - 1 + t.vx * fall / 128;  // the stone's corner is 8 right of the cab's
-    if (std::abs(c.px - aim) < 40 && clear(c.px, c.px, c.py, bomb_row) &&
-        clear(c.px, aim, bomb_row, bomb_row)) {
+    if (std::abs(c.px - aim) < 40 && clear(c.px, c.px, c.py, bomb_row) && clear(c.px, aim, bomb_row, bomb_row)) {
       k.steer(climb_control(c, bomb_row * 32), side_control(c, aim * 32));
       // Where the stone (twice the cab's speed) and the triopterus will be when it gets down there.
       const int stone_x = c.px + 8 + c.vx * fall / 1024, walker_x = tx + t.vx * fall / 128;
@@ -565,8 +573,8 @@ Pilot::Controls Pilot::steer(int player, Cab& cab, const Goal& goal) {
   for (const sky::CargoSlot& s : game.cargo) {
     if (s.kind == sky::kNoKind) break;
     const bool loose = s.behaviour == CargoState::kLying || s.behaviour == CargoState::kFlying;
-    stone_below = stone_below || (s.kind == cargo_kind::kStone && loose && cab.forced_x < 0 &&
-                                  want == cab.target && std::abs((s.x >> 5) + 8 - cab.land_x) < 24);
+    stone_below = stone_below || (s.kind == cargo_kind::kStone && loose && cab.forced_x < 0 && want == cab.target &&
+                                  std::abs((s.x >> 5) + 8 - cab.land_x) < 24);
   }
   if (want != cab.target || !cab.flying || goal.land_x != cab.forced_x || stone_below) {
     cab.target = want;
@@ -588,7 +596,8 @@ Pilot::Controls Pilot::steer(int player, Cab& cab, const Goal& goal) {
   const bool aligned = std::abs(c.x - target_x) < 64;
   int vertical;
   int aim_x;
-  const bool crosses_band = band.on && c.px >= band.left && c.px <= band.right && c.py <= band.bottom && land_row >= band.top;
+  const bool crosses_band =
+      band.on && c.px >= band.left && c.px <= band.right && c.py <= band.bottom && land_row >= band.top;
   const bool bombing = player == bomber_ && c.cargo_icon == 4;  // it must not land by the triopterus
   if (aligned && c.py <= land_row && clear(c.px, c.px, c.py, land_row) && !crosses_band && !bombing) {
     // Straight down, arriving well below a crash.
@@ -663,8 +672,8 @@ void Pilot::watch_deliveries(int64_t frame) {
       Cab& cab = cabs_[static_cast<size_t>(p)];
       const sky::CabState& c = game.cabs[static_cast<size_t>(p)];
       if (passenger_icon(cab.last_icon) && c.cargo_icon == 0) {
-        deliveries_.push_back(Delivery{frame, p, cab.last_icon, cab.boarded_frame, c.fare, last_multiplier_,
-                                       game.score - last_score_});
+        deliveries_.push_back(
+            Delivery{frame, p, cab.last_icon, cab.boarded_frame, c.fare, last_multiplier_, game.score - last_score_});
       }
     }
   }

@@ -14,7 +14,7 @@
 namespace pc {
 class Machine;
 class Vga;
-}
+}  // namespace pc
 
 namespace pilot {
 
@@ -71,8 +71,8 @@ class Pilot {
   // Where a cab should be: a platform, maybe a given column on it, or staying landed.
   struct Goal {
     int platform = -1;
-    int land_x = -1;     // centre column to land at, or -1 to choose one
-    bool stay = false;   // a landed cab keeps standing
+    int land_x = -1;    // centre column to land at, or -1 to choose one
+    bool stay = false;  // a landed cab keeps standing
   };
   // Rows and columns of cab corners that the hunting bird will still sweep.
   struct Band {
@@ -81,18 +81,18 @@ class Pilot {
     bool holds(int x, int y) const { return on && y >= top && y <= bottom && x >= left && x <= right; }
   };
   struct Cab {
-    bool flying = false;    // on the way to `target`
-    int target = -1;        // platform index
-    int land_x = 0;         // centre column to land at
+    bool flying = false;      // on the way to `target`
+    int target = -1;          // platform index
+    int land_x = 0;           // centre column to land at
     std::vector<Point> path;  // cab corners from here to above the landing place
-    int replan_in = 0;      // frames until the path is planned again
-    Controls held;          // keys down now
+    int replan_in = 0;        // frames until the path is planned again
+    Controls held;            // keys down now
     uint16_t last_icon = 0;
     int64_t boarded_frame = 0;
     uint16_t last_fare = 0;
-    int forced_x = -1;      // the goal's own landing column, if any
-    bool band_on = false;   // the bird's band was seen at the last frame
-    uint32_t no_way = 0;    // platforms the last plans found no way to, by bit
+    int forced_x = -1;     // the goal's own landing column, if any
+    bool band_on = false;  // the bird's band was seen at the last frame
+    uint32_t no_way = 0;   // platforms the last plans found no way to, by bit
   };
 
   // Gives every cab its goal for this frame: passengers, fruit, the tree.
@@ -122,7 +122,7 @@ class Pilot {
   bool clear(int x0, int x1, int top, int bottom) const;
 
   static constexpr int kGridStep = 4, kGridLeft = -16, kGridTop = -16, kGridColumns = 81, kGridRows = 48;
-  int margin_ = 2;  // pixels kept from solid ones in the current plan
+  int margin_ = 2;             // pixels kept from solid ones in the current plan
   int grid_left_ = kGridLeft;  // the first column's corner x in the current plan
   std::vector<int> search_from_, search_queue_;
   struct Figure {
@@ -151,9 +151,9 @@ class Pilot {
   bool started_ = false;
   bool in_round_ = false;
   int64_t idle_frames_ = 0;
-  int screen_key_ = -1;       // the key held down on a waiting screen, or -1
+  int screen_key_ = -1;  // the key held down on a waiting screen, or -1
   int next_screen_key_ = 0;
-  int64_t release_at_ = 0;    // the frame it goes up
+  int64_t release_at_ = 0;  // the frame it goes up
 };
 
 }  // namespace pilot

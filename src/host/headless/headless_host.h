@@ -8,8 +8,8 @@
 #include <set>
 #include <string>
 
-#include "host/headless/script.h"
 #include "codec/wav_writer.h"
+#include "host/headless/script.h"
 #include "pc/machine.h"
 
 namespace host {
