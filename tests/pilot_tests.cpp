@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cctype>
 #include <sstream>
 #include <string>
 
@@ -16,6 +15,7 @@
 #include "levels/level_data.h"
 #include "pc/machine.h"
 #include "state/game_state.h"
+#include "tools/pilot/game_script.h"
 #include "tools/pilot/pilot.h"
 
 namespace {
@@ -43,9 +43,7 @@ struct Flight {
 void fly(Flight& f, const std::string& menu_keys) {
   host::HeadlessOptions opt;
   opt.frame_limit = 20000;
-  std::istringstream in("100 down ESC\n101 up ESC\n400 down ESC\n401 up ESC\n" + menu_keys +
-                        "1000 down F1\n1001 up F1\n1200 down SPACE\n1201 up SPACE\n"
-                        "1350 down SPACE\n1351 up SPACE\n");
+  std::istringstream in(pilot::script_into_game(menu_keys));
   std::string error;
   ASSERT_TRUE(host::parse_script(in, opt.script, error)) << error;
   int64_t intro_frames = 0;
@@ -150,15 +148,6 @@ TEST(Pilot, CompletesLevelOneInTeamMode) {
   for (const pilot::Delivery& d : f.pilot.deliveries()) EXPECT_GE(d.multiplier, 2) << "at frame " << d.frame;
 }
 
-// Menu keys that choose the mode and type the level's password (level 1 needs none).
-std::string menu_keys_for(int players, uint16_t level) {
-  std::string keys = players == 2 ? "800 down F4\n801 up F4\n" : "";
-  if (level == 0) return keys;
-  std::string word(reinterpret_cast<const char*>(sky::password_of(static_cast<uint16_t>(players), level)));
-  for (char& ch : word) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
-  return keys + "900 down F2\n901 up F2\n910 type " + word + "\n960 down ENTER\n961 up ENTER\n";
-}
-
 struct LevelCase {
   int players;
   uint16_t level;  // index
@@ -191,7 +180,7 @@ TEST(Pilot, WinsEveryLevelInBothModes) {
   for (const LevelCase& c : kLevels) {
     const std::string name = (c.players == 2 ? "team level " : "level ") + std::to_string(c.level + 1);
     Flight f;
-    fly(f, menu_keys_for(c.players, c.level));
+    fly(f, pilot::menu_keys_for(c.players, c.level));
     ASSERT_EQ(sky::game.player_count, c.players) << name;
     ASSERT_EQ(f.level_at_done.size(), 1u) << name << " was not won; " << f.pilot.deliveries().size() << " fares paid, "
                                           << f.pilot.crashes() << " crashes, fuel down to " << f.min_fuel;
@@ -220,9 +209,7 @@ TEST(Pilot, EveryCabStartReachesEveryPlatform) {
     const std::string name = (c.players == 2 ? "team level " : "level ") + std::to_string(c.level + 1);
     host::HeadlessOptions opt;
     opt.frame_limit = 3000;
-    std::istringstream in("100 down ESC\n101 up ESC\n400 down ESC\n401 up ESC\n" + menu_keys_for(c.players, c.level) +
-                          "1000 down F1\n1001 up F1\n1200 down SPACE\n1201 up SPACE\n"
-                          "1350 down SPACE\n1351 up SPACE\n");
+    std::istringstream in(pilot::script_into_game(pilot::menu_keys_for(c.players, c.level)));
     std::string error;
     ASSERT_TRUE(host::parse_script(in, opt.script, error)) << error;
     pilot::Pilot pilot;

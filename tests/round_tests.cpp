@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <array>
-#include <cctype>
 #include <functional>
 #include <sstream>
 #include <string>
@@ -20,6 +19,7 @@
 #include "play/round_loop.h"
 #include "program_fixture.h"
 #include "state/game_state.h"
+#include "tools/pilot/game_script.h"
 
 namespace {
 
@@ -27,23 +27,13 @@ using sky::game;
 
 constexpr uint16_t kIntroRow = 175;  // the level intro's water row
 
-// Menu keys that choose the mode and type the password of a level (the first needs none).
-std::string menu_keys_for(uint16_t players, uint16_t level) {
-  std::string keys = players == 2 ? "800 down F4\n801 up F4\n" : "";
-  if (level == 0) return keys;
-  std::string word(reinterpret_cast<const char*>(sky::password_of(players, level)));
-  for (char& ch : word) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
-  return keys + "900 down F2\n901 up F2\n910 type " + word + "\n960 down ENTER\n961 up ENTER\n";
-}
-
 // A whole program run into a game: from the first start-up picture to the
 // menu, `menu_keys`, F1, SPACE for the start-of-game scene; every level intro
 // is left with SPACE after 60 frames. `watch` sees every retrace from then on.
 void play_game(const std::string& menu_keys, int64_t frames, const std::function<void(pc::Machine&, int64_t)>& watch) {
   host::HeadlessOptions opt;
   opt.frame_limit = frames;
-  std::istringstream in("100 down ESC\n101 up ESC\n400 down ESC\n401 up ESC\n" + menu_keys +
-                        "1000 down F1\n1001 up F1\n1200 down SPACE\n1201 up SPACE\n");
+  std::istringstream in(pilot::script_into_game(menu_keys, false));
   std::string error;
   ASSERT_TRUE(host::parse_script(in, opt.script, error)) << error;
   const auto space = *host::key_by_name("SPACE");
@@ -300,7 +290,7 @@ TEST(GameEnd, CompletingTheLastLevelLeadsToTheEndingSceneThenTheNameEntry) {
     bool ended = false, name_entry = false, failure_text = false, ending_text = false;
     int ending_frames = 0, failure_frames = 0;
     uint16_t level_after = 0;
-    play_game(menu_keys_for(c.players, last), 8000, [&](pc::Machine& m, int64_t) {
+    play_game(pilot::menu_keys_for(c.players, last), 8000, [&](pc::Machine& m, int64_t) {
       if (name_entry) return;
       rounds.see();
       if (!ended) {

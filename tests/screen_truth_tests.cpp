@@ -6,34 +6,24 @@
 // trail or a hole that no check of GameState can see; this sees it.
 #include <gtest/gtest.h>
 
-#include <cctype>
 #include <iostream>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "frame/program.h"
-#include "frontend/frontend.h"
 #include "host/common/keys.h"
 #include "host/headless/headless_host.h"
 #include "levels/level_data.h"
 #include "pc/machine.h"
 #include "screen_compositor.h"
+#include "tools/pilot/game_script.h"
 #include "tools/pilot/pilot.h"
 
 namespace {
 
 using screen::PageImage;
 using screen::Sources;
-
-// Menu keys that choose the mode and type the level's password (level 1 needs none).
-std::string menu_keys_for(int players, uint16_t level) {
-  std::string keys = players == 2 ? "800 down F4\n801 up F4\n" : "";
-  if (level == 0) return keys;
-  std::string word(reinterpret_cast<const char*>(sky::password_of(static_cast<uint16_t>(players), level)));
-  for (char& ch : word) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
-  return keys + "900 down F2\n901 up F2\n910 type " + word + "\n960 down ENTER\n961 up ENTER\n";
-}
 
 struct Flight {
   int players;
@@ -226,9 +216,7 @@ class ScreenCheck {
 Seen fly(const Flight& run, std::string& failure) {
   host::HeadlessOptions opt;
   opt.frame_limit = 1400 + 4 * run.frames;
-  std::istringstream in("100 down ESC\n101 up ESC\n400 down ESC\n401 up ESC\n" + menu_keys_for(run.players, run.level) +
-                        "1000 down F1\n1001 up F1\n1200 down SPACE\n1201 up SPACE\n"
-                        "1350 down SPACE\n1351 up SPACE\n");
+  std::istringstream in(pilot::script_into_game(pilot::menu_keys_for(run.players, run.level)));
   std::string error;
   EXPECT_TRUE(host::parse_script(in, opt.script, error)) << error;
   ScreenCheck check(run);

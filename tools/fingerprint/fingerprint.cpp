@@ -2,18 +2,17 @@
 // flown by the pilot from its password, with the state and a hash of video
 // memory when the level is done and a while after. Two builds that print the
 // same lines behave the same on every level.
-#include <cctype>
 #include <cstdint>
 #include <cstdio>
 #include <sstream>
 #include <string>
 
 #include "frame/program.h"
-#include "frontend/frontend.h"
 #include "host/headless/headless_host.h"
 #include "levels/level_data.h"
 #include "pc/machine.h"
 #include "state/game_state.h"
+#include "tools/pilot/game_script.h"
 #include "tools/pilot/pilot.h"
 
 namespace {
@@ -28,20 +27,10 @@ uint64_t hash_memory(const pc::Machine& m) {
   return h;
 }
 
-std::string menu_keys(int players, uint16_t level) {
-  std::string keys = players == 2 ? "800 down F4\n801 up F4\n" : "";
-  if (level == 0) return keys;
-  std::string word(reinterpret_cast<const char*>(sky::password_of(static_cast<uint16_t>(players), level)));
-  for (char& ch : word) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
-  return keys + "900 down F2\n901 up F2\n910 type " + word + "\n960 down ENTER\n961 up ENTER\n";
-}
-
 void fly(int players, uint16_t level) {
   host::HeadlessOptions opt;
   opt.frame_limit = 20000;
-  std::istringstream in("100 down ESC\n101 up ESC\n400 down ESC\n401 up ESC\n" + menu_keys(players, level) +
-                        "1000 down F1\n1001 up F1\n1200 down SPACE\n1201 up SPACE\n"
-                        "1350 down SPACE\n1351 up SPACE\n");
+  std::istringstream in(pilot::script_into_game(pilot::menu_keys_for(players, level)));
   std::string error;
   if (!host::parse_script(in, opt.script, error)) {
     std::fprintf(stderr, "script: %s\n", error.c_str());

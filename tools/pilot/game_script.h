@@ -1,0 +1,18 @@
+// Scripts that take a headless run from power-on into a game.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace pilot {
+
+// Menu keys, before frame 1000, that choose the mode and type the password of
+// the level at `level` (the first needs none).
+std::string menu_keys_for(int players, uint16_t level);
+
+// ESC on the first two start-up pictures, `menu_keys` on the menu, F1 at frame
+// 1000, SPACE at 1200 for the start-of-game scene and, with `leave_intro`, at
+// 1350 for the level intro. Every press is released a frame later.
+std::string script_into_game(const std::string& menu_keys, bool leave_intro = true);
+
+}  // namespace pilot
