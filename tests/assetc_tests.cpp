@@ -124,6 +124,54 @@ TEST(SoundNotation, NoteNamesGiveChipNoteWords) {
   EXPECT_FALSE(assetc::note_word("C", w));
 }
 
+// A block names patches from instruments.txt beside it and gets their bytes;
+// tempo_bpm gives the game's periods for its tempos and the clock's for others.
+TEST_F(SourceDir, PatchesAndTemposByName) {
+  write("instruments.txt",
+        "# plain: a test patch.\npatch plain 01 02 03 04 05 06 07 08 09 0A 0B\n\n"
+        "# other: another.\npatch other 11 12 13 14 15 16 17 18 19 1A 1B\n");
+  const auto f = write("p.txt", "voices 2\ninstrument 1 other\ninstrument 0 plain\ntempo_bpm 110\nend\n");
+  std::vector<uint8_t> b;
+  std::string error;
+  ASSERT_TRUE(assetc::compile_sound(f, b, error)) << error;
+  const std::vector<uint8_t> track(b.begin() + 42, b.end());
+  const std::vector<uint8_t> expect = {0x41, 0x11, 0x12, 0x13, 0x14, 0x15, 0x16, 0x17, 0x18, 0x19, 0x1A, 0x1B,
+                                       0x40, 0x01, 0x02, 0x03, 0x04, 0x05, 0x06, 0x07, 0x08, 0x09, 0x0A, 0x0B,
+                                       0x60, 0x06, 0x0D, 0x4D, 0x77};
+  EXPECT_EQ(track, expect);
+  EXPECT_EQ(b[24] | b[25] << 8, 1549);  // the header's copy of the period
+
+  const std::pair<long, int> tempos[] = {{80, 2132}, {110, 1549}, {120, 1421}, {130, 1311}, {100, 1705}};
+  for (const auto& [bpm, period] : tempos) EXPECT_EQ(assetc::tempo_period(bpm), period) << bpm;
+
+  const std::pair<const char*, const char*> refused[] = {
+      {"voices 1\ninstrument 0 missing\ntempo 1421\nend\n", "p.txt:2: unknown patch 'missing'"},
+      {"voices 1\ninstrument 0 01 02\ntempo 1421\nend\n", "p.txt:2: an instrument has 11 register bytes"},
+  };
+  for (const auto& [text, says] : refused) {
+    EXPECT_FALSE(assetc::compile_sound(write("p.txt", text), b, error)) << text;
+    EXPECT_NE(error.find(says), std::string::npos) << error;
+  }
+}
+
+// The library's own faults: a name twice, a name not in lower_snake_case, a patch nobody described.
+TEST_F(SourceDir, InstrumentLibraryFaultsNameTheirLine) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"# a\npatch a 01 02 03 04 05 06 07 08 09 0A 0B\n# a\npatch a 01 02 03 04 05 06 07 08 09 0A 0B\n",
+       ":4: patch 'a' is defined twice"},
+      {"# a\npatch Lead 01 02 03 04 05 06 07 08 09 0A 0B\n", ":2: patch names are lower_snake_case"},
+      {"# a\npatch a 01 02 03 04 05 06 07 08 09 0A 0B\n\npatch b 01 02 03 04 05 06 07 08 09 0A 0B\n",
+       ":4: patch 'b' needs a comment"},
+      {"# a\npatch a 01 02 03 04 05 06 07 08 09 0A\n", ":2: an instrument has 11 register bytes"},
+  };
+  for (const auto& [text, says] : cases) {
+    assetc::InstrumentLibrary lib;
+    std::string error;
+    EXPECT_FALSE(assetc::read_instrument_library(write("instruments.txt", text), lib, error)) << text;
+    EXPECT_NE(error.find(says), std::string::npos) << error;
+  }
+}
+
 TEST_F(SourceDir, LevelFaultsAreRefused) {
   const std::string body =
       "title TEST\nmap 2\nroutes_left 1\nstart1 0 0\nstart2 0 0\nwater 7000 0\n"

@@ -1,5 +1,7 @@
 #include "tools/assetc/sounds.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <sstream>
 
@@ -9,27 +11,105 @@
 namespace assetc {
 
 bool note_word(const std::string& name, uint16_t& word) {
-  static const char* kNames[] = {"C", "C#", "D", "D#", "E", "F", "F#", "G", "G#", "A", "A#", "B"};
-  for (int semitone = 11; semitone >= 0; --semitone) {
-    const std::string n = kNames[semitone];
-    if (name.rfind(n, 0) != 0 || name.size() != n.size() + 1 || !std::isdigit(static_cast<unsigned char>(name.back())))
-      continue;
-    const int octave = name.back() - '0';
-    const double f = 440.0 * std::pow(2.0, ((octave + 1) * 12 + semitone - 69) / 12.0);
-    for (int blk = 0; blk < 8; ++blk) {
-      const long fnum = std::lround(f * std::pow(2.0, 20 - blk) / 49716.0);
-      if (fnum <= 1023) {
-        word = static_cast<uint16_t>(0x2000 | blk << 10 | fnum);
-        return true;
-      }
+  static const std::string kLetters = "CDEFGAB";
+  static const int kSemitones[] = {0, 2, 4, 5, 7, 9, 11};
+  const auto letter = name.empty() ? std::string::npos : kLetters.find(name[0]);
+  if (letter == std::string::npos) return false;
+  size_t at = 1;
+  int semitone = kSemitones[letter];
+  if (at < name.size() && (name[at] == '#' || name[at] == 'b')) semitone += name[at++] == '#' ? 1 : -1;
+  if (at + 1 != name.size() || !std::isdigit(static_cast<unsigned char>(name[at]))) return false;
+  const int octave = name[at] - '0';
+  const double f = 440.0 * std::pow(2.0, ((octave + 1) * 12 + semitone - 69) / 12.0);
+  for (int blk = 0; blk < 8; ++blk) {
+    const long fnum = std::lround(f * std::pow(2.0, 20 - blk) / 49716.0);
+    if (fnum <= 1023) {
+      word = static_cast<uint16_t>(0x2000 | blk << 10 | fnum);
+      return true;
     }
   }
   return false;
 }
 
-bool compile_sound(const std::filesystem::path& file, std::vector<uint8_t>& block, std::string& error) {
-  SourceLines src(file, SourceLines::Comments::kAnywhere);
+uint16_t tempo_period(long bpm) {
+  // The game's own blocks round these three differently from the clock; they keep their periods.
+  static const struct {
+    long bpm;
+    uint16_t period;
+  } kGamePeriods[] = {{80, 2132}, {110, 1549}, {120, 1421}};
+  for (const auto& g : kGamePeriods)
+    if (g.bpm == bpm) return g.period;
+  return static_cast<uint16_t>(std::lround(1193182.0 * 60.0 / (static_cast<double>(bpm) * 420.0)));
+}
+
+namespace {
+
+bool is_patch_name(const std::string& s) {
+  if (s.empty() || !std::islower(static_cast<unsigned char>(s[0]))) return false;
+  return std::all_of(s.begin(), s.end(), [](char c) {
+    return std::islower(static_cast<unsigned char>(c)) || std::isdigit(static_cast<unsigned char>(c)) || c == '_';
+  });
+}
+
+// 11 register bytes in hexadecimal from the rest of `w`.
+bool read_register_bytes(std::istringstream& w, std::array<uint8_t, 11>& bytes, std::string& why) {
+  std::string s;
+  int n = 0;
+  for (; w >> s; ++n) {
+    long b = 0;
+    if (!parse_int("0x" + s, b) || b < 0 || b > 255) {
+      why = "register bytes in hexadecimal expected";
+      return false;
+    }
+    if (n < 11) bytes[n] = static_cast<uint8_t>(b);
+  }
+  if (n != 11) {
+    why = "an instrument has 11 register bytes";
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+bool read_instrument_library(const std::filesystem::path& file, InstrumentLibrary& library, std::string& error) {
+  SourceLines src(file, SourceLines::Comments::kWordStart);
   if (!src.open(error)) return false;
+  bool documented = false;  // a comment line right above
+  std::string line;
+  while (src.next_raw(line)) {
+    const std::string t = trim(line);
+    if (t.empty()) {
+      documented = false;
+      continue;
+    }
+    if (t[0] == '#') {
+      documented = true;
+      continue;
+    }
+    std::string text = t;
+    const auto hash = text.find(" #");
+    if (hash != std::string::npos) text.erase(hash);
+    std::istringstream w(text);
+    std::string op, name, why;
+    w >> op >> name;
+    if (op != "patch") return src.fail(error, "patch NAME and 11 register bytes expected");
+    if (!is_patch_name(name)) return src.fail(error, "patch names are lower_snake_case: '" + name + "'");
+    if (library.count(name)) return src.fail(error, "patch '" + name + "' is defined twice");
+    if (!documented) return src.fail(error, "patch '" + name + "' needs a comment line above it saying what it is");
+    std::array<uint8_t, 11> bytes{};
+    if (!read_register_bytes(w, bytes, why)) return src.fail(error, why);
+    library[name] = bytes;
+    documented = false;
+  }
+  return true;
+}
+
+bool compile_sound(const std::filesystem::path& file, std::vector<uint8_t>& block, std::string& error) {
+  SourceLines src(file, SourceLines::Comments::kWordStart);
+  if (!src.open(error)) return false;
+  InstrumentLibrary library;
+  bool library_read = false;
   std::vector<uint8_t> track;
   long voices = -1, tempo = -1, header_word = 0;
   bool ended = false;
@@ -53,15 +133,23 @@ bool compile_sound(const std::filesystem::path& file, std::vector<uint8_t>& bloc
       if (!(w >> s) || !parse_int(s, header_word) || header_word < 0 || header_word > 0xFFFF)
         return fail("header_word WORD expected");
     } else if (op == "instrument") {
-      if (!voice_arg(w, v)) return fail("instrument VOICE and 11 register bytes expected");
-      track.push_back(static_cast<uint8_t>(0x40 | v));
-      int n = 0;
-      for (; w >> s; ++n) {
-        long b = 0;
-        if (!parse_int("0x" + s, b) || b < 0 || b > 255) return fail("register bytes in hexadecimal expected");
-        track.push_back(static_cast<uint8_t>(b));
+      if (!voice_arg(w, v)) return fail("instrument VOICE and a patch name or 11 register bytes expected");
+      std::array<uint8_t, 11> bytes{};
+      std::string why;
+      const auto at = w.tellg();
+      const std::string rest = at < 0 ? "" : trim(w.str().substr(static_cast<size_t>(at)));
+      if (is_patch_name(rest)) {
+        const auto lib = file.parent_path() / "instruments.txt";
+        if (!library_read && std::filesystem::exists(lib) && !read_instrument_library(lib, library, error)) return false;
+        library_read = true;
+        const auto p = library.find(rest);
+        if (p == library.end()) return fail("unknown patch '" + rest + "' (not in instruments.txt)");
+        bytes = p->second;
+      } else if (!read_register_bytes(w, bytes, why)) {
+        return fail(why);
       }
-      if (n != 11) return fail("an instrument has 11 register bytes");
+      track.push_back(static_cast<uint8_t>(0x40 | v));
+      track.insert(track.end(), bytes.begin(), bytes.end());
     } else if (op == "level") {
       if (!voice_arg(w, v) || !(w >> s) || !parse_int(s, x) || x < 0 || x > 255)
         return fail("level VOICE 0..255 expected");
@@ -83,6 +171,13 @@ bool compile_sound(const std::filesystem::path& file, std::vector<uint8_t>& bloc
     } else if (op == "tempo") {
       if (!(w >> s) || !parse_int(s, tempo) || tempo < 1 || tempo > 0xFFFF)
         return fail("tempo PERIOD (timer units per tick) expected");
+      track.push_back(0x60);
+      track.push_back(static_cast<uint8_t>(tempo >> 8));
+      track.push_back(static_cast<uint8_t>(tempo));
+    } else if (op == "tempo_bpm") {
+      long bpm = 0;
+      if (!(w >> s) || !parse_int(s, bpm) || bpm < 20 || bpm > 400) return fail("tempo_bpm 20..400 expected");
+      tempo = tempo_period(bpm);
       track.push_back(0x60);
       track.push_back(static_cast<uint8_t>(tempo >> 8));
       track.push_back(static_cast<uint8_t>(tempo));
