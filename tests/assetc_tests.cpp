@@ -256,6 +256,45 @@ TEST_F(SourceDir, WrittenMusicFaultsAreRefused) {
   }
 }
 
+// Each block must match its row of the game's table: voices exactly, tempo within
+// 1 bpm, ticks to the end exactly (a wait of 0 still takes a tick).
+TEST_F(SourceDir, BlocksMustMatchTheirRow) {
+  auto row = [](const std::string& name) {
+    for (const auto& r : assetc::kSoundRows)
+      if (name == r.name) return r;
+    ADD_FAILURE() << name;
+    return assetc::kSoundRows[0];
+  };
+  const struct {
+    const char* block;
+    const char* text;
+    const char* says;  // nullptr: accepted
+  } cases[] = {
+      {"bird_cry", "voices 1\ntempo 1421\nwait 420\nend\n", nullptr},
+      {"bird_cry", "voices 1\ntempo 1420\nwait 419\nwait 0\nend\n", nullptr},
+      {"bird_flight", "voices 1\ntempo 1310\nwait 420\nend\n", nullptr},
+      {"bird_flight", "voices 1\ntempo_bpm 130\nwait 420\nend\n", nullptr},
+      {"stone_drop", "voices 1\ntempo_bpm 120\nwait 210\nend\n", nullptr},
+      {"level_music", "voices 7\ntempo_bpm 80\nwait 60000\nwait 480\nend\n", nullptr},
+      {"game_over_jingle", "voices 2\ntempo_bpm 120\nmeter 2\nsection a\n0 | G4/2 |\n1 | C3/2 |\nplay a\nend\n",
+       nullptr},
+      {"bird_cry", "voices 2\ntempo 1421\nwait 420\nend\n", "bird_cry: 2 voices, its row has 1"},
+      {"level_music", "voices 9\ntempo_bpm 80\nwait 60480\nend\n", "level_music: 9 voices, its row has 7"},
+      {"bird_cry", "voices 1\ntempo 1421\nwait 419\nend\n", "bird_cry: 419/420 beats (419 ticks), its row has 1 (420)"},
+      {"dino_blow", "voices 1\ntempo 1421\nwait 420\nend\n", "dino_blow: 1 beats (420 ticks), its row has 3 (1260)"},
+      {"bird_cry", "voices 1\ntempo 1310\nwait 420\nend\n", "bird_cry: tempo period 1310 is not 120 bpm"},
+      {"menu_music", "voices 9\ntempo_bpm 120\nwait 50400\nend\n", "menu_music: tempo period 1421 is not 110 bpm"},
+  };
+  for (const auto& c : cases) {
+    std::vector<uint8_t> b;
+    std::string error;
+    ASSERT_TRUE(assetc::compile_sound(write("s.txt", c.text), b, error)) << error;
+    const bool ok = assetc::check_sound_row(row(c.block), b, error);
+    EXPECT_EQ(ok, c.says == nullptr) << c.block << ": " << c.text << error;
+    if (c.says) EXPECT_EQ(error.substr(0, std::string(c.says).size()), c.says);
+  }
+}
+
 TEST_F(SourceDir, LevelFaultsAreRefused) {
   const std::string body =
       "title TEST\nmap 2\nroutes_left 1\nstart1 0 0\nstart2 0 0\nwater 7000 0\n"

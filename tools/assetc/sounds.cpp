@@ -447,4 +447,47 @@ bool compile_sound(const std::filesystem::path& file, std::vector<uint8_t>& bloc
   return true;
 }
 
+const SoundRow kSoundRows[10] = {
+    {"menu_music", 9, 110, 120 * kTicksPerBeat},       {"level_music", 7, 80, 144 * kTicksPerBeat},
+    {"ending_music", 9, 120, 208 * kTicksPerBeat},     {"level_intro_jingle", 2, 120, 2 * kTicksPerBeat},
+    {"game_over_jingle", 2, 120, 2 * kTicksPerBeat},   {"bird_cry", 1, 120, kTicksPerBeat},
+    {"bird_flight", 1, 130, kTicksPerBeat},            {"dino_blow", 1, 120, 3 * kTicksPerBeat},
+    {"item_appears", 1, 120, kTicksPerBeat},           {"stone_drop", 1, 120, kTicksPerBeat / 2},
+};
+
+bool read_sound_facts(const std::vector<uint8_t>& block, SoundFacts& facts, std::string& error) {
+  const auto layout = codec::read_sound_block(block);
+  if (!layout) return (error = "not a sound block", false);
+  facts = SoundFacts{};
+  facts.voices = layout->voice_count;
+  for (uint32_t at = layout->track; at < block.size();) {
+    const auto e = codec::decode_event(block, at, 0, false);
+    if (e.kind == codec::TrackEvent::Kind::kEnd) return true;
+    // A wait of 0 still puts the next step a tick later.
+    if (e.kind == codec::TrackEvent::Kind::kWait) facts.ticks += std::max<long>(e.value, 1);
+    if (e.kind == codec::TrackEvent::Kind::kTempo) facts.period = e.value;
+    at += e.length;
+  }
+  return (error = "the track has no end event", false);
+}
+
+bool check_sound_row(const SoundRow& row, const std::vector<uint8_t>& block, std::string& error) {
+  SoundFacts f;
+  if (!read_sound_facts(block, f, error)) return (error = std::string(row.name) + ": " + error, false);
+  const std::string name = row.name;
+  if (f.voices != row.voices)
+    return (error = name + ": " + std::to_string(f.voices) + " voices, its row has " + std::to_string(row.voices),
+            false);
+  if (std::abs(f.bpm() - row.bpm) > 1.0)
+    return (error = name + ": tempo period " + std::to_string(f.period) + " is not " + std::to_string(row.bpm) +
+                    " bpm (tempo_bpm " + std::to_string(row.bpm) + " gives " +
+                    std::to_string(tempo_period(row.bpm)) + ")",
+            false);
+  if (f.ticks != row.ticks)
+    return (error = name + ": " + beats_text(f.ticks) + " beats (" + std::to_string(f.ticks) + " ticks), its row has " +
+                    beats_text(row.ticks) + " (" + std::to_string(row.ticks) + ")",
+            false);
+  return true;
+}
+
 }  // namespace assetc
