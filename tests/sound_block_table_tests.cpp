@@ -216,9 +216,8 @@ bool near_a_write(const std::vector<pc::OplChip::RegisterWrite>& log, int v, int
 // the effects still hold plays exactly what the music alone plays there: its current note, or
 // nothing.
 TEST(SoundBlockTable, NoNoteHangsAfterAnEffectGivesItsVoiceBack) {
-  const std::vector<uint8_t> music = sky::level_music.empty()
-                                         ? test_music()
-                                         : std::vector<uint8_t>(sky::level_music.begin(), sky::level_music.end());
+  const std::vector<uint8_t> music =
+      sky::level_music.empty() ? test_music() : std::vector<uint8_t>(sky::level_music.begin(), sky::level_music.end());
   struct Effect {
     long ticks;
     bool key_off;
@@ -232,7 +231,8 @@ TEST(SoundBlockTable, NoNoteHangsAfterAnEffectGivesItsVoiceBack) {
       {"the lowest ends first", {{800, false, 1}, {700, false, 1}, {100, false, 0}, {300, false, 1}}},
   };
   constexpr double kSeconds = 4.0;
-  const auto alone = run_log(music, kSeconds, [] {}, [] {});
+  const auto alone = run_log(
+      music, kSeconds, [] {}, [] {});
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     std::vector<std::vector<uint8_t>> blocks;
@@ -272,8 +272,8 @@ TEST(SoundBlockTable, NoNoteHangsAfterAnEffectGivesItsVoiceBack) {
       for (int v = 0; v < 9 - effect_voices; ++v) {
         if (near_a_write(alone, v, t, 600) || near_a_write(mixed, v, t, 600)) continue;
         const VoiceNote want = note_at(alone, v, t), got = note_at(mixed, v, t);
-        EXPECT_EQ(got, want) << "voice " << v << " at " << static_cast<double>(t) / pc::kTimerHz << " s: "
-                             << (got.on ? "keyed on" : "off") << " where the music alone is "
+        EXPECT_EQ(got, want) << "voice " << v << " at " << static_cast<double>(t) / pc::kTimerHz
+                             << " s: " << (got.on ? "keyed on" : "off") << " where the music alone is "
                              << (want.on ? "keyed on" : "off");
         ++compared;
         if ((v == 5 || v == 6) && want.on) lent_voice_held_a_note = true;
