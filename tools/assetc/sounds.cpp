@@ -231,8 +231,8 @@ bool check_section(const Section& sec, std::string& error) {
 }
 
 // The played sections merged into one stream of events, with waits between their ticks.
-bool merge_play(const std::vector<const Section*>& order, std::vector<uint8_t>& track, long& played,
-                const SourceLines& src, std::string& error) {
+bool merge_play(const std::vector<const Section*>& order, std::vector<uint8_t>& track, const SourceLines& src,
+                std::string& error) {
   std::vector<TrackEventAt> events;
   std::map<long, std::vector<std::pair<long, const WrittenNote*>>> streams;  // voice: (start, note)
   long total = 0;
@@ -289,7 +289,6 @@ bool merge_play(const std::vector<const Section*>& order, std::vector<uint8_t>& 
     track.insert(track.end(), e.bytes.begin(), e.bytes.end());
   }
   put_wait(track, total - now);
-  played += total;
   return true;
 }
 
@@ -301,7 +300,7 @@ bool compile_sound(const std::filesystem::path& file, std::vector<uint8_t>& bloc
   InstrumentLibrary library;
   bool library_read = false;
   std::vector<uint8_t> track;
-  long voices = -1, tempo = -1, header_word = 0, meter = 4, played = 0;
+  long voices = -1, tempo = -1, header_word = 0, meter = 4;
   long highest_voice = -1;
   std::vector<Section> sections;
   Section* open_section = nullptr;
@@ -394,7 +393,7 @@ bool compile_sound(const std::filesystem::path& file, std::vector<uint8_t>& bloc
         order.push_back(&*sec);
       }
       if (order.empty()) return fail("play SECTION ... expected");
-      if (!merge_play(order, track, played, src, error)) return false;
+      if (!merge_play(order, track, src, error)) return false;
     } else if (op == "level") {
       if (!voice_arg(w, v) || !(w >> s) || !parse_int(s, x) || x < 0 || x > 255)
         return fail("level VOICE 0..255 expected");
