@@ -68,7 +68,15 @@ bool SourceLines::next(std::string& line) {
       if (line.empty() || line[0] == '#') continue;
       return true;
     }
-    strip_comment(line);
+    if (comments_ == Comments::kWordStart) {
+      for (size_t i = 0; i < line.size(); ++i)
+        if (line[i] == '#' && (i == 0 || std::isspace(static_cast<unsigned char>(line[i - 1])))) {
+          line.erase(i);
+          break;
+        }
+    } else {
+      strip_comment(line);
+    }
     if (std::any_of(line.begin(), line.end(), [](char c) { return !std::isspace(static_cast<unsigned char>(c)); }))
       return true;
   }

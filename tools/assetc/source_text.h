@@ -22,6 +22,7 @@ class SourceLines {
  public:
   enum class Comments {
     kAnywhere,   // '#' to the end of the line is a comment
+    kWordStart,  // '#' at the start of a word begins a comment (note names such as C#5 keep theirs)
     kWholeLine,  // a line starting with '#' is a comment; lines come trimmed (text may hold '#')
   };
   SourceLines(const std::filesystem::path& file, Comments comments);
