@@ -257,6 +257,8 @@ TEST_F(SoundTest, EffectsBorrowTheTopVoicesAndGiveThemBack) {
   EXPECT_EQ(sequencer.channel(10).first_voice, 7);
   EXPECT_EQ(sequencer.channel(11).first_voice, 6);
   EXPECT_EQ(sequencer.effect_voices, 3);
+  // The moved effects go on sounding their note on their new voices.
+  for (uint16_t reg : {0xB8, 0xB7, 0xB6}) EXPECT_EQ(m().opl()->reg(reg), 0x2E) << "register " << std::hex << reg;
   // Voice 5 is the music's again, with the instrument, level and held note it got meanwhile.
   EXPECT_EQ(sky::opl.voices[5].owner, 12);
   EXPECT_EQ(m().opl()->reg(0x20 + 0x0A), 0x21);

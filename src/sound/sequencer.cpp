@@ -224,9 +224,12 @@ void stop_effect_channel(uint16_t c) {
       to.owner = from.owner;
       s.acting_channel = to.owner;
       const auto vv = u8(v);
+      // key_off clears the key-on bit of the stored word: keep the one taken over,
+      // so that a sounding note goes on sounding on its new voice.
+      const uint16_t word = to.note_word;
       key_off(vv);
       load_instrument(vv, to.instrument.data());
-      note_on(vv, to.note_word);
+      note_on(vv, word);
     }
   }
   const uint16_t m = music_voices();
