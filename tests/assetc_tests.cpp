@@ -172,6 +172,129 @@ TEST_F(SourceDir, InstrumentLibraryFaultsNameTheirLine) {
   }
 }
 
+// Written music: sections of bars merged into one track. Each case gives the
+// events after the first step's tempo (60 05 8D) up to the closing 4D 77.
+// C4 = B2 2E, D4 = 06 2F, E4 = 65 2F, F4 = 99 2F; a wait of 840 ticks is 00 06 C8.
+TEST_F(SourceDir, WrittenMusicMergesIntoOneTrack) {
+  write("instruments.txt", "# p: a test patch.\npatch p 01 02 03 04 05 06 07 08 09 0A 0B\n");
+  struct Case {
+    const char* what;
+    const char* text;
+    std::vector<uint8_t> track;
+  };
+  const Case cases[] = {
+      {"a chord", "meter 2\nsection a\n0 | C4/2 |\n1 | E4/2 |\nplay a\n",
+       {0x10, 0xB2, 0x2E, 0x11, 0x65, 0x2F, 0x00, 0x06, 0xC8, 0x20, 0x21}},
+      {"a tie keys on once", "meter 2\nsection a\n0 | C4/1~ C4/1 |\nplay a\n",
+       {0x10, 0xB2, 0x2E, 0x00, 0x06, 0xC8, 0x20}},
+      {"a tie over the bar line", "meter 1\nsection a\n0 | C4/1~ | C4/1 |\nplay a\n",
+       {0x10, 0xB2, 0x2E, 0x00, 0x06, 0xC8, 0x20}},
+      {"a rest", "meter 2\nsection a\n0 | r/1 C4/1 |\nplay a\n",
+       {0x00, 0x03, 0xA4, 0x10, 0xB2, 0x2E, 0x00, 0x03, 0xA4, 0x20}},
+      {"a rest at the end still counts", "meter 2\nsection a\n0 | C4/1 r/1 |\nplay a\n",
+       {0x10, 0xB2, 0x2E, 0x00, 0x03, 0xA4, 0x20, 0x00, 0x03, 0xA4}},
+      {"a level change: key-off, level, note", "meter 2\nsection a\n0 | C4/1 @100 D4/1 |\nplay a\n",
+       {0x10, 0xB2, 0x2E, 0x00, 0x03, 0xA4, 0x20, 0x30, 100, 0x10, 0x06, 0x2F, 0x00, 0x03, 0xA4, 0x20}},
+      {"a level waits over a rest for its note", "meter 2\nsection a\n0 | @7 r/1 C4/1 |\nplay a\n",
+       {0x00, 0x03, 0xA4, 0x30, 7, 0x10, 0xB2, 0x2E, 0x00, 0x03, 0xA4, 0x20}},
+      {"notes end where others start", "meter 2\nsection a\n1 | E4/1 F4/1 |\n0 | C4/1 D4/1 |\nplay a\n",
+       {0x10, 0xB2, 0x2E, 0x11, 0x65, 0x2F, 0x00, 0x03, 0xA4, 0x20, 0x21, 0x10, 0x06, 0x2F, 0x11, 0x99, 0x2F, 0x00,
+        0x03, 0xA4, 0x20, 0x21}},
+      {"a section played twice", "meter 1\nsection a\n0 | C4/1 |\nplay a a\n",
+       {0x10, 0xB2, 0x2E, 0x00, 0x03, 0xA4, 0x20, 0x10, 0xB2, 0x2E, 0x00, 0x03, 0xA4, 0x20}},
+      {"a voice missing from a section rests", "meter 1\nsection a\n0 | C4/1 |\n1 | D4/1 |\nsection b\n0 | E4/1 |\n"
+       "play a b\n",
+       {0x10, 0xB2, 0x2E, 0x11, 0x06, 0x2F, 0x00, 0x03, 0xA4, 0x20, 0x21, 0x10, 0x65, 0x2F, 0x00, 0x03, 0xA4, 0x20}},
+      {"a tie from one section into the next", "meter 1\nsection a\n0 | C4/1~ |\nsection b\n0 | C4/1 |\nplay a b\n",
+       {0x10, 0xB2, 0x2E, 0x00, 0x06, 0xC8, 0x20}},
+      {"a continued voice line, three halves and a half, a flat",
+       "meter 2\nsection a\n0 | C4/3/2 D4/1/2 |\n0 | Bb3/2 |\nplay a\n",
+       {0x10, 0xB2, 0x2E, 0x00, 0x04, 0xF6, 0x20, 0x10, 0x06, 0x2F, 0x00, 0x01, 0x80 | 82, 0x20, 0x10, 0x67, 0x2E,
+        0x00, 0x06, 0xC8, 0x20}},
+      {"a voice line's instrument and level, in order with the rest",
+       "voice 1 p level 200\nmeter 1\nsection a\n1 | C4/1 |\nplay a\n",
+       {0x41, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 0x31, 200, 0x11, 0xB2, 0x2E, 0x00, 0x03, 0xA4, 0x21}},
+  };
+  for (const Case& c : cases) {
+    std::vector<uint8_t> b;
+    std::string error;
+    ASSERT_TRUE(assetc::compile_sound(write("m.txt", std::string("voices 2\ntempo 1421\n") + c.text + "end\n"), b,
+                                      error))
+        << c.what << ": " << error;
+    std::vector<uint8_t> expect = {0x60, 0x05, 0x8D};
+    expect.insert(expect.end(), c.track.begin(), c.track.end());
+    expect.insert(expect.end(), {0x4D, 0x77});
+    EXPECT_EQ(std::vector<uint8_t>(b.begin() + 42, b.end()), expect) << c.what;
+  }
+}
+
+TEST_F(SourceDir, WrittenMusicFaultsAreRefused) {
+  write("instruments.txt", "# p: a test patch.\npatch p 01 02 03 04 05 06 07 08 09 0A 0B\n");
+  const std::pair<const char*, const char*> cases[] = {
+      {"meter 2\nsection a\n0 | C4/1 |\n", "m.txt:5: section a, voice 0, bar 1: 1 beats where the meter has 2"},
+      {"meter 2\nsection a\n0 | C4/2 | C4/1 r/1/2 |\n", ":5: section a, voice 0, bar 2: 1 1/2 beats"},
+      {"meter 1\nsection a\n0 | C4/1 |\n1 | C4/1 | C4/1 |\nplay a\n", "section a (line 4): voice 1 has 2 beats, voice 0 1"},
+      {"voice 0 lead level 200\n", "m.txt:3: unknown patch 'lead'"},
+      {"meter 1\nsection a\n0 | H4/1 |\n", "m.txt:5: unknown note 'H4'"},
+      {"meter 1\nsection a\n0 | C4/1/8 r/7/8 |\n", ":5: NOTE/BEATS expected"},
+      {"meter 1\nsection a\n0 | C4/1\n", ":5: the line ends inside a bar"},
+      {"meter 2\nsection a\n0 | C4/1~ D4/1 |\nplay a\n", "m.txt:5: a tie joins a note to the next note"},
+      {"meter 1\nsection a\n0 | C4/1~ |\nplay a\n", "m.txt:5: a tie with no note after it"},
+      {"meter 1\nsection a\n0 | r/1~ |\n", "a rest cannot be tied"},
+      {"meter 1\nsection a\n0 | C4/1 |\nplay a b\n", ":6: unknown section 'b'"},
+      {"0 | C4/4 |\n", ":3: a voice line belongs to a section"},
+      {"meter 1\nsection a\n2 | C4/1 |\nplay a\n", "voice 2 is used, but the block has 2 voices"},
+      {"tempo 1421\n", ":3: a track has one tempo"},
+  };
+  for (const auto& [text, says] : cases) {
+    std::vector<uint8_t> b;
+    std::string error;
+    EXPECT_FALSE(assetc::compile_sound(write("m.txt", std::string("voices 2\ntempo 1421\n") + text + "end\n"), b,
+                                       error))
+        << text;
+    EXPECT_NE(error.find(says), std::string::npos) << text << " gave: " << error;
+  }
+}
+
+// Each block must match its row of the game's table: voices exactly, tempo within
+// 1 bpm, ticks to the end exactly (a wait of 0 still takes a tick).
+TEST_F(SourceDir, BlocksMustMatchTheirRow) {
+  auto row = [](const std::string& name) {
+    for (const auto& r : assetc::kSoundRows)
+      if (name == r.name) return r;
+    ADD_FAILURE() << name;
+    return assetc::kSoundRows[0];
+  };
+  const struct {
+    const char* block;
+    const char* text;
+    const char* says;  // nullptr: accepted
+  } cases[] = {
+      {"bird_cry", "voices 1\ntempo 1421\nwait 420\nend\n", nullptr},
+      {"bird_cry", "voices 1\ntempo 1420\nwait 419\nwait 0\nend\n", nullptr},
+      {"bird_flight", "voices 1\ntempo 1310\nwait 420\nend\n", nullptr},
+      {"bird_flight", "voices 1\ntempo_bpm 130\nwait 420\nend\n", nullptr},
+      {"stone_drop", "voices 1\ntempo_bpm 120\nwait 210\nend\n", nullptr},
+      {"level_music", "voices 7\ntempo_bpm 80\nwait 60000\nwait 480\nend\n", nullptr},
+      {"game_over_jingle", "voices 2\ntempo_bpm 120\nmeter 2\nsection a\n0 | G4/2 |\n1 | C3/2 |\nplay a\nend\n",
+       nullptr},
+      {"bird_cry", "voices 2\ntempo 1421\nwait 420\nend\n", "bird_cry: 2 voices, its row has 1"},
+      {"level_music", "voices 9\ntempo_bpm 80\nwait 60480\nend\n", "level_music: 9 voices, its row has 7"},
+      {"bird_cry", "voices 1\ntempo 1421\nwait 419\nend\n", "bird_cry: 419/420 beats (419 ticks), its row has 1 (420)"},
+      {"dino_blow", "voices 1\ntempo 1421\nwait 420\nend\n", "dino_blow: 1 beats (420 ticks), its row has 3 (1260)"},
+      {"bird_cry", "voices 1\ntempo 1310\nwait 420\nend\n", "bird_cry: tempo period 1310 is not 120 bpm"},
+      {"menu_music", "voices 9\ntempo_bpm 120\nwait 50400\nend\n", "menu_music: tempo period 1421 is not 110 bpm"},
+  };
+  for (const auto& c : cases) {
+    std::vector<uint8_t> b;
+    std::string error;
+    ASSERT_TRUE(assetc::compile_sound(write("s.txt", c.text), b, error)) << error;
+    const bool ok = assetc::check_sound_row(row(c.block), b, error);
+    EXPECT_EQ(ok, c.says == nullptr) << c.block << ": " << c.text << error;
+    if (c.says) EXPECT_EQ(error.substr(0, std::string(c.says).size()), c.says);
+  }
+}
+
 TEST_F(SourceDir, LevelFaultsAreRefused) {
   const std::string body =
       "title TEST\nmap 2\nroutes_left 1\nstart1 0 0\nstart2 0 0\nwater 7000 0\n"

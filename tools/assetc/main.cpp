@@ -170,23 +170,31 @@ bool compile_texts(const Options& opt, Compiled&, Output& out) {
   return true;
 }
 
-// Sound blocks by name; one not written yet is empty (it then plays nothing).
+// Sound blocks by name; one not written yet is empty (it then plays nothing). Each must
+// match its row of the game's table.
 bool compile_sounds(const Options& opt, Compiled&, Output& out) {
-  static const char* kSounds[] = {"menu_music", "level_music", "ending_music", "level_intro_jingle", "game_over_jingle",
-                                  "bird_cry",   "bird_flight", "dino_blow",    "item_appears",       "stone_drop"};
   std::string error;
-  for (const char* name : kSounds) {
-    const auto file = opt.assets / "sounds" / (std::string(name) + ".txt");
+  const auto library = opt.assets / "sounds" / "instruments.txt";
+  assetc::InstrumentLibrary patches;
+  if (std::filesystem::exists(library) && !assetc::read_instrument_library(library, patches, error)) return fail(error);
+  for (const auto& row : assetc::kSoundRows) {
+    const auto file = opt.assets / "sounds" / (std::string(row.name) + ".txt");
     std::vector<uint8_t> block;
+    char line[160];
     if (std::filesystem::exists(file)) {
       if (!assetc::compile_sound(file, block, error)) return fail(error);
-      char line[120];
-      std::snprintf(line, sizeof line, "%-22s %6zu bytes", name, block.size());
-      out.report.push_back(line);
+      if (!assetc::check_sound_row(row, block, error)) return fail(error);
+      assetc::SoundFacts f;
+      assetc::read_sound_facts(block, f, error);
+      std::snprintf(line, sizeof line, "%-22s voices %d  bpm %6.2f  beats %6.2f  seconds %6.2f  %6zu bytes", row.name,
+                    f.voices, f.bpm(), f.ticks / 420.0, f.seconds(), block.size());
+    } else {
+      std::snprintf(line, sizeof line, "%-22s empty", row.name);
     }
+    out.report.push_back(line);
     block.push_back(0);  // a trailing byte keeps empty blocks addressable; readers stop at the end event
-    out.block(name, block);
-    out.code << "const Block " << name << "{k_" << name << ", sizeof k_" << name << " - 1};\n";
+    out.block(row.name, block);
+    out.code << "const Block " << row.name << "{k_" << row.name << ", sizeof k_" << row.name << " - 1};\n";
   }
   return true;
 }

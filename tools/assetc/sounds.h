@@ -23,4 +23,27 @@ bool note_word(const std::string& name, uint16_t& word);
 // The tick period of a tempo in beats per minute at 420 ticks a beat.
 uint16_t tempo_period(long bpm);
 
+// What a block's row in the game's table of sounds holds: voices, tempo and length.
+struct SoundRow {
+  const char* name;
+  int voices;
+  int bpm;
+  long ticks;  // to the end of the track, 420 a beat
+};
+// Every block of the game, in its order.
+extern const SoundRow kSoundRows[10];
+
+// A compiled block as it plays: its voices, its tempo period and the ticks its waits add up to.
+struct SoundFacts {
+  int voices = 0;
+  int period = 0;
+  long ticks = 0;
+  double bpm() const { return period ? 1193182.0 * 60.0 / (period * 420.0) : 0.0; }
+  double seconds() const { return period ? ticks * static_cast<double>(period) / 1193182.0 : 0.0; }
+};
+bool read_sound_facts(const std::vector<uint8_t>& block, SoundFacts& facts, std::string& error);
+
+// Refuses a block that differs from its row: voices exactly, tempo within 1 bpm, length exactly.
+bool check_sound_row(const SoundRow& row, const std::vector<uint8_t>& block, std::string& error);
+
 }  // namespace assetc
