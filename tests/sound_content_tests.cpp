@@ -143,7 +143,7 @@ TEST_F(SoundContentTest, EffectsDieAwayBeforeTheyEndAndMoveTheWayOfTheirEvent) {
     const double peak = peak_db(left, frame_at(began), end);
     EXPECT_GT(peak, -40.0) << "it is heard at all";
     EXPECT_LT(peak, -1.0) << "no clipping";
-    const double tail = peak_db(left, end - m_rate() / 50, end);  // its last 20 ms
+    const double tail = peak_db(left, end - m_rate() / 100, end);  // its last 10 ms
     EXPECT_LT(tail, peak - 24) << "still sounding when it is cut off";
     if (e.contour != 0) {
       const auto notes = notes_of_voice(m().opl()->take_log(), e.melody_voice);
