@@ -161,8 +161,8 @@ TEST_F(SoundContentTest, EffectsDieAwayBeforeTheyEndAndMoveTheWayOfTheirEvent) {
 std::vector<uint8_t> test_chord() {
   std::vector<uint8_t> t;
   for (uint8_t v = 0; v < 4; ++v) {
-    const uint8_t patch[] = {static_cast<uint8_t>(0x40 | v), 0x21, 0x1C, 0xF2, 0x25, 0x00, 0x21, 0x00, 0xF2, 0x16, 0x00,
-                             0x08};
+    const uint8_t patch[] = {
+        static_cast<uint8_t>(0x40 | v), 0x21, 0x1C, 0xF2, 0x25, 0x00, 0x21, 0x00, 0xF2, 0x16, 0x00, 0x08};
     t.insert(t.end(), std::begin(patch), std::end(patch));
     t.insert(t.end(), {static_cast<uint8_t>(0x30 | v), 200});
   }
@@ -170,7 +170,8 @@ std::vector<uint8_t> test_chord() {
   // C2 (block 2), E4, G4, C5 (blocks 4, 4, 5), held almost four seconds.
   const uint16_t words[] = {0x2959, 0x31B3, 0x3205, 0x3559};
   for (uint8_t v = 0; v < 4; ++v)
-    t.insert(t.end(), {static_cast<uint8_t>(0x10 | v), static_cast<uint8_t>(words[v]), static_cast<uint8_t>(words[v] >> 8)});
+    t.insert(t.end(),
+             {static_cast<uint8_t>(0x10 | v), static_cast<uint8_t>(words[v]), static_cast<uint8_t>(words[v] >> 8)});
   t.insert(t.end(), {0x00, 0x10, 0x20, 0x21, 0x22, 0x23, 0x77});
   return codec::make_sound_block(4, 2132, t);
 }
