@@ -328,9 +328,10 @@ TEST(GameEnd, CompletingTheLastLevelLeadsToTheEndingSceneThenTheNameEntry) {
     EXPECT_TRUE(name_entry) << name << ": no name entry after the outcome";
     if (c.ending) {
       EXPECT_EQ(level_after, last + 1) << name;
-      // The scene's 2312 frames between its fades, on a black screen.
+      // The scene's 2312 frames between its fades, on a black screen; then the name entry's
+      // stop_sound fades the ending music out: 18 ticks of the 10-per-second fade clock, 127 frames.
       EXPECT_GE(ending_frames, 2312) << name << ": the ending scene";
-      EXPECT_LE(ending_frames, 2312 + 65 + 65 + 10) << name;
+      EXPECT_LE(ending_frames, 2312 + 65 + 65 + 127 + 10) << name;
       EXPECT_FALSE(ending_text) << name;
       EXPECT_EQ(failure_frames, 0) << name << ": no failure screen";
     } else {
