@@ -135,9 +135,9 @@ TEST_F(SourceDir, PatchesAndTemposByName) {
   std::string error;
   ASSERT_TRUE(assetc::compile_sound(f, b, error)) << error;
   const std::vector<uint8_t> track(b.begin() + 42, b.end());
-  const std::vector<uint8_t> expect = {0x41, 0x11, 0x12, 0x13, 0x14, 0x15, 0x16, 0x17, 0x18, 0x19, 0x1A, 0x1B,
-                                       0x40, 0x01, 0x02, 0x03, 0x04, 0x05, 0x06, 0x07, 0x08, 0x09, 0x0A, 0x0B,
-                                       0x60, 0x06, 0x0D, 0x4D, 0x77};
+  const std::vector<uint8_t> expect = {0x41, 0x11, 0x12, 0x13, 0x14, 0x15, 0x16, 0x17, 0x18, 0x19,
+                                       0x1A, 0x1B, 0x40, 0x01, 0x02, 0x03, 0x04, 0x05, 0x06, 0x07,
+                                       0x08, 0x09, 0x0A, 0x0B, 0x60, 0x06, 0x0D, 0x4D, 0x77};
   EXPECT_EQ(track, expect);
   EXPECT_EQ(b[24] | b[25] << 8, 1549);  // the header's copy of the period
 
@@ -183,34 +183,48 @@ TEST_F(SourceDir, WrittenMusicMergesIntoOneTrack) {
     std::vector<uint8_t> track;
   };
   const Case cases[] = {
-      {"a chord", "meter 2\nsection a\n0 | C4/2 |\n1 | E4/2 |\nplay a\n",
+      {"a chord",
+       "meter 2\nsection a\n0 | C4/2 |\n1 | E4/2 |\nplay a\n",
        {0x10, 0xB2, 0x2E, 0x11, 0x65, 0x2F, 0x00, 0x06, 0xC8, 0x20, 0x21}},
-      {"a tie keys on once", "meter 2\nsection a\n0 | C4/1~ C4/1 |\nplay a\n",
+      {"a tie keys on once",
+       "meter 2\nsection a\n0 | C4/1~ C4/1 |\nplay a\n",
        {0x10, 0xB2, 0x2E, 0x00, 0x06, 0xC8, 0x20}},
-      {"a tie over the bar line", "meter 1\nsection a\n0 | C4/1~ | C4/1 |\nplay a\n",
+      {"a tie over the bar line",
+       "meter 1\nsection a\n0 | C4/1~ | C4/1 |\nplay a\n",
        {0x10, 0xB2, 0x2E, 0x00, 0x06, 0xC8, 0x20}},
-      {"a rest", "meter 2\nsection a\n0 | r/1 C4/1 |\nplay a\n",
+      {"a rest",
+       "meter 2\nsection a\n0 | r/1 C4/1 |\nplay a\n",
        {0x00, 0x03, 0xA4, 0x10, 0xB2, 0x2E, 0x00, 0x03, 0xA4, 0x20}},
-      {"a rest at the end still counts", "meter 2\nsection a\n0 | C4/1 r/1 |\nplay a\n",
+      {"a rest at the end still counts",
+       "meter 2\nsection a\n0 | C4/1 r/1 |\nplay a\n",
        {0x10, 0xB2, 0x2E, 0x00, 0x03, 0xA4, 0x20, 0x00, 0x03, 0xA4}},
-      {"a level change: key-off, level, note", "meter 2\nsection a\n0 | C4/1 @100 D4/1 |\nplay a\n",
+      {"a level change: key-off, level, note",
+       "meter 2\nsection a\n0 | C4/1 @100 D4/1 |\nplay a\n",
        {0x10, 0xB2, 0x2E, 0x00, 0x03, 0xA4, 0x20, 0x30, 100, 0x10, 0x06, 0x2F, 0x00, 0x03, 0xA4, 0x20}},
-      {"a level waits over a rest for its note", "meter 2\nsection a\n0 | @7 r/1 C4/1 |\nplay a\n",
+      {"a level waits over a rest for its note",
+       "meter 2\nsection a\n0 | @7 r/1 C4/1 |\nplay a\n",
        {0x00, 0x03, 0xA4, 0x30, 7, 0x10, 0xB2, 0x2E, 0x00, 0x03, 0xA4, 0x20}},
-      {"notes end where others start", "meter 2\nsection a\n1 | E4/1 F4/1 |\n0 | C4/1 D4/1 |\nplay a\n",
-       {0x10, 0xB2, 0x2E, 0x11, 0x65, 0x2F, 0x00, 0x03, 0xA4, 0x20, 0x21, 0x10, 0x06, 0x2F, 0x11, 0x99, 0x2F, 0x00,
-        0x03, 0xA4, 0x20, 0x21}},
-      {"a section played twice", "meter 1\nsection a\n0 | C4/1 |\nplay a a\n",
+      {"notes end where others start",
+       "meter 2\nsection a\n1 | E4/1 F4/1 |\n0 | C4/1 D4/1 |\nplay a\n",
+       {0x10, 0xB2, 0x2E, 0x11, 0x65, 0x2F, 0x00, 0x03, 0xA4, 0x20, 0x21,
+        0x10, 0x06, 0x2F, 0x11, 0x99, 0x2F, 0x00, 0x03, 0xA4, 0x20, 0x21}},
+      {"a section played twice",
+       "meter 1\nsection a\n0 | C4/1 |\nplay a a\n",
        {0x10, 0xB2, 0x2E, 0x00, 0x03, 0xA4, 0x20, 0x10, 0xB2, 0x2E, 0x00, 0x03, 0xA4, 0x20}},
-      {"a voice missing from a section rests", "meter 1\nsection a\n0 | C4/1 |\n1 | D4/1 |\nsection b\n0 | E4/1 |\n"
+      {"a voice missing from a section rests",
+       "meter 1\nsection a\n0 | C4/1 |\n1 | D4/1 |\nsection b\n0 | E4/1 |\n"
        "play a b\n",
        {0x10, 0xB2, 0x2E, 0x11, 0x06, 0x2F, 0x00, 0x03, 0xA4, 0x20, 0x21, 0x10, 0x65, 0x2F, 0x00, 0x03, 0xA4, 0x20}},
-      {"a tie from one section into the next", "meter 1\nsection a\n0 | C4/1~ |\nsection b\n0 | C4/1 |\nplay a b\n",
+      {"a tie from one section into the next",
+       "meter 1\nsection a\n0 | C4/1~ |\nsection b\n0 | C4/1 |\nplay a b\n",
        {0x10, 0xB2, 0x2E, 0x00, 0x06, 0xC8, 0x20}},
       {"a continued voice line, three halves and a half, a flat",
        "meter 2\nsection a\n0 | C4/3/2 D4/1/2 |\n0 | Bb3/2 |\nplay a\n",
-       {0x10, 0xB2, 0x2E, 0x00, 0x04, 0xF6, 0x20, 0x10, 0x06, 0x2F, 0x00, 0x01, 0x80 | 82, 0x20, 0x10, 0x67, 0x2E,
-        0x00, 0x06, 0xC8, 0x20}},
+       {0x10, 0xB2,      0x2E, 0x00, 0x04, 0xF6, 0x20, 0x10, 0x06, 0x2F, 0x00,
+        0x01, 0x80 | 82, 0x20, 0x10, 0x67, 0x2E, 0x00, 0x06, 0xC8, 0x20}},
+      {"a sharp keeps its '#', a comment does not",
+       "meter 1\nsection a  # the only one\n0 | F#4/1 | #C4/1 |\nplay a\n",
+       {0x10, 0xCF, 0x2F, 0x00, 0x03, 0xA4, 0x20}},
       {"a voice line's instrument and level, in order with the rest",
        "voice 1 p level 200\nmeter 1\nsection a\n1 | C4/1 |\nplay a\n",
        {0x41, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 0x31, 200, 0x11, 0xB2, 0x2E, 0x00, 0x03, 0xA4, 0x21}},
@@ -218,8 +232,8 @@ TEST_F(SourceDir, WrittenMusicMergesIntoOneTrack) {
   for (const Case& c : cases) {
     std::vector<uint8_t> b;
     std::string error;
-    ASSERT_TRUE(assetc::compile_sound(write("m.txt", std::string("voices 2\ntempo 1421\n") + c.text + "end\n"), b,
-                                      error))
+    ASSERT_TRUE(
+        assetc::compile_sound(write("m.txt", std::string("voices 2\ntempo 1421\n") + c.text + "end\n"), b, error))
         << c.what << ": " << error;
     std::vector<uint8_t> expect = {0x60, 0x05, 0x8D};
     expect.insert(expect.end(), c.track.begin(), c.track.end());
@@ -233,7 +247,8 @@ TEST_F(SourceDir, WrittenMusicFaultsAreRefused) {
   const std::pair<const char*, const char*> cases[] = {
       {"meter 2\nsection a\n0 | C4/1 |\n", "m.txt:5: section a, voice 0, bar 1: 1 beats where the meter has 2"},
       {"meter 2\nsection a\n0 | C4/2 | C4/1 r/1/2 |\n", ":5: section a, voice 0, bar 2: 1 1/2 beats"},
-      {"meter 1\nsection a\n0 | C4/1 |\n1 | C4/1 | C4/1 |\nplay a\n", "section a (line 4): voice 1 has 2 beats, voice 0 1"},
+      {"meter 1\nsection a\n0 | C4/1 |\n1 | C4/1 | C4/1 |\nplay a\n",
+       "section a (line 4): voice 1 has 2 beats, voice 0 1"},
       {"voice 0 lead level 200\n", "m.txt:3: unknown patch 'lead'"},
       {"meter 1\nsection a\n0 | H4/1 |\n", "m.txt:5: unknown note 'H4'"},
       {"meter 1\nsection a\n0 | C4/1/8 r/7/8 |\n", ":5: NOTE/BEATS expected"},
@@ -249,8 +264,8 @@ TEST_F(SourceDir, WrittenMusicFaultsAreRefused) {
   for (const auto& [text, says] : cases) {
     std::vector<uint8_t> b;
     std::string error;
-    EXPECT_FALSE(assetc::compile_sound(write("m.txt", std::string("voices 2\ntempo 1421\n") + text + "end\n"), b,
-                                       error))
+    EXPECT_FALSE(
+        assetc::compile_sound(write("m.txt", std::string("voices 2\ntempo 1421\n") + text + "end\n"), b, error))
         << text;
     EXPECT_NE(error.find(says), std::string::npos) << text << " gave: " << error;
   }
@@ -291,7 +306,9 @@ TEST_F(SourceDir, BlocksMustMatchTheirRow) {
     ASSERT_TRUE(assetc::compile_sound(write("s.txt", c.text), b, error)) << error;
     const bool ok = assetc::check_sound_row(row(c.block), b, error);
     EXPECT_EQ(ok, c.says == nullptr) << c.block << ": " << c.text << error;
-    if (c.says) EXPECT_EQ(error.substr(0, std::string(c.says).size()), c.says);
+    if (c.says) {
+      EXPECT_EQ(error.substr(0, std::string(c.says).size()), c.says);
+    }
   }
 }
 

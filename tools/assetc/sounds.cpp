@@ -5,8 +5,8 @@
 #include <cmath>
 #include <map>
 #include <numeric>
-#include <tuple>
 #include <sstream>
+#include <tuple>
 
 #include "codec/sound_block.h"
 #include "tools/assetc/source_text.h"
@@ -182,8 +182,7 @@ bool read_voice_line(std::istringstream& w, long v, Section& sec, const SourceLi
     if (tok == "|") {
       if (bar_ticks != sec.meter_ticks)
         return src.fail(error, "section " + sec.name + ", voice " + std::to_string(v) + ", bar " + bar_no() + ": " +
-                                   beats_text(bar_ticks) + " beats where the meter has " +
-                                   beats_text(sec.meter_ticks));
+                                   beats_text(bar_ticks) + " beats where the meter has " + beats_text(sec.meter_ticks));
       length += bar_ticks;
       bar_ticks = 0;
       in_bar = false;
@@ -232,8 +231,8 @@ bool check_section(const Section& sec, std::string& error) {
 }
 
 // The played sections merged into one stream of events, with waits between their ticks.
-bool merge_play(const std::vector<const Section*>& order, std::vector<uint8_t>& track, long& played,
-                const SourceLines& src, std::string& error) {
+bool merge_play(const std::vector<const Section*>& order, std::vector<uint8_t>& track, const SourceLines& src,
+                std::string& error) {
   std::vector<TrackEventAt> events;
   std::map<long, std::vector<std::pair<long, const WrittenNote*>>> streams;  // voice: (start, note)
   long total = 0;
@@ -266,9 +265,11 @@ bool merge_play(const std::vector<const Section*>& order, std::vector<uint8_t>& 
           pending_level = -1;
         }
         if (!tied_from)
-          events.push_back({start, 2, v,
-                            {static_cast<uint8_t>(0x10 | v), static_cast<uint8_t>(n->word),
-                             static_cast<uint8_t>(n->word >> 8)}});
+          events.push_back(
+              {start,
+               2,
+               v,
+               {static_cast<uint8_t>(0x10 | v), static_cast<uint8_t>(n->word), static_cast<uint8_t>(n->word >> 8)}});
         if (n->tie && !next_adjacent)
           return (error = src.name() + ":" + std::to_string(n->line) + ": a tie with no note after it", false);
         if (!n->tie) events.push_back({start + n->ticks, 0, v, {static_cast<uint8_t>(0x20 | v)}});
@@ -288,7 +289,6 @@ bool merge_play(const std::vector<const Section*>& order, std::vector<uint8_t>& 
     track.insert(track.end(), e.bytes.begin(), e.bytes.end());
   }
   put_wait(track, total - now);
-  played += total;
   return true;
 }
 
@@ -300,7 +300,7 @@ bool compile_sound(const std::filesystem::path& file, std::vector<uint8_t>& bloc
   InstrumentLibrary library;
   bool library_read = false;
   std::vector<uint8_t> track;
-  long voices = -1, tempo = -1, header_word = 0, meter = 4, played = 0;
+  long voices = -1, tempo = -1, header_word = 0, meter = 4;
   long highest_voice = -1;
   std::vector<Section> sections;
   Section* open_section = nullptr;
@@ -393,7 +393,7 @@ bool compile_sound(const std::filesystem::path& file, std::vector<uint8_t>& bloc
         order.push_back(&*sec);
       }
       if (order.empty()) return fail("play SECTION ... expected");
-      if (!merge_play(order, track, played, src, error)) return false;
+      if (!merge_play(order, track, src, error)) return false;
     } else if (op == "level") {
       if (!voice_arg(w, v) || !(w >> s) || !parse_int(s, x) || x < 0 || x > 255)
         return fail("level VOICE 0..255 expected");
@@ -448,11 +448,11 @@ bool compile_sound(const std::filesystem::path& file, std::vector<uint8_t>& bloc
 }
 
 const SoundRow kSoundRows[10] = {
-    {"menu_music", 9, 110, 120 * kTicksPerBeat},       {"level_music", 7, 80, 144 * kTicksPerBeat},
-    {"ending_music", 9, 120, 208 * kTicksPerBeat},     {"level_intro_jingle", 2, 120, 2 * kTicksPerBeat},
-    {"game_over_jingle", 2, 120, 2 * kTicksPerBeat},   {"bird_cry", 1, 120, kTicksPerBeat},
-    {"bird_flight", 1, 130, kTicksPerBeat},            {"dino_blow", 1, 120, 3 * kTicksPerBeat},
-    {"item_appears", 1, 120, kTicksPerBeat},           {"stone_drop", 1, 120, kTicksPerBeat / 2},
+    {"menu_music", 9, 110, 120 * kTicksPerBeat},     {"level_music", 7, 80, 144 * kTicksPerBeat},
+    {"ending_music", 9, 120, 208 * kTicksPerBeat},   {"level_intro_jingle", 2, 120, 2 * kTicksPerBeat},
+    {"game_over_jingle", 2, 120, 2 * kTicksPerBeat}, {"bird_cry", 1, 120, kTicksPerBeat},
+    {"bird_flight", 1, 130, kTicksPerBeat},          {"dino_blow", 1, 120, 3 * kTicksPerBeat},
+    {"item_appears", 1, 120, kTicksPerBeat},         {"stone_drop", 1, 120, kTicksPerBeat / 2},
 };
 
 bool read_sound_facts(const std::vector<uint8_t>& block, SoundFacts& facts, std::string& error) {
@@ -480,8 +480,8 @@ bool check_sound_row(const SoundRow& row, const std::vector<uint8_t>& block, std
             false);
   if (std::abs(f.bpm() - row.bpm) > 1.0)
     return (error = name + ": tempo period " + std::to_string(f.period) + " is not " + std::to_string(row.bpm) +
-                    " bpm (tempo_bpm " + std::to_string(row.bpm) + " gives " +
-                    std::to_string(tempo_period(row.bpm)) + ")",
+                    " bpm (tempo_bpm " + std::to_string(row.bpm) + " gives " + std::to_string(tempo_period(row.bpm)) +
+                    ")",
             false);
   if (f.ticks != row.ticks)
     return (error = name + ": " + beats_text(f.ticks) + " beats (" + std::to_string(f.ticks) + " ticks), its row has " +

@@ -231,9 +231,9 @@ bool run(const std::filesystem::path& dir) {
     double stop_after;  // 0: plays to its end
   };
   const Cue cues[] = {
-      {1.0, "bird_flight", 4.0}, {1.5, "bird_cry", 0},         {1.6, "dino_blow", 0},        {1.7, "item_appears", 0},
-      {7.0, "level_intro_jingle", 0}, {7.1, "stone_drop", 0},  {7.2, "item_appears", 0},
-      {10.0, "game_over_jingle", 0},  {10.1, "dino_blow", 0},  {10.2, "bird_cry", 0},
+      {1.0, "bird_flight", 4.0},      {1.5, "bird_cry", 0},   {1.6, "dino_blow", 0},    {1.7, "item_appears", 0},
+      {7.0, "level_intro_jingle", 0}, {7.1, "stone_drop", 0}, {7.2, "item_appears", 0}, {10.0, "game_over_jingle", 0},
+      {10.1, "dino_blow", 0},         {10.2, "bird_cry", 0},
   };
   constexpr double kMixSeconds = 13.0;
   const sky::SoundBlockRef music = sky::level_music;
@@ -247,9 +247,8 @@ bool run(const std::filesystem::path& dir) {
     const Named* n = find(cues[i].name);
     if (n->block->empty()) continue;
     const bool forever = cues[i].stop_after > 0;
-    actions.push_back({cues[i].at, [&, i, n, forever] {
-                         channels[i] = sky::play_effect(*n->block, n->volume, forever ? 0 : 1);
-                       }});
+    actions.push_back(
+        {cues[i].at, [&, i, n, forever] { channels[i] = sky::play_effect(*n->block, n->volume, forever ? 0 : 1); }});
     if (forever) actions.push_back({cues[i].at + cues[i].stop_after, [&, i] { sky::stop_effect(channels[i]); }});
   }
   const auto alone = render(kMixSeconds, {{0.0, start_music}});
