@@ -197,10 +197,11 @@ TEST(TopLevelLoop, EmptyPasswordBecomesNone) {
 namespace {
 
 // Into level 1 from the first start-up picture: the menu, F1, past the
-// start-of-game scene and the level intro.
+// start-of-game scene and the level intro (which comes up only after the menu
+// music has faded out, about 1.8 s, by frame 1370).
 const char* kIntoLevel =
     "100 down ESC\n101 up ESC\n400 down ESC\n401 up ESC\n"
-    "900 down F1\n901 up F1\n1100 down SPACE\n1101 up SPACE\n1300 down SPACE\n1301 up SPACE\n";
+    "900 down F1\n901 up F1\n1100 down SPACE\n1101 up SPACE\n1450 down SPACE\n1451 up SPACE\n";
 
 struct PlayTrace {
   std::vector<uint8_t> lives;
@@ -229,10 +230,10 @@ PlayTrace play(const std::string& keys, int64_t frames) {
 }
 
 TEST(Play, AFallingCabCrashesAndTheLevelRestartsWithFullFuel) {
-  const PlayTrace t = play("", 2400);
+  const PlayTrace t = play("", 2550);
   // The first lost life comes with a restart: fuel full again, three lives become two.
   int64_t lost = -1;
-  for (size_t f = 1400; f < t.lives.size(); ++f) {
+  for (size_t f = 1550; f < t.lives.size(); ++f) {
     if (t.lives[f] == 2 && t.lives[f - 1] == 3) {
       lost = static_cast<int64_t>(f);
       break;
@@ -244,13 +245,13 @@ TEST(Play, AFallingCabCrashesAndTheLevelRestartsWithFullFuel) {
 }
 
 TEST(Play, PauseFreezesTheRoundUntilAKeyIsPressedAndReleased) {
-  const PlayTrace t = play("1450 down P\n1451 up P\n1600 down SPACE\n1601 up SPACE\n", 1700);
+  const PlayTrace t = play("1600 down P\n1601 up P\n1750 down SPACE\n1751 up SPACE\n", 1850);
   // From the pause to the key's release nothing moves and no fuel is spent.
-  for (int64_t f = 1455; f < 1598; ++f) {
-    EXPECT_EQ(t.cab_y[f], t.cab_y[1455]) << f;
-    EXPECT_EQ(t.fuel[f], t.fuel[1455]) << f;
+  for (int64_t f = 1605; f < 1748; ++f) {
+    EXPECT_EQ(t.cab_y[f], t.cab_y[1605]) << f;
+    EXPECT_EQ(t.fuel[f], t.fuel[1605]) << f;
   }
-  EXPECT_NE(t.cab_y[1690], t.cab_y[1455]) << "moving again after the key";
+  EXPECT_NE(t.cab_y[1840], t.cab_y[1605]) << "moving again after the key";
 }
 
 }  // namespace

@@ -17,7 +17,7 @@ std::string menu_keys_for(int players, uint16_t level) {
 std::string script_into_game(const std::string& menu_keys, bool leave_intro) {
   return "100 down ESC\n101 up ESC\n400 down ESC\n401 up ESC\n" + menu_keys +
          "1000 down F1\n1001 up F1\n1200 down SPACE\n1201 up SPACE\n" +
-         (leave_intro ? "1350 down SPACE\n1351 up SPACE\n" : "");
+         (leave_intro ? "1500 down SPACE\n1501 up SPACE\n" : "");
 }
 
 }  // namespace pilot

@@ -12,7 +12,8 @@ std::string menu_keys_for(int players, uint16_t level);
 
 // ESC on the first two start-up pictures, `menu_keys` on the menu, F1 at frame
 // 1000, SPACE at 1200 for the start-of-game scene and, with `leave_intro`, at
-// 1350 for the level intro. Every press is released a frame later.
+// 1500 for the level intro: the intro comes up only after the menu music has
+// faded out (about 1.8 s, up to frame 1470). Every press is released a frame later.
 std::string script_into_game(const std::string& menu_keys, bool leave_intro = true);
 
 }  // namespace pilot
