@@ -12,20 +12,9 @@ out=${2:?usage: disk-audio-run.sh SKYFARE OUT_DIR}
 here=$(cd "$(dirname "$0")/.." && pwd)
 rm -rf "$out" && mkdir -p "$out/run" && out=$(realpath "$out")
 
-display=""
-for n in $(seq 91 191); do
-  [[ -e /tmp/.X$n-lock || -e /tmp/.X11-unix/X$n ]] && continue
-  Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp -ardelay 60000 >"$out/xvfb.log" 2>&1 &
-  xvfb_pid=$!
-  for _ in $(seq 50); do
-    DISPLAY=":$n" xdotool getdisplaygeometry >/dev/null 2>&1 && display=":$n" && break
-    sleep 0.1
-  done
-  [[ -n $display ]] && break
-  kill "$xvfb_pid" 2>/dev/null
-done
-[[ -n $display ]] || { echo "no free X display" >&2; exit 1; }
-export DISPLAY=$display
+# shellcheck source=xvfb.sh
+source "$here/scripts/xvfb.sh"
+start_xvfb "$out/xvfb.log" || { echo "no free X display" >&2; exit 1; }
 (cd "$out/run" && SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$out/disk.raw" "$skyfare" >"$out/game.log" 2>&1) &
 game_pid=$!
 trap 'kill $game_pid $xvfb_pid 2>/dev/null' EXIT

@@ -36,28 +36,9 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# A free display: no lock file, no socket, and Xvfb stays up on it.
-display=""
-for n in $(seq 91 191); do
-  [[ -e /tmp/.X$n-lock || -e /tmp/.X11-unix/X$n ]] && continue
-  # No key autorepeat: a slow machine must not turn a held key into more presses.
-  Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp -ardelay 60000 >"$work/xvfb.log" 2>&1 &
-  xvfb_pid=$!
-  for _ in $(seq 50); do
-    if DISPLAY=":$n" xdotool getdisplaygeometry >/dev/null 2>&1; then
-      display=":$n"
-      break
-    fi
-    kill -0 "$xvfb_pid" 2>/dev/null || break
-    sleep 0.1
-  done
-  [[ -n $display ]] && break
-  kill "$xvfb_pid" 2>/dev/null
-  wait "$xvfb_pid" 2>/dev/null
-  xvfb_pid=""
-done
-[[ -n $display ]] || fail "no free X display for Xvfb"
-export DISPLAY=$display
+# shellcheck source=../../scripts/xvfb.sh
+source "$(dirname "$0")/../../scripts/xvfb.sh"
+start_xvfb "$work/xvfb.log" || fail "no free X display for Xvfb"
 echo "Xvfb on $DISPLAY"
 
 # In a sanitizer build the libraries under SDL (D-Bus, X, GL drivers) keep
