@@ -124,8 +124,9 @@ TEST(SceneScript, FrameTimeSpacesTheTurnsAndTheLastActorDecidesTheEnd) {
 TEST(SceneScript, Handlers) {
   sky::reset_sprite_directory();
   // Logo clip: the piece's width is what lies left of the screen's right edge.
-  const auto clip = Script().actor(330, 0, 1, sky::SceneHandler::kLogoClip).repeat(300).step(214, -8, 0).loop().end();
-  sky::load_scene_actors(clip.bytes());
+  const auto clip =
+      Script().actor(330, 0, 1, sky::SceneHandler::kLogoClip).repeat(300).step(214, -8, 0).loop().end().bytes();
+  sky::load_scene_actors(clip);
   for (int turn = 1; turn <= 300; ++turn) {
     sky::scene_actor_turn(scene.actors[0]);
     const int x = scene.actors[0].x >> 5;
@@ -144,7 +145,8 @@ TEST(SceneScript, Handlers) {
   EXPECT_EQ(scene.fade_step, -4);
   EXPECT_EQ(scene.fade_level, 96);
   // No handler: the same hidden step leaves the fade alone.
-  sky::load_scene_actors(Script().actor(0, 0, 1, sky::SceneHandler::kNone).step(sky::kSceneHidden).end().bytes());
+  const auto plain = Script().actor(0, 0, 1, sky::SceneHandler::kNone).step(sky::kSceneHidden).end().bytes();
+  sky::load_scene_actors(plain);
   scene.fade_step = 4;
   sky::scene_actor_turn(scene.actors[0]);
   EXPECT_EQ(scene.fade_step, 4);
@@ -248,7 +250,10 @@ TEST_F(SceneRun, AnswersPerKey) {
           key_at(frame, k, c.release);
         frame += 5;
       }
+      const int64_t from = host.retraces;
       EXPECT_EQ(s.run(), s.run == sky::run_credits ? c.credits : c.answer) << what;
+      // A key or button ends the sequence within its fade-out.
+      if (!c.keys.empty()) EXPECT_LT(host.retraces - from, s.key_frame + 5 * 2 + 65 + 5) << what;
     }
   }
 }
