@@ -259,8 +259,24 @@ TEST_F(SceneRun, AnswersPerKey) {
 }
 
 TEST_F(SceneRun, CreditsShowEveryPageWhenEachTimesOut) {
+  // The first page (5 lines) shown: text from its row 88 down, none between the logo and it.
+  const int16_t row = sky::credits_first_row(assets::credits.data);
+  ASSERT_EQ(row, 88);
+  int first_text_row = -1, last_text_row = -1;
+  host.actions[host.retraces + 300] = [&](pc::Machine& m) {
+    for (int y = 56; y < 192; ++y)
+      for (int b = 0; b < 80; ++b)
+        for (int p = 0; p < 4; ++p)
+          if (m.vga().plane_byte(p, static_cast<uint16_t>(sky::video.shown_page + y * 96 + b)) != 0) {
+            if (first_text_row < 0) first_text_row = y;
+            last_text_row = y;
+          }
+  };
   const int64_t start = host.retraces;
   EXPECT_EQ(sky::run_credits(), Answer::kGoOn);
+  EXPECT_GE(first_text_row, row);
+  EXPECT_LE(first_text_row, row + 2) << "the glyphs' top rows are nearly full";
+  EXPECT_LT(last_text_row, row + 5 * 16);
   // Each page: 40 frames' wait, fade-in, 350 frames, fade-out; the last wait finds the end.
   EXPECT_GE(host.retraces - start, 8 * (40 + 65 + 350 + 65) + 40);
   EXPECT_LT(host.retraces - start, 9 * (40 + 65 + 350 + 65));
