@@ -309,12 +309,18 @@ TEST(GameEnd, CompletingTheLastLevelLeadsToTheEndingSceneThenTheNameEntry) {
         m.request_stop();
         return;
       }
-      // Text where the failure screen has its two lines.
+      // Text where the failure screen has its two lines: bytes that are not
+      // the background (black for the failure screen, the tile map in the scene).
+      const bool scene = game.water_row == 180;
       bool text = false;
       for (int y = 72; y < 104 && !text; ++y)
         for (int b = 0; b < 80 && !text; ++b)
-          for (int p = 0; p < 4; ++p)
-            text = text || m.vga().plane_byte(p, static_cast<uint16_t>(sky::video.shown_page + y * 96 + b)) != 0;
+          for (int p = 0; p < 4; ++p) {
+            const auto at = [&](uint16_t page) {
+              return m.vga().plane_byte(p, static_cast<uint16_t>(page + y * 96 + b));
+            };
+            text = text || at(sky::video.shown_page) != (scene ? at(sky::video.background_page) : 0);
+          }
       if (game.water_row == 180) {
         ++ending_frames;
         ending_text = ending_text || text;
@@ -328,7 +334,7 @@ TEST(GameEnd, CompletingTheLastLevelLeadsToTheEndingSceneThenTheNameEntry) {
     EXPECT_TRUE(name_entry) << name << ": no name entry after the outcome";
     if (c.ending) {
       EXPECT_EQ(level_after, last + 1) << name;
-      // The scene's 2312 frames between its fades, on a black screen; then the name entry's
+      // The scene's 2312 frames between its fades; then the name entry's
       // stop_sound fades the ending music out: 18 ticks of the 10-per-second fade clock, 127 frames.
       EXPECT_GE(ending_frames, 2312) << name << ": the ending scene";
       EXPECT_LE(ending_frames, 2312 + 65 + 65 + 127 + 10) << name;

@@ -12,6 +12,7 @@
 #include "levels/level_data.h"
 #include "pc/bios.h"
 #include "play/round_loop.h"
+#include "play/scenes.h"
 #include "runtime/runtime.h"
 #include "sound/sound.h"
 #include "state/game_state.h"

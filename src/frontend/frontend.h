@@ -41,10 +41,9 @@ void save_high_scores();
 Answer show_high_scores();
 void enter_high_score();
 
-Answer logo_scene();
+// The credits pages under the logo (the scenes are in play/scenes.h).
 Answer run_credits();
-Answer title_scene();
-Answer start_of_game_scene();
-Answer ending_scene();
+// The row of a credits page's first line: the page centred by its line count.
+int16_t credits_first_row(const uint8_t* page);
 
 }  // namespace sky

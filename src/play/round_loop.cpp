@@ -9,6 +9,7 @@
 #include "play/cab_flight.h"
 #include "play/effects.h"
 #include "play/level_build.h"
+#include "play/scenes.h"
 #include "play/status.h"
 #include "runtime/runtime.h"
 #include "sound/sound.h"
