@@ -5,7 +5,6 @@
 #include <new>
 
 #include "display/video.h"
-#include "host/common/keys.h"
 #include "input/keyboard.h"
 #include "play/round_loop.h"
 #include "program_fixture.h"
@@ -36,26 +35,14 @@ using sky::game;
 class RoundAllocation : public test::ProgramTest {};
 
 TEST_F(RoundAllocation, NoneInAnyFrameOfARound) {
-  bios_mode_13h();
-  sky::set_play_layout();
-  sky::install_keyboard_handler();
-  const auto space = *host::key_by_name("SPACE");
-  // The level intro waits for a key: one every 50 frames until the round starts.
-  bool in_intro = false;
-  host.each_retrace = [&](pc::Machine& m, int64_t frame) {
-    if (!in_intro) return;
-    if (frame % 50 == 0) m.queue_scancodes(host::press_bytes(space));
-    if (frame % 50 == 2) m.queue_scancodes(host::release_bytes(space));
-  };
+  play_screen(true);
   for (uint16_t players : {1, 2}) {
     game.player_count = players;
     for (uint16_t level = 0; level < game.level_count[players - 1]; ++level) {
       game.level_index = level;
       game.lives = 3;
       game.multiplier = 1;
-      in_intro = true;
-      sky::start_level();
-      in_intro = false;
+      leaving_intros(sky::start_level);
       using K = sky::ControlState::Kind;
       long frames = 0;
       counting = true;

@@ -93,9 +93,7 @@ class PasswordEntry : public test::ProgramTest {
  protected:
   void SetUp() override {
     ProgramTest::SetUp();
-    bios_mode_13h();
-    sky::set_play_layout();
-    sky::install_keyboard_handler();
+    play_screen(true);
     sky::game.water_row = 175;
   }
   // Keys from frame 10 on, one every 3 frames, then Enter.

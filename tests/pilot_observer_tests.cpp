@@ -88,8 +88,7 @@ TEST(PilotObserver, LeavesTheCardsRegistersAndLatchesAlone) {
 class PilotView : public test::ProgramTest {};
 
 TEST_F(PilotView, SeesTheBackgroundPageAsTheProgramsProbe) {
-  bios_mode_13h();
-  sky::set_play_layout();
+  play_screen();
   pc::Vga& vga = m().vga();
   uint32_t noise = 12345;  // no two places alike
   for (int p = 0; p < 4; ++p) {

@@ -18,8 +18,7 @@ class FlightTest : public test::ProgramTest {
  protected:
   void SetUp() override {
     ProgramTest::SetUp();
-    bios_mode_13h();
-    sky::set_play_layout();
+    play_screen();
     game.per_level = sky::PerLevelState{};
     game.water_row = 200;
     game.fuel = sky::kFullFuel;
@@ -192,8 +191,7 @@ class StripTest : public test::ProgramTest {
  protected:
   void SetUp() override {
     ProgramTest::SetUp();
-    bios_mode_13h();
-    sky::set_play_layout();
+    play_screen();
     game.per_level = sky::PerLevelState{};
     game.player_count = 1;
     game.lives = 3;

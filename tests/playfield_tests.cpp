@@ -25,8 +25,7 @@ class Playfield : public test::ProgramTest {
  protected:
   void SetUp() override {
     ProgramTest::SetUp();
-    bios_mode_13h();
-    sky::set_play_layout();
+    play_screen();
     game.per_level = sky::PerLevelState{};
   }
   uint8_t pixel(uint16_t page, int x, int y) {

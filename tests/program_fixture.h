@@ -9,7 +9,10 @@
 #include <memory>
 #include <vector>
 
+#include "display/video.h"
 #include "frame/program.h"
+#include "host/common/keys.h"
+#include "input/keyboard.h"
 #include "pc/machine.h"
 #include "runtime/runtime.h"
 
@@ -47,6 +50,25 @@ class ProgramTest : public ::testing::Test {
     pc::Regs r;
     r.ax = 0x0013;
     m().intr(0x10, r);
+  }
+  // Mode 0x13 and the play layout, as the program has them after start-up;
+  // with `keyboard`, its keyboard handler too.
+  void play_screen(bool keyboard = false) {
+    bios_mode_13h();
+    sky::set_play_layout();
+    if (keyboard) sky::install_keyboard_handler();
+  }
+  // Runs `f` with SPACE pressed every 50 frames and released 2 frames later,
+  // so that a level intro it shows is left.
+  void leaving_intros(const std::function<void()>& f) {
+    const auto space = *host::key_by_name("SPACE");
+    auto before = std::move(host.each_retrace);
+    host.each_retrace = [space](pc::Machine& m, int64_t frame) {
+      if (frame % 50 == 0) m.queue_scancodes(host::press_bytes(space));
+      if (frame % 50 == 2) m.queue_scancodes(host::release_bytes(space));
+    };
+    f();
+    host.each_retrace = std::move(before);
   }
   pc::Machine& m() { return *machine_; }
 

@@ -152,26 +152,15 @@ class RoundStart : public test::ProgramTest {
  protected:
   void SetUp() override {
     ProgramTest::SetUp();
-    bios_mode_13h();
-    sky::set_play_layout();
-    sky::install_keyboard_handler();
-    const auto space = *host::key_by_name("SPACE");
-    host.each_retrace = [this, space](pc::Machine& m, int64_t frame) {
-      if (!in_intro) return;
-      if (frame % 50 == 0) m.queue_scancodes(host::press_bytes(space));
-      if (frame % 50 == 2) m.queue_scancodes(host::release_bytes(space));
-    };
+    play_screen(true);
   }
   void start(uint16_t players, uint16_t level) {
     game.player_count = players;
     game.level_index = level;
     game.lives = 3;
     game.multiplier = 1;
-    in_intro = true;
-    sky::start_level();
-    in_intro = false;
+    leaving_intros(sky::start_level);
   }
-  bool in_intro = false;
 };
 
 TEST_F(RoundStart, CabsAreFrozenWhileTheFadeInIsDarkUnlessTheRoundIsEnding) {
@@ -231,9 +220,7 @@ TEST_F(RoundStart, LevelIntroShowsNumberTitleAndTheTintedPassword) {
     game.player_count = c.players;
     game.level_index = c.level;
     game.water_row = 123;  // the level's own, kept aside meanwhile
-    in_intro = true;
-    sky::show_level_intro();
-    in_intro = false;
+    leaving_intros(sky::show_level_intro);
     EXPECT_EQ(game.water_row, 123) << name;
     const std::vector<uint8_t> shown = page_pixels(m(), sky::video.shown_page);
 

@@ -94,7 +94,7 @@ TEST(SceneScript, OneTurnRunsOneStepThroughLoopsToTheEnd) {
     int16_t finished;
   };
   // Eighths of a pixel are 4/32 each.
-  const Turn turns[] = {{5, 352, 608, 0}, {6, 356, 608, 0}, {7, 356, 616, 0}, {6, 360, 616, 0},
+  const Turn turns[] = {{5, 352, 608, 0}, {6, 356, 608, 0},  {7, 356, 616, 0}, {6, 360, 616, 0},
                         {7, 360, 624, 0}, {7, 360, 624, -1}, {7, 360, 624, -1}};
   for (size_t i = 0; i < std::size(turns); ++i) {
     sky::scene_actor_turn(a);
@@ -153,9 +153,24 @@ TEST(SceneScript, Handlers) {
 }
 
 TEST(Credits, PagesAreCentredByTheirLineCount) {
-  const uint8_t three[] = "\xFE" "A\r\xFE" "B\r\xFE" "C";
-  const uint8_t seven[] = "\xFE" "A\r\xFE" "B\r\xFE" "C\r\xFE" "D\r\xFE" "E\r\xFE" "F\r\xFE" "G";
-  const uint8_t half[] = "\xFE" "A\xFD\xFE" "B";
+  const uint8_t three[] =
+      "\xFE"
+      "A\r\xFE"
+      "B\r\xFE"
+      "C";
+  const uint8_t seven[] =
+      "\xFE"
+      "A\r\xFE"
+      "B\r\xFE"
+      "C\r\xFE"
+      "D\r\xFE"
+      "E\r\xFE"
+      "F\r\xFE"
+      "G";
+  const uint8_t half[] =
+      "\xFE"
+      "A\xFD\xFE"
+      "B";
   EXPECT_EQ(sky::credits_first_row(three), 104);
   EXPECT_EQ(sky::credits_first_row(seven), 72);
   EXPECT_EQ(sky::credits_first_row(half), 112);
@@ -166,9 +181,7 @@ class SceneRun : public test::ProgramTest {
  protected:
   void SetUp() override {
     ProgramTest::SetUp();
-    bios_mode_13h();
-    sky::set_play_layout();
-    sky::install_keyboard_handler();
+    play_screen(true);
     scene = sky::SceneState{};
   }
   // Key bytes (press, or release with `up`) at a frame counted from now.
@@ -290,8 +303,13 @@ TEST_F(SceneRun, LogoPieceIsWholeAfterTheLogoScene) {
 }
 
 TEST_F(SceneRun, HiddenFiguresKeepTheirDrawnPosition) {
-  const auto bytes =
-      Script().actor(50, 60, 1, sky::SceneHandler::kNone).step(1, 8, 0).step(1).step(sky::kSceneHidden, 80, 80).end().bytes();
+  const auto bytes = Script()
+                         .actor(50, 60, 1, sky::SceneHandler::kNone)
+                         .step(1, 8, 0)
+                         .step(1)
+                         .step(sky::kSceneHidden, 80, 80)
+                         .end()
+                         .bytes();
   sky::set_up_scene(0, false, 180);
   sky::run_scene(bytes);
   const sky::SceneActor& a = scene.actors[0];
@@ -330,8 +348,9 @@ TEST_F(SceneRun, EveryScriptEndsAfterItsTableLength) {
     Answer (*run)();
     sky::SceneId id;
   };
-  for (const Run r : {Run{sky::logo_scene, sky::kLogoScene}, Run{sky::title_scene, sky::kTitleScene},
-                      Run{sky::start_of_game_scene, sky::kStartOfGameScene}, Run{sky::ending_scene, sky::kEndingScene}}) {
+  for (const Run r :
+       {Run{sky::logo_scene, sky::kLogoScene}, Run{sky::title_scene, sky::kTitleScene},
+        Run{sky::start_of_game_scene, sky::kStartOfGameScene}, Run{sky::ending_scene, sky::kEndingScene}}) {
     const sky::SceneInfo& info = sky::scene_table[r.id];
     const auto script = info.script->bytes();
     if (sky::scene_script_frames(script) != 0) {
