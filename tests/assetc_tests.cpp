@@ -83,6 +83,24 @@ TEST_F(SourceDir, SceneCompilesToTableAndActorBlocks) {
   EXPECT_EQ(b, expect);
 }
 
+// Turn 1 runs at load, turn k at frame (k - 1) x frame time; the turn after
+// the last step finds the end.
+TEST_F(SourceDir, SceneSummaryGivesTheFramesOfTheScriptAndItsFadeTrigger) {
+  const auto f = write("s.txt",
+                       "actor 0 0 3 none\n"
+                       "  repeat 2\n  step 1 8 0\n  loop\n"
+                       "  step hidden 0 0\n  end\n"
+                       "actor 0 0 5 fade_trigger\n"
+                       "  step 1 0 0\n  step hidden 0 0\n  step hidden 0 0\n  end\n");
+  std::vector<uint8_t> b;
+  std::string error;
+  assetc::SceneSummary s;
+  ASSERT_TRUE(assetc::compile_scene(f, b, error, &s)) << error;
+  EXPECT_EQ(s.actors, 2);
+  EXPECT_EQ(s.frames, 15u);
+  EXPECT_EQ(s.fade_trigger_frame, 5u);
+}
+
 TEST_F(SourceDir, SceneFaultsNameTheirLine) {
   struct Case {
     const char* text;
@@ -94,11 +112,17 @@ TEST_F(SourceDir, SceneFaultsNameTheirLine) {
       {"step 1 0 0\n", ":1: command outside an actor"},
       {"actor 0 0 1 wobble\n", "handler"},
       {"actor 0 0 1 none\nstep 1 200 0\n", "DX and DY"},
+      {"actor 0 0 1 none\nrepeat 2\nloop\nend\n", ":3: a loop needs a step"},
+      {"actor 0 0 1 none\nstep 3 0 0\nend\n", ":2: sprite 3 is not defined"},
+      {"actor -30 0 1 none\nstep 1 0 0\nstep 1 -40 0\nend\n", ":3: sprite drawn at (-35, 0)"},
+      {"actor 0 -20 1 none\nstep 1 0 -1\nend\n", ":2: sprite drawn at (0, -21)"},
+      {"actor 305 10 1 none\nstep 1 0 0\nend\n", ":2: sprite 1 at x 305 runs past"},
   };
   for (const Case& c : cases) {
     std::vector<uint8_t> b;
     std::string error;
-    EXPECT_FALSE(assetc::compile_scene(write("s.txt", c.text), b, error)) << c.text;
+    const std::vector<int> widths = {16, 48, 0, 0};  // sprites 0 and 1 exist
+    EXPECT_FALSE(assetc::compile_scene(write("s.txt", c.text), b, error, nullptr, &widths)) << c.text;
     EXPECT_NE(error.find(c.says), std::string::npos) << error;
   }
 }

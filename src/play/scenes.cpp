@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "assets/assets.h"
+#include "assets/scene_lengths.h"
 #include "display/pictures.h"
 #include "display/sprites.h"
 #include "display/video.h"
@@ -17,11 +18,18 @@ namespace sky {
 
 SceneState scene;
 
+namespace {
+constexpr SceneInfo scene_info(const assets::Block* script, uint16_t map_offset, bool logo, uint16_t water_row,
+                               const assets::SceneLength& length) {
+  return {script, map_offset, logo, water_row, length.actors, length.fade_trigger_frame, length.frames};
+}
+}  // namespace
+
 const std::array<SceneInfo, kSceneCount> scene_table = {{
-    {&assets::logo_scene, 0, false, 180, 2, 0, 620},
-    {&assets::title_scene, 28800, true, 192, 5, 0, 3128},
-    {&assets::start_of_game_scene, 0, false, 180, 6, 4282, 4364},
-    {&assets::ending_scene, 0, false, 180, 15, 0, 2312},
+    scene_info(&assets::logo_scene, 0, false, 180, assets::scene_lengths[kLogoScene]),
+    scene_info(&assets::title_scene, 28800, true, 192, assets::scene_lengths[kTitleScene]),
+    scene_info(&assets::start_of_game_scene, 0, false, 180, assets::scene_lengths[kStartOfGameScene]),
+    scene_info(&assets::ending_scene, 0, false, 180, assets::scene_lengths[kEndingScene]),
 }};
 
 namespace {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "assets/scene_lengths.h"
 #include "codec/ice.h"
 #include "tools/art/pictures.h"
 #include "tools/assetc/image.h"
@@ -199,15 +200,38 @@ bool compile_sounds(const Options& opt, Compiled&, Output& out) {
   return true;
 }
 
-// Scene scripts; one not written yet has no actors.
-bool compile_scenes(const Options& opt, Compiled&, Output& out) {
+// Scene scripts, checked against what the program expects of each; one not
+// written yet has no actors.
+bool compile_scenes(const Options& opt, Compiled& c, Output& out) {
   std::string error;
-  for (const char* name : {"logo_scene", "title_scene", "start_of_game_scene", "ending_scene"}) {
-    const auto file = opt.assets / "scenes" / (std::string(name) + ".txt");
+  std::vector<int> widths(c.sprites.size());
+  for (size_t i = 0; i < widths.size(); ++i) widths[i] = c.sprites[i].defined ? c.sprites[i].width : 0;
+  for (const assets::SceneLength& want : assets::scene_lengths) {
+    const auto file = opt.assets / "scenes" / (std::string(want.name) + ".txt");
     std::vector<uint8_t> block = {0xFF, 0xFF};
-    if (std::filesystem::exists(file) && !assetc::compile_scene(file, block, error)) return fail(error);
-    out.block(name, block);
-    out.define(name, name);
+    assetc::SceneSummary got;
+    if (std::filesystem::exists(file)) {
+      if (!assetc::compile_scene(file, block, error, &got, &widths)) return fail(error);
+      const std::string name = file.filename().string();
+      if (got.actors != want.actors)
+        return fail(name + ": " + std::to_string(got.actors) + " actors, the scene has " + std::to_string(want.actors));
+      if (got.frames != want.frames)
+        return fail(name + ": the scripts end after " + std::to_string(got.frames) + " frames, the scene's are " +
+                    std::to_string(want.frames));
+      if (got.fade_trigger_frame != want.fade_trigger_frame)
+        return fail(name + ": the fade trigger fires at frame " + std::to_string(got.fade_trigger_frame) +
+                    (want.fade_trigger_frame ? ", it must at " + std::to_string(want.fade_trigger_frame)
+                                             : ", the scene has none"));
+    }
+    std::string line = std::string("scene ") + want.name + ": ";
+    line += got.actors == 0 ? "no script yet"
+                            : std::to_string(got.actors) + " actors, " + std::to_string(got.frames) + " frames" +
+                                  (got.fade_trigger_frame ? ", fade trigger at " + std::to_string(got.fade_trigger_frame)
+                                                          : std::string()) +
+                                  ", " + std::to_string(block.size()) + " bytes";
+    out.report.push_back(line);
+    out.block(want.name, block);
+    out.define(want.name, want.name);
   }
   return true;
 }
