@@ -1,5 +1,6 @@
 // The SDL host's parts that need no display: the key table, where the
-// picture goes in the window, and the audio device as the timer's clock.
+// picture and the bars around it go in the window, and the audio device as
+// the timer's clock.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -121,6 +122,38 @@ TEST(SdlLayout, AlwaysInsideCentredAndFourToThree) {
       }
     }
   }
+}
+
+// Only the bars are cleared before the picture is drawn: the two must cover
+// every pixel of the window exactly once, whatever the window's size and
+// wherever the picture lies in it.
+TEST(SdlLayout, BarsAndPictureCoverTheWindowOnce) {
+  auto check = [](int w, int h, const host::Rect& picture) {
+    SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h) + " picture at " + std::to_string(picture.x) + "," +
+                 std::to_string(picture.y) + " " + std::to_string(picture.w) + "x" + std::to_string(picture.h));
+    std::vector<int> cover(static_cast<size_t>(w) * h);
+    std::vector<host::Rect> parts = host::border_rects(w, h, picture);
+    ASSERT_LE(parts.size(), 4u);
+    parts.push_back(picture);
+    for (const host::Rect& r : parts) {
+      ASSERT_GE(r.x, 0);
+      ASSERT_GE(r.y, 0);
+      ASSERT_LE(r.x + r.w, w);
+      ASSERT_LE(r.y + r.h, h);
+      for (int y = r.y; y < r.y + r.h; ++y)
+        for (int x = r.x; x < r.x + r.w; ++x) ++cover[static_cast<size_t>(y) * w + x];
+    }
+    ASSERT_TRUE(std::all_of(cover.begin(), cover.end(), [](int n) { return n == 1; }));
+  };
+  for (int w = 1; w <= 700; w += 23) {
+    for (int h = 1; h <= 600; h += 19) check(w, h, host::picture_rect(w, h));
+  }
+  // A picture that fills the window leaves nothing to clear.
+  EXPECT_TRUE(host::border_rects(960, 720, host::picture_rect(960, 720)).empty());
+  // A picture off centre, touching one edge or none.
+  check(100, 80, {0, 10, 60, 45});
+  check(100, 80, {40, 35, 60, 45});
+  check(100, 80, {5, 3, 60, 45});
 }
 
 TEST(SdlAudioClock, UnitsForFramesIsTheFewestThatMakeThem) {

@@ -23,4 +23,18 @@ Rect picture_rect(int width, int height) {
   return r;
 }
 
+std::vector<Rect> border_rects(int width, int height, const Rect& picture) {
+  std::vector<Rect> bars;
+  auto add = [&bars](int x, int y, int w, int h) {
+    if (w > 0 && h > 0) bars.push_back({x, y, w, h});
+  };
+  const int below = picture.y + picture.h;
+  const int right = picture.x + picture.w;
+  add(0, 0, width, picture.y);                      // above, full width
+  add(0, below, width, height - below);             // below, full width
+  add(0, picture.y, picture.x, picture.h);          // left of the picture
+  add(right, picture.y, width - right, picture.h);  // right of it
+  return bars;
+}
+
 }  // namespace host

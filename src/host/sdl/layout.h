@@ -3,6 +3,8 @@
 // 320x240 where one fits, centred, black bars around it.
 #pragma once
 
+#include <vector>
+
 namespace host {
 
 struct Rect {
@@ -12,5 +14,9 @@ struct Rect {
 
 // Destination of the picture in a drawable area of `width` x `height` pixels.
 Rect picture_rect(int width, int height);
+
+// The bars around `picture` in a `width` x `height` area: together with the
+// picture they cover the area once. Empty ones are left out.
+std::vector<Rect> border_rects(int width, int height, const Rect& picture);
 
 }  // namespace host

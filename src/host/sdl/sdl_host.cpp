@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 #include <SDL_opengl.h>
+#include <SDL_syswm.h>
 #include <signal.h>
 
 #include <algorithm>
@@ -62,6 +63,29 @@ struct Pad {
   SDL_JoystickID id = -1;
 };
 
+// False when OpenGL in this window could only run on the processor, told
+// without loading it: under X, GL reaches graphics hardware by direct
+// rendering, which the server offers through DRI3 or DRI2, or NV-GLX with
+// one vendor's own driver. A server with none of them (Xvfb, a remote
+// display) leaves GL to a rasteriser on the processor, and loading one for
+// a look costs some 90 MB and a few dozen threads that stay after it.
+bool gl_may_use_hardware(SDL_Window* window) {
+#if defined(SDL_VIDEO_DRIVER_X11) && defined(SKYFARE_X11)
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (SDL_GetWindowWMInfo(window, &info) && info.subsystem == SDL_SYSWM_X11) {
+    for (const char* extension : {"DRI3", "DRI2", "NV-GLX"}) {
+      int opcode = 0, event = 0, error = 0;
+      if (XQueryExtension(info.info.x11.display, extension, &opcode, &event, &error)) return true;
+    }
+    return false;
+  }
+#else
+  (void)window;
+#endif
+  return true;  // elsewhere the renderer's name tells, once it is made
+}
+
 // True when the renderer draws with OpenGL that runs on the processor
 // (Mesa's llvmpipe and the like, as on a machine without a graphics driver).
 bool draws_gl_on_processor(SDL_Renderer* renderer) {
@@ -94,7 +118,14 @@ struct SdlHost::Impl {
   SDL_Window* window = nullptr;
   SDL_Renderer* renderer = nullptr;
   SDL_Texture* texture = nullptr;
+  uint32_t texture_format = SDL_PIXELFORMAT_UNKNOWN;
   std::vector<uint32_t> pixels = std::vector<uint32_t>(pc::Vga::kWidth * pc::Vga::kHeight);
+  // What the window shows: the picture in the texture, at this output size.
+  // A retrace whose picture is the same draws nothing, unless the window
+  // lost what it showed (set from SDL's event queue, see window_lost_watch).
+  std::vector<uint32_t> shown = std::vector<uint32_t>(pc::Vga::kWidth * pc::Vga::kHeight);
+  int shown_w = 0, shown_h = 0;
+  std::atomic<bool> window_lost{true};
 
   // Audio: the callback's thread runs the interval timer.
   SDL_AudioDeviceID audio = 0;
@@ -119,6 +150,8 @@ struct SdlHost::Impl {
   bool open_video();
   void open_audio();
   void present(pc::Machine& m);
+  void upload_picture();
+  static int SDLCALL window_lost_watch(void* self, SDL_Event* e);
   Clock::time_point pace(pc::Machine& m);
   void pump(pc::Machine& m);
   void close_request(pc::Machine& m);
@@ -132,6 +165,7 @@ struct SdlHost::Impl {
 };
 
 SdlHost::Impl::~Impl() {
+  if (video_started) SDL_DelEventWatch(window_lost_watch, this);
   if (audio != 0) SDL_CloseAudioDevice(audio);
   for (Pad& p : pads) {
     if (p.controller) SDL_GameControllerClose(p.controller);
@@ -170,13 +204,16 @@ bool SdlHost::Impl::open_video() {
   }
   SDL_SetWindowMinimumSize(window, 320, 240);
   SDL_StopTextInput();  // key events only; no input method windows
-  renderer = SDL_CreateRenderer(window, -1, 0);
+  // OpenGL emulated on the processor costs many times what SDL's own
+  // software renderer does for this small picture.
   const char* asked_renderer = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
-  if (renderer && !(asked_renderer && *asked_renderer) && draws_gl_on_processor(renderer)) {
-    // OpenGL emulated on the processor costs many times what SDL's own
-    // software renderer does for this small picture.
-    SDL_DestroyRenderer(renderer);
-    renderer = nullptr;
+  const bool renderer_asked = asked_renderer && *asked_renderer;
+  if (renderer_asked || gl_may_use_hardware(window)) {
+    renderer = SDL_CreateRenderer(window, -1, 0);
+    if (renderer && !renderer_asked && draws_gl_on_processor(renderer)) {
+      SDL_DestroyRenderer(renderer);
+      renderer = nullptr;
+    }
   }
   if (!renderer) {
     // Straight into the window's own framebuffer, not through a GL texture.
@@ -187,16 +224,51 @@ bool SdlHost::Impl::open_video() {
     error = std::string("cannot draw in the window: ") + SDL_GetError();
     return false;
   }
-  texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, pc::Vga::kWidth,
-                              pc::Vga::kHeight);
+  // The texture in the window's own format, so that drawing it is a plain
+  // scaled copy with no conversion of every window pixel; opaque, so that
+  // nothing is blended.
+  texture_format = SDL_GetWindowPixelFormat(window);
+  if (texture_format == SDL_PIXELFORMAT_UNKNOWN || SDL_ISPIXELFORMAT_INDEXED(texture_format)) {
+    texture_format = SDL_PIXELFORMAT_RGB888;
+  }
+  texture = SDL_CreateTexture(renderer, texture_format, SDL_TEXTUREACCESS_STREAMING, pc::Vga::kWidth, pc::Vga::kHeight);
+  if (!texture) {
+    texture_format = SDL_PIXELFORMAT_ARGB8888;
+    texture =
+        SDL_CreateTexture(renderer, texture_format, SDL_TEXTUREACCESS_STREAMING, pc::Vga::kWidth, pc::Vga::kHeight);
+  }
   if (!texture) {
     error = std::string("cannot make the picture texture: ") + SDL_GetError();
     return false;
   }
+  SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
+  SDL_AddEventWatch(window_lost_watch, this);
   SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
   SDL_RenderClear(renderer);
   SDL_RenderPresent(renderer);
   return true;
+}
+
+// Runs as events are queued: those after which the window may no longer
+// show the last picture (uncovered, resized, shown again, a lost GL context).
+int SDLCALL SdlHost::Impl::window_lost_watch(void* self, SDL_Event* e) {
+  bool lost = e->type == SDL_RENDER_TARGETS_RESET || e->type == SDL_RENDER_DEVICE_RESET;
+  if (e->type == SDL_WINDOWEVENT) {
+    switch (e->window.event) {
+      case SDL_WINDOWEVENT_SHOWN:
+      case SDL_WINDOWEVENT_EXPOSED:
+      case SDL_WINDOWEVENT_RESIZED:
+      case SDL_WINDOWEVENT_SIZE_CHANGED:
+      case SDL_WINDOWEVENT_MAXIMIZED:
+      case SDL_WINDOWEVENT_RESTORED:
+        lost = true;
+        break;
+      default:
+        break;
+    }
+  }
+  if (lost) static_cast<Impl*>(self)->window_lost.store(true, std::memory_order_relaxed);
+  return 0;
 }
 
 void SdlHost::Impl::open_audio() {
@@ -235,18 +307,46 @@ void SdlHost::Impl::fill_audio(int16_t* out, uint32_t frames) {
   }
 }
 
+// Draws the retrace's picture when it differs from the one the window shows,
+// or when the window lost it; the bars around it are cleared, not the window.
 void SdlHost::Impl::present(pc::Machine& m) {
   if (SDL_GetWindowFlags(window) & (SDL_WINDOW_HIDDEN | SDL_WINDOW_MINIMIZED)) return;
   m.vga().scan_out(pixels.data());
-  SDL_UpdateTexture(texture, nullptr, pixels.data(), pc::Vga::kWidth * static_cast<int>(sizeof(uint32_t)));
   int w = 0, h = 0;
   SDL_GetRendererOutputSize(renderer, &w, &h);
+  const bool lost = window_lost.exchange(false, std::memory_order_relaxed) || w != shown_w || h != shown_h;
+  const bool changed = pixels != shown;
+  if (!changed && !lost) return;
+  if (changed) shown.swap(pixels);
+  // A reset renderer may have lost the texture's contents too.
+  if (changed || lost) upload_picture();
+  shown_w = w;
+  shown_h = h;
   const Rect r = picture_rect(w, h);
-  const SDL_Rect dst{r.x, r.y, r.w, r.h};
+  std::array<SDL_Rect, 4> bars{};
+  int count = 0;
+  for (const Rect& b : border_rects(w, h, r)) bars[count++] = {b.x, b.y, b.w, b.h};
   SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
-  SDL_RenderClear(renderer);
+  if (count > 0) SDL_RenderFillRects(renderer, bars.data(), count);
+  const SDL_Rect dst{r.x, r.y, r.w, r.h};
   SDL_RenderCopy(renderer, texture, nullptr, &dst);
   SDL_RenderPresent(renderer);
+}
+
+// The shown picture into the texture, in the texture's format.
+void SdlHost::Impl::upload_picture() {
+  constexpr int kPitch = pc::Vga::kWidth * static_cast<int>(sizeof(uint32_t));
+  // Scan-out gives opaque 0xAARRGGBB words, what both of these hold.
+  if (texture_format == SDL_PIXELFORMAT_ARGB8888 || texture_format == SDL_PIXELFORMAT_RGB888) {
+    SDL_UpdateTexture(texture, nullptr, shown.data(), kPitch);
+    return;
+  }
+  void* dst = nullptr;
+  int pitch = 0;
+  if (SDL_LockTexture(texture, nullptr, &dst, &pitch) != 0) return;
+  SDL_ConvertPixels(pc::Vga::kWidth, pc::Vga::kHeight, SDL_PIXELFORMAT_ARGB8888, shown.data(), kPitch, texture_format,
+                    dst, pitch);
+  SDL_UnlockTexture(texture);
 }
 
 // Sleeps until wall time has caught up with machine time; returns the time now.
