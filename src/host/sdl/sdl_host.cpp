@@ -116,13 +116,18 @@ struct SdlHost::Impl {
   // Video.
   bool video_started = false;
   SDL_Window* window = nullptr;
+  // With OpenGL on graphics hardware a renderer draws the picture from a
+  // texture. Without, the host stretches it into the window's framebuffer
+  // itself (`direct`), and only the rows that changed go to the display.
   SDL_Renderer* renderer = nullptr;
   SDL_Texture* texture = nullptr;
   uint32_t texture_format = SDL_PIXELFORMAT_UNKNOWN;
+  bool direct = false;
+  std::vector<int> picture_cols, picture_rows;  // nearest_map of the picture's place
   std::vector<uint32_t> pixels = std::vector<uint32_t>(pc::Vga::kWidth * pc::Vga::kHeight);
-  // What the window shows: the picture in the texture, at this output size.
-  // A retrace whose picture is the same draws nothing, unless the window
-  // lost what it showed (set from SDL's event queue, see window_lost_watch).
+  // What the window shows: this picture, at this output size. A retrace
+  // whose picture is the same draws nothing, unless the window lost what it
+  // showed (set from SDL's event queue, see window_lost_watch).
   std::vector<uint32_t> shown = std::vector<uint32_t>(pc::Vga::kWidth * pc::Vga::kHeight);
   int shown_w = 0, shown_h = 0;
   std::atomic<bool> window_lost{true};
@@ -150,6 +155,8 @@ struct SdlHost::Impl {
   bool open_video();
   void open_audio();
   void present(pc::Machine& m);
+  void draw_rendered();
+  void draw_direct();
   void upload_picture();
   static int SDLCALL window_lost_watch(void* self, SDL_Event* e);
   Clock::time_point pace(pc::Machine& m);
@@ -216,8 +223,18 @@ bool SdlHost::Impl::open_video() {
     }
   }
   if (!renderer) {
-    // Straight into the window's own framebuffer, not through a GL texture.
+    // Straight into the window's own framebuffer, not through a GL texture;
+    // SDL's software renderer where its pixels are not 32-bit RGB words.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    SDL_Surface* surface = SDL_GetWindowSurface(window);
+    if (surface &&
+        (surface->format->format == SDL_PIXELFORMAT_RGB888 || surface->format->format == SDL_PIXELFORMAT_ARGB8888)) {
+      direct = true;
+      SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
+      SDL_UpdateWindowSurface(window);
+      SDL_AddEventWatch(window_lost_watch, this);
+      return true;
+    }
     renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
   }
   if (!renderer) {
@@ -312,6 +329,14 @@ void SdlHost::Impl::fill_audio(int16_t* out, uint32_t frames) {
 void SdlHost::Impl::present(pc::Machine& m) {
   if (SDL_GetWindowFlags(window) & (SDL_WINDOW_HIDDEN | SDL_WINDOW_MINIMIZED)) return;
   m.vga().scan_out(pixels.data());
+  if (direct) {
+    draw_direct();
+  } else {
+    draw_rendered();
+  }
+}
+
+void SdlHost::Impl::draw_rendered() {
   int w = 0, h = 0;
   SDL_GetRendererOutputSize(renderer, &w, &h);
   const bool lost = window_lost.exchange(false, std::memory_order_relaxed) || w != shown_w || h != shown_h;
@@ -331,6 +356,65 @@ void SdlHost::Impl::present(pc::Machine& m) {
   const SDL_Rect dst{r.x, r.y, r.w, r.h};
   SDL_RenderCopy(renderer, texture, nullptr, &dst);
   SDL_RenderPresent(renderer);
+}
+
+// Stretches the rows that changed into the window's framebuffer and sends
+// those to the display; all of it after the window lost what it showed.
+void SdlHost::Impl::draw_direct() {
+  constexpr int kW = pc::Vga::kWidth, kH = pc::Vga::kHeight;
+  SDL_Surface* surface = SDL_GetWindowSurface(window);  // a new one after a resize
+  if (!surface) return;
+  const int w = surface->w, h = surface->h;
+  const bool lost = window_lost.exchange(false, std::memory_order_relaxed) || w != shown_w || h != shown_h;
+  // Bands of source rows that changed; close ones go as one.
+  constexpr int kJoinGap = 8;
+  constexpr size_t kMaxBands = 8;
+  std::array<std::pair<int, int>, kMaxBands> bands{};
+  size_t count = 0;
+  if (lost) {
+    bands[count++] = {0, kH};
+  } else {
+    for (int y = 0; y < kH; ++y) {
+      if (std::memcmp(&pixels[y * kW], &shown[y * kW], kW * sizeof(uint32_t)) == 0) continue;
+      if (count > 0 && y - bands[count - 1].second <= kJoinGap) {
+        bands[count - 1].second = y + 1;
+      } else if (count < kMaxBands) {
+        bands[count++] = {y, y + 1};
+      } else {
+        bands[count - 1].second = y + 1;
+      }
+    }
+    if (count == 0) return;
+  }
+  shown.swap(pixels);
+  const Rect r = picture_rect(w, h);
+  if (lost) {
+    shown_w = w;
+    shown_h = h;
+    picture_cols = nearest_map(kW, r.w);
+    picture_rows = nearest_map(kH, r.h);
+    const uint32_t black = SDL_MapRGB(surface->format, 0, 0, 0);
+    for (const Rect& b : border_rects(w, h, r)) {
+      const SDL_Rect bar{b.x, b.y, b.w, b.h};
+      SDL_FillRect(surface, &bar, black);
+    }
+  }
+  if (r.w <= 0 || r.h <= 0) count = 0;
+  if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return;
+  const std::ptrdiff_t pitch = surface->pitch / static_cast<int>(sizeof(uint32_t));
+  uint32_t* origin = static_cast<uint32_t*>(surface->pixels) + r.y * pitch + r.x;
+  std::array<SDL_Rect, kMaxBands> rects{};
+  for (size_t i = 0; i < count; ++i) {
+    const auto [first, last] = rows_showing(picture_rows, bands[i].first, bands[i].second);
+    stretch_rows(shown.data(), kW, picture_cols, picture_rows, first, last, origin, pitch);
+    rects[i] = {r.x, r.y + first, r.w, last - first};
+  }
+  if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+  if (lost) {
+    SDL_UpdateWindowSurface(window);
+  } else {
+    SDL_UpdateWindowSurfaceRects(window, rects.data(), static_cast<int>(count));
+  }
 }
 
 // The shown picture into the texture, in the texture's format.
