@@ -69,9 +69,11 @@ fi
 
 # Every process this script starts, stopped on any way out.
 started=()
+napper=""
 # shellcheck disable=SC2317
 cleanup() {
   local pid
+  [[ -n $napper ]] && kill "$napper" 2>/dev/null
   for pid in "${started[@]}"; do kill "$pid" 2>/dev/null; done
   for pid in "${started[@]}"; do wait "$pid" 2>/dev/null; done
   ((keep_work)) || rm -rf "$work"
@@ -79,6 +81,15 @@ cleanup() {
 trap cleanup EXIT
 trap 'exit 130' INT
 trap 'exit 143' TERM
+
+# A sleep that a signal cuts short (bash runs its traps only once a
+# foreground command has ended, but at once during a wait).
+nap() {
+  sleep "$1" &
+  napper=$!
+  wait "$napper"
+  napper=""
+}
 
 forget() {
   local pid=$1 i
@@ -131,7 +142,7 @@ start_game() {
 
 stop_game() {
   kill -TERM "$game_pid" 2>/dev/null
-  for _ in $(seq 50); do alive "$game_pid" || break; sleep 0.1; done
+  for _ in $(seq 50); do alive "$game_pid" || break; nap 0.1; done
   kill -KILL "$game_pid" 2>/dev/null
   wait "$game_pid" 2>/dev/null
   forget "$game_pid"
@@ -141,7 +152,7 @@ stop_game() {
 key() { DISPLAY=$game_display xdotool "$1" --window "$window" "$2"; }
 tap() {
   key keydown "$1"
-  sleep 0.05
+  nap 0.05
   key keyup "$1"
 }
 
@@ -165,7 +176,7 @@ sample() {
   t0=$(now)
   for p in "${pids[@]}"; do a+=("$(ticks "$p")"); done
   a+=("$(sound_ticks "$game_pid")")
-  sleep "$seconds"
+  nap "$seconds"
   t1=$(now)
   for p in "${pids[@]}"; do b+=("$(ticks "$p")"); done
   b+=("$(sound_ticks "$game_pid")")
@@ -186,25 +197,25 @@ echo "$runs runs of ${seconds} s at the menu and ${seconds} s in play, reference
 for run in $(seq "$runs"); do
   start_game
   # Past the start-up pictures to the menu (ESC leaves each).
-  sleep 1.5
+  nap 1.5
   tap Escape
-  sleep 4.5
+  nap 4.5
   tap Escape
-  sleep 4
+  nap 4
   tap space # any key keeps the menu from its attract sequences; this one does nothing else
-  sleep 0.5
+  nap 0.5
   sample menu
   ((run == runs)) && shoot menu
   # A game: F1, then keys past the opening scene and the level's introduction.
   tap F1
   for _ in 1 2 3; do
-    sleep 3
+    nap 3
     tap space
   done
-  sleep 1
+  nap 1
   # Held up, the cab rests against the top of the level; the level goes on around it.
   key keydown Up
-  sleep 1
+  nap 1
   sample play
   ((run == runs)) && shoot play
   key keyup Up
