@@ -1251,7 +1251,7 @@ def scene_map():
 def title_map():
     m = Map(90, "Title scene (no water line; the sea is drawn): the logo covers rows 0 to 55; "
                 "platform 1 on a rock at the left, surface row 108 from x 0 to 96; platform 2 "
-                "on a tower at the right, surface row 84 from x 208 to 304.")
+                "on a tower at the right, surface row 96 from x 208 to 304.")
     for c in range(20):
         m.bg[11][c] = f"city-a-skyline-{c % 4}"
         m.bg[12][c] = "sea-surface"
@@ -1266,13 +1266,14 @@ def title_map():
     m.put(1, 8, "sign-1")
     m.row(0, 9, ["deck-left", "deck", "deck", "deck", "deck", "deck-right"])
     m.rock_mass(["####"] * 6, 1, 10)
-    # Platform 2: a deck on a tower.
-    m.put(13, 6, "lamp-left")
-    m.put(17, 6, "sign-2")
-    m.row(13, 7, ["deck-left", "deck-brace-left", "deck-brace-right", "deck-tower-left", "deck-tower-right",
+    # Platform 2: a deck on a tower, low enough under the logo for a cab to
+    # cross the sky above its sign and lamp.
+    m.put(13, 7, "lamp-left")
+    m.put(17, 7, "sign-2")
+    m.row(13, 8, ["deck-left", "deck-brace-left", "deck-brace-right", "deck-tower-left", "deck-tower-right",
                   "deck-right"])
-    m.row(14, 8, ["brace-left", "brace-right"])
-    m.tower(16, 8)
+    m.row(14, 9, ["brace-left", "brace-right"])
+    m.tower(16, 9)
     return m
 
 
