@@ -2,6 +2,7 @@
 // the scenes and the credits pages.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -130,7 +131,8 @@ TEST(SceneScript, Handlers) {
   for (int turn = 1; turn <= 300; ++turn) {
     sky::scene_actor_turn(scene.actors[0]);
     const int x = scene.actors[0].x >> 5;
-    if (x < 320) ASSERT_EQ(sky::sprite_entry(214).width, std::min(320 - x, 127)) << "x " << x;  // drawn from here
+    // Right of the edge it is 0 wide, so that erasing it there touches nothing.
+    ASSERT_EQ(sky::sprite_entry(214).width, std::clamp(320 - x, 0, 127)) << "x " << x;
   }
   // Fade trigger: a hidden step starts the fade-out, a shown one does nothing.
   const auto trigger =
