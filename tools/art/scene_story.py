@@ -2,14 +2,14 @@
 """Writes assets/sprites/scene_story.spr: the extra frames of the start-of-game
 and ending scenes.
 
-  294-296 the fare coin spinning (12x12): face, half turned, edge on
+  294-296 confetti fluttering (64x40): three frames that cycle
   363-366 a sparkle (13x13) growing and fading
   367-368 the man jumping for joy, briefcase up (16x10): landed, in the air
   369-370 the girl jumping for joy (12x14): landed, in the air
   371-372 the granny cheering with her stick over her head (12x10)
-  373-376 confetti fluttering (32x24)
+  373-375 the fare coin spinning (12x12): face, half turned, edge on
   465-466 a firework rocket rising (5x14), two flickers of its trail
-  467-490 firework bursts (31x31, centre 15, 15), six frames each: a flash,
+  467-490 firework bursts (37x37, centre 18, 18), six frames each: a flash,
           the stars flying out, slowing, drooping and burning out; in gold
           (467-472), red (473-478), green (479-484) and purple (485-490)
 
@@ -120,26 +120,32 @@ nnnnnnnnnn..|............
 
 # ---------------------------------------------------------------- fireworks
 
-CONFETTI_INK = "YplirGyR"
+CONFETTI_INK = "YplirGyRw"
+CW, CH = 64, 40
 
 
 def confetti(k):
-    """Paper bits over 32x24, each turning over as it flutters: a short
-    strip, then edge on, then the other way."""
-    p = blank(32, 24)
-    seed = 7
-    for i in range(34):
+    """Paper bits over 64x40, each turning over as it flutters: a strip,
+    then edge on, then a strip the other way; three frames that cycle."""
+    p = blank(CW, CH)
+    seed = 11
+    for i in range(56):
         seed = (seed * 1103515245 + 12345) % 2 ** 31
-        x, y = seed % 30 + 1, (seed >> 8) % 22 + 1
+        x, y = seed % (CW - 4) + 2, (seed >> 10) % (CH - 4) + 2
         ink = CONFETTI_INK[i % len(CONFETTI_INK)]
-        phase = (k + i) % 4
-        sway = (0, 1, 0, -1)[(k + i // 2) % 4]
-        x += sway
-        put(p, x, y, ink)
+        phase = (k + i) % 3
+        x += (0, 1, 0)[(k + i // 3) % 3] * (1 if i % 2 else -1)
         if phase == 0:
+            put(p, x, y, ink)
             put(p, x + 1, y, ink)
-        elif phase == 2:
-            put(p, x, y + 1, ink)
+            put(p, x + 2, y + (i % 2), ink)
+        elif phase == 1:
+            put(p, x + 1, y, ink)
+            put(p, x + 1, y + 1, ink)
+        else:
+            put(p, x + 1, y - 1, ink)
+            put(p, x + 1, y, ink)
+            put(p, x + 1, y + 1, ink)
     return p
 
 
@@ -163,8 +169,8 @@ BURST_COLOURS = {
     "green": ("w", "l", "G", "g", "d"),
     "purple": ("w", "i", "p", "P", "V"),
 }
-BW = 31
-BC = 15
+BW = 37
+BC = 18
 
 
 def burst(colour, k):
@@ -175,8 +181,16 @@ def burst(colour, k):
 
     def dot(r, ang, ch, droop=0.0):
         x = BC + r * math.cos(ang)
-        y = BC + r * math.sin(ang) + droop * (r / 14) ** 2
+        y = BC + r * math.sin(ang) + droop * (r / 17) ** 2
         put(p, round(x), round(y), ch)
+
+    def star(r, ang, droop=0.0):
+        """A bright head: a white pixel with its colour round it."""
+        for dr, da in ((0.9, 0), (-0.9, 0), (0, 0.9), (0, -0.9)):
+            x = BC + r * math.cos(ang) + dr
+            y = BC + r * math.sin(ang) + da + droop * (r / 17) ** 2
+            put(p, round(x), round(y), head)
+        dot(r, ang, core, droop)
 
     rays = [math.radians(i * 30 + 15) for i in range(12)]
     mids = [math.radians(i * 30) for i in range(12)]
@@ -184,55 +198,54 @@ def burst(colour, k):
         for y in range(BW):
             for x in range(BW):
                 d = math.hypot(x - BC, y - BC)
-                if d <= 1.5:
+                if d <= 1.8:
                     p[y][x] = core
-                elif d <= 2.6:
+                elif d <= 3.2:
                     p[y][x] = head
         for a in rays[::2]:
-            dot(3.6, a, trail)
+            dot(4.4, a, trail)
+            dot(5.4, a, trail)
         return p
-    # (inner end, outer end, head length, droop) of the long rays per frame
-    r0, r1, hl, droop = [(0, 0, 0, 0), (2, 6, 2, 0), (5, 10.5, 1.5, 0), (7.5, 13, 1.5, 1), (10, 14, 1, 3),
-                         (12, 14.5, 0, 5)][k]
+    # the long rays: (inner end, outer end, droop) per frame
+    r0, r1, droop = [(0, 0, 0), (2, 7.5, 0), (5, 12.5, 0), (8, 16, 1), (11, 17, 3), (14, 17.5, 5)][k]
     for i, a in enumerate(rays):
         if k == 5 and i % 2:
             continue
         r = r0
         while r <= r1:
-            if r >= r1 - hl:
-                ch = core if (k < 4 and r >= r1 - 0.5) else head
+            if k <= 2:
+                ch = trail if r < r1 - 2 else head
             elif k == 3:
-                ch = trail if r > r1 - 4 else fade if int(r * 2) % 2 == 0 else "."
-            elif k >= 4:
-                ch = fade if int(r * 2) % 2 == 0 else "."
+                ch = trail if r > r1 - 5 else fade if int(r * 2) % 2 == 0 else "."
             else:
-                ch = trail
+                ch = fade if int(r * 2) % 2 == 0 else "."
             if ch != ".":
                 dot(r, a, ch, droop)
             r += 0.5
-        if k == 4:
-            dot(r1 + 0.5, a, fade, droop)
-        if k == 5:
+        if k in (2, 3):
+            star(r1, a, droop)
+        elif k == 1:
+            dot(r1, a, core)
+        elif k == 4:
+            dot(r1 + 0.5, a, head if i % 3 == 0 else trail, droop)
+        else:
             dot(r1, a, ember if i % 4 else head, droop)
-            dot(r1 - 2, a, ember, droop)
+            dot(r1 - 2.5, a, ember, droop)
     if k >= 2:
-        m0, m1 = [(0, 0), (0, 0), (4, 7.5), (6, 9.5), (8, 10.5), (9, 11)][k]
+        m0, m1 = [(0, 0), (0, 0), (4, 8.5), (7, 11.5), (9, 12.5), (10, 13)][k]
         for i, a in enumerate(mids):
             if k == 5 and i % 2 == 0:
                 continue
             r = m0
             while r <= m1:
-                if r >= m1 - 1:
+                if r >= m1 - 1.5:
                     ch = head if k < 4 else fade
-                else:
-                    ch = "."
-                if ch != ".":
                     dot(r, a, ch, droop)
                 r += 0.5
     if k == 1:
         for y in range(BW):
             for x in range(BW):
-                if math.hypot(x - BC, y - BC) <= 1.2:
+                if math.hypot(x - BC, y - BC) <= 1.4:
                     p[y][x] = core
     return p
 
@@ -240,15 +253,15 @@ def burst(colour, k):
 def build():
     sh = Sheet()
     for i, a in enumerate((4.9, 3.1, 1.3)):
-        sh.add(294 + i, f"fare-coin-{i}", coin(a))
+        sh.add(373 + i, f"fare-coin-{i}", coin(a))
     for k in range(4):
         sh.add(363 + k, f"sparkle-{k}", sparkle(k))
     for i, name in enumerate(("landed", "up")):
         sh.add(367 + i, f"man-joy-{name}", outline(MAN_JOY[i], open_below=7))
         sh.add(369 + i, f"girl-joy-{name}", outline(GIRL_JOY[i], open_below=12))
         sh.add(371 + i, f"granny-joy-{i}", outline(GRANNY_JOY[i], open_below=9))
-    for k in range(4):
-        sh.add(373 + k, f"confetti-{k}", confetti(k))
+    for k in range(3):
+        sh.add(294 + k, f"confetti-{k}", confetti(k))
     for k in range(2):
         sh.add(465 + k, f"rocket-{k}", rocket(k))
     for c, colour in enumerate(BURST_COLOURS):
