@@ -1227,8 +1227,8 @@ def level_1():
 
 def scene_map():
     m = Map(0, "Attract scenes (water row 180): a dock along the bottom, surface row 156 from x 48 "
-               "to 320; a grassy cliff at the left, surface row 96 from x 0 to 48; a floating island "
-               "at the right, surface row 48 from x 224 to 304.")
+               "to 320 (number 3); a grassy cliff at the left, surface row 96 from x 0 to 48 (number 1); "
+               "a floating island at the right, surface row 48 from x 224 to 304 (number 2).")
     m.backdrop_city(10, "b")
     m.big_cloud(12)
     m.cloud(2, 3)
@@ -1236,10 +1236,11 @@ def scene_map():
     m.put(3, 2, "birds")
     # The floating island.
     m.rock_mass(["#####", ".###."], 14, 4)
-    m.row(14, 3, ["tufts", "bush-left", "bush-right", "flowers", "tufts-2"])
+    m.row(14, 3, ["sign-2", "tufts", "flowers", "bush-left", "bush-right"])
     # The cliff and the dock.
     m.rock_mass(["###"] * 8, 0, 8)
-    m.row(0, 7, ["flowers", "tufts-2", "tufts"])
+    m.row(0, 7, ["flowers", "tufts-2", "sign-1"])
+    m.put(3, 12, "sign-3")
     m.row(3, 13, ["deck", "deck-seam", "deck-pile", "deck", "deck-seam", "deck", "deck", "deck-pile", "deck",
                   "deck-seam", "deck", "deck", "deck-pile", "deck", "deck", "deck-seam", "deck"])
     for c in (5, 10, 15):
