@@ -344,7 +344,7 @@ TEST_F(SceneRun, AFadeTriggerEndsTheSceneBeforeTheOtherScripts) {
 }
 
 // Each scene of the table ends, with no key, where the table says: at its fade
-// trigger or after its frames; a scripted scene has the table's figures.
+// trigger or after its frames; its script has the table's figures.
 TEST_F(SceneRun, EveryScriptEndsAfterItsTableLength) {
   struct Run {
     Answer (*run)();
@@ -355,13 +355,11 @@ TEST_F(SceneRun, EveryScriptEndsAfterItsTableLength) {
         Run{sky::start_of_game_scene, sky::kStartOfGameScene}, Run{sky::ending_scene, sky::kEndingScene}}) {
     const sky::SceneInfo& info = sky::scene_table[r.id];
     const auto script = info.script->bytes();
-    if (sky::scene_script_frames(script) != 0) {
-      EXPECT_EQ(sky::scene_script_frames(script), info.frames) << r.id;
-      sky::load_scene_actors(script);
-      int actors = 0;
-      while (scene.actors[actors].position != sky::kSceneEndMark) ++actors;
-      EXPECT_EQ(actors, info.actors) << r.id;
-    }
+    EXPECT_EQ(sky::scene_script_frames(script), info.frames) << r.id;
+    sky::load_scene_actors(script);
+    int actors = 0;
+    while (scene.actors[actors].position != sky::kSceneEndMark) ++actors;
+    EXPECT_EQ(actors, info.actors) << r.id;
     start(pc::MachineConfig{});
     SetUp();
     uint32_t fade_out_from = 0;
