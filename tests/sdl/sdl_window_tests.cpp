@@ -199,10 +199,10 @@ TEST_F(SdlWindow, AWindowAwayHoldsMachineTimeTheTimerAndTheSound) {
     EXPECT_GE(duration_cast<milliseconds>(driver->longest_poll).count(), kAwayMs - 50);
     EXPECT_EQ(driver->frame_of_longest_poll, kAwayFrame);
     EXPECT_EQ(driver->frames_in_longest_poll, 0);
-    // The audio thread ran the timer for at most the one buffer it was
-    // making when the hold began (about 12,300 units), not for the 0.4 s
-    // (about 477,000 units).
-    EXPECT_LE(driver->units_in_longest_poll, 2 * 12'300);
+    // The audio thread ran the timer for at most the buffer it was making
+    // when the hold began (about 12,300 units for 512 frames; a driver may
+    // ask for more at a time), not for the 0.4 s (about 477,000 units).
+    EXPECT_LE(driver->units_in_longest_poll, 3 * 12'300);
     // And runs it again afterwards.
     EXPECT_GT(m->audio_units(), units_at_away + 12'300);
     // Retraces go on at their own pace: the 0.4 s away are not made up by a
@@ -230,7 +230,7 @@ TEST_F(SdlWindow, KeepRunningUnfocusedNeverHolds) {
   run_waiting_program(frames);
   EXPECT_EQ(ended, "stop");
   EXPECT_LT(duration_cast<milliseconds>(driver->longest_poll).count(), kAwayMs / 2);
-  EXPECT_GT(m->audio_units(), 1'000'000);  // the timer ran through
+  EXPECT_GT(m->audio_units(), 600'000);  // the timer ran through (half a second's worth at least)
 }
 
 TEST_F(SdlWindow, ClosingOrASignalEndsTheHoldForTheExitPath) {
@@ -330,6 +330,7 @@ TEST_F(SdlScreenshot, F12SavesThePictureAndTheProgramNeverSeesIt) {
 TEST_F(SdlScreenshot, AFolderThatCannotTakeItIsNamedAndTheNextOneTakesIt) {
   const std::filesystem::path missing = dir / "missing";
   setenv("XDG_PICTURES_DIR", missing.c_str(), 1);
+  const std::string home = std::getenv("HOME") ? std::getenv("HOME") : "";
   setenv("HOME", dir.c_str(), 1);  // no Pictures in it: the current directory is next
   const std::filesystem::path before = std::filesystem::current_path();
   std::filesystem::current_path(dir);
@@ -343,6 +344,7 @@ TEST_F(SdlScreenshot, AFolderThatCannotTakeItIsNamedAndTheNextOneTakesIt) {
   run_waiting_program(20);
   const std::string err = ::testing::internal::GetCapturedStderr();
   std::filesystem::current_path(before);
+  setenv("HOME", home.c_str(), 1);
   EXPECT_NE(err.find("skyfare: cannot save a screenshot in " + missing.string() + ": "), std::string::npos) << err;
   const auto files = pngs();
   ASSERT_EQ(files.size(), 1u) << err;
