@@ -124,8 +124,8 @@ struct SdlHost::Impl {
   int close_requests = 0;
   // Signals that came before this host was made are not its to answer.
   int signals_handled = g_signals.load(std::memory_order_relaxed);
-  // What the window manager last said; the window starts as if it had the
-  // focus, since without a manager no focus event ever comes.
+  // What the window system last said. Only a loss counts: a window that
+  // never had the focus (SDL's dummy and offscreen drivers give none) runs.
   bool focus_lost = false;
   bool minimised = false;
 
