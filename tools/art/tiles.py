@@ -1227,8 +1227,8 @@ def level_1():
 
 def scene_map():
     m = Map(0, "Attract scenes (water row 180): a dock along the bottom, surface row 156 from x 48 "
-               "to 320; a grassy cliff at the left, surface row 96 from x 0 to 48; a floating island "
-               "at the right, surface row 48 from x 224 to 304.")
+               "to 320 (number 3); a grassy cliff at the left, surface row 96 from x 0 to 48 (number 1); "
+               "a floating island at the right, surface row 48 from x 224 to 304 (number 2).")
     m.backdrop_city(10, "b")
     m.big_cloud(12)
     m.cloud(2, 3)
@@ -1236,10 +1236,11 @@ def scene_map():
     m.put(3, 2, "birds")
     # The floating island.
     m.rock_mass(["#####", ".###."], 14, 4)
-    m.row(14, 3, ["tufts", "bush-left", "bush-right", "flowers", "tufts-2"])
+    m.row(14, 3, ["sign-2", "tufts", "flowers", "bush-left", "bush-right"])
     # The cliff and the dock.
     m.rock_mass(["###"] * 8, 0, 8)
-    m.row(0, 7, ["flowers", "tufts-2", "tufts"])
+    m.row(0, 7, ["flowers", "tufts-2", "sign-1"])
+    m.put(3, 12, "sign-3")
     m.row(3, 13, ["deck", "deck-seam", "deck-pile", "deck", "deck-seam", "deck", "deck", "deck-pile", "deck",
                   "deck-seam", "deck", "deck", "deck-pile", "deck", "deck", "deck-seam", "deck"])
     for c in (5, 10, 15):
@@ -1251,7 +1252,7 @@ def scene_map():
 def title_map():
     m = Map(90, "Title scene (no water line; the sea is drawn): the logo covers rows 0 to 55; "
                 "platform 1 on a rock at the left, surface row 108 from x 0 to 96; platform 2 "
-                "on a tower at the right, surface row 84 from x 208 to 304.")
+                "on a tower at the right, surface row 96 from x 208 to 304.")
     for c in range(20):
         m.bg[11][c] = f"city-a-skyline-{c % 4}"
         m.bg[12][c] = "sea-surface"
@@ -1266,13 +1267,14 @@ def title_map():
     m.put(1, 8, "sign-1")
     m.row(0, 9, ["deck-left", "deck", "deck", "deck", "deck", "deck-right"])
     m.rock_mass(["####"] * 6, 1, 10)
-    # Platform 2: a deck on a tower.
-    m.put(13, 6, "lamp-left")
-    m.put(17, 6, "sign-2")
-    m.row(13, 7, ["deck-left", "deck-brace-left", "deck-brace-right", "deck-tower-left", "deck-tower-right",
+    # Platform 2: a deck on a tower, low enough under the logo for a cab to
+    # cross the sky above its sign and lamp.
+    m.put(13, 7, "lamp-left")
+    m.put(17, 7, "sign-2")
+    m.row(13, 8, ["deck-left", "deck-brace-left", "deck-brace-right", "deck-tower-left", "deck-tower-right",
                   "deck-right"])
-    m.row(14, 8, ["brace-left", "brace-right"])
-    m.tower(16, 8)
+    m.row(14, 9, ["brace-left", "brace-right"])
+    m.tower(16, 9)
     return m
 
 
