@@ -10,3 +10,8 @@ gtest_discover_tests(level_data_tests)
 add_executable(assetc_tests assetc_tests.cpp)
 target_link_libraries(assetc_tests PRIVATE skyfare_assetc_lib GTest::gtest_main)
 gtest_discover_tests(assetc_tests)
+
+add_executable(level_check_tests level_check_tests.cpp)
+target_link_libraries(level_check_tests PRIVATE skyfare_assetc_lib GTest::gtest_main)
+target_compile_definitions(level_check_tests PRIVATE SKYFARE_ASSETS_DIR="${CMAKE_SOURCE_DIR}/assets")
+gtest_discover_tests(level_check_tests)
