@@ -7,10 +7,29 @@
 #include "actors/actor_tables.h"
 #include "frame/program.h"
 #include "host/headless/headless_host.h"
+#include "levels/level_data.h"
 #include "pc/machine.h"
 #include "state/game_state.h"
 
 namespace pilot {
+
+const char* loss_name(Loss loss) {
+  switch (loss) {
+    case Loss::kNone:
+      return "none";
+    case Loss::kCrash:
+      return "crash";
+    case Loss::kEmptyTank:
+      return "empty tank";
+    case Loss::kBird:
+      return "bird";
+    case Loss::kDrowned:
+      return "passengers drowned";
+    case Loss::kTimeOut:
+      return "time out";
+  }
+  return "?";
+}
 
 LevelOutcome fly_level(const LevelFlight& flight) {
   LevelOutcome out;
@@ -54,9 +73,29 @@ LevelOutcome fly_level(const LevelFlight& flight) {
       }
       if (bird_flying && !bird_was_flying) ++out.bird_flights;
       bird_was_flying = bird_flying;
-      if (g.per_level.level_done != 0 || g.per_level.fade_step < 0) {
+      // A drowned passenger's route ends without counting: once fewer routes can run than
+      // must, the round goes on but the level cannot be done.
+      int can_run = 0;
+      for (const sky::CargoSlot& s : g.cargo) {
+        if (s.kind == sky::kNoKind) break;
+        can_run += s.kind != sky::cargo_kind::kStone && s.behaviour != sky::CargoState::kDone &&
+                           s.behaviour != sky::CargoState::kSinking
+                       ? 1
+                       : 0;
+      }
+      const bool stuck = g.per_level.level_done == 0 && can_run < g.level[sky::level_field::kRoutesLeft];
+      if (g.per_level.level_done != 0 || g.per_level.fade_step < 0 || stuck) {
         out.won = g.per_level.level_done != 0;
         out.lost = !out.won;
+        if (out.lost) {
+          // What ends a round: a knock at the crash speed, the tank run dry, or the bird.
+          int knock = 0;
+          for (int p = 0; p < g.player_count; ++p) knock = std::max<int>(knock, g.cabs[p].impact);
+          out.loss = stuck                                                         ? Loss::kDrowned
+                     : g.fuel < 0                                                  ? Loss::kEmptyTank
+                     : knock >= g.crash_speed[std::min<uint16_t>(g.difficulty, 2)] ? Loss::kCrash
+                                                                                   : Loss::kBird;
+        }
         out.play_frames = frame - first_frame;
         out.fuel_left = g.fuel;
         out.score = g.score;
@@ -67,6 +106,7 @@ LevelOutcome fly_level(const LevelFlight& flight) {
     last_fuel = g.fuel;
   };
   host::run_headless(opt, sky::program_entry, sky::exit_program);
+  if (out.started && !out.won && !out.lost) out.loss = Loss::kTimeOut;
   return out;
 }
 

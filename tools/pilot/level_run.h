@@ -18,10 +18,22 @@ struct LevelFlight {
   int time_of_day_seconds = 0;
 };
 
+// How a round was lost.
+enum class Loss {
+  kNone,
+  kCrash,      // a knock at the crash speed
+  kEmptyTank,  // the fuel ran out
+  kBird,       // the bird caught the cab it hunted
+  kDrowned,    // passengers drowned: fewer routes can still run than must (the round goes on, the level is lost)
+  kTimeOut,    // the frame limit came first
+};
+const char* loss_name(Loss loss);
+
 struct LevelOutcome {
   bool started = false;  // a round of the level ran
   bool won = false;      // the level was done before any round was lost
   bool lost = false;     // a round ended without the level done (a crash, an empty tank)
+  Loss loss = Loss::kNone;
   uint16_t player_count = 0, difficulty = 0;  // as the game had them
   uint16_t level_index = 0;                   // the level the round ran
   int64_t play_frames = 0;                    // from the round's first frame to the level done (or lost)

@@ -28,7 +28,9 @@ constexpr int kCabHeight = 20;
 constexpr int kBoxLeft = 5, kBoxRight = 25;  // the cab's solid box, relative to its corner
 constexpr size_t kLookAhead = 6;             // path points
 constexpr int kClearance = 19;               // centre column from where passengers stand: their box and ours apart
+constexpr int kSpareClearance = 8;           // more of it, where the platform has room
 constexpr int kBandMargin = 5;               // rows and columns kept between the cab and the bird's touch reach
+constexpr int kWater = -2;                   // a goal that is no platform: float on the water
 
 bool is_passenger(uint16_t kind) { return kind != sky::kNoKind && kind != cargo_kind::kStone; }
 // A passenger standing on its platform, from its first picture until it boards.
@@ -47,6 +49,24 @@ bool on_platform(CargoState state) {
 
 bool passenger_icon(uint16_t icon) { return icon >= 1 && icon <= 3; }
 bool carries_passenger(const sky::CabState& c) { return passenger_icon(c.cargo_icon); }
+
+// A passenger in the water who hails an empty cab floating there and swims to it
+// (the granny does not: she paddles until she sinks).
+bool saveable_swimmer(const sky::CargoSlot& s) {
+  if (s.kind == sky::kNoKind || s.kind == cargo_kind::kGrannySwimming) return false;
+  switch (s.behaviour) {
+    case CargoState::kPlunging:
+    case CargoState::kFloating:
+    case CargoState::kHailingInWater:
+    case CargoState::kCallingInWater:
+    case CargoState::kSwimmingToCab:
+      return true;
+    default:
+      return false;
+  }
+}
+
+int floating_row() { return seen().water_row - 18; }
 
 int platform_count() {
   int n = 0;
@@ -131,6 +151,21 @@ int platform_under(int column, int foot, int right_slack = 0) {
   for (int i = 0; i < platform_count(); ++i) {
     const sky::Platform& p = platform(i);
     if (p.surface_y == foot && p.x_left <= column && column <= p.x_right + right_slack) return i;
+  }
+  return -1;
+}
+
+int Pilot::target_row(int target) const {
+  return target == kWater ? floating_row() : platform(target).surface_y - kCabHeight;
+}
+
+int Pilot::water_column(int near) const {
+  // A floating cab's box reaches a row under the water line; the way down to it must be open.
+  const int row = floating_row();
+  for (int d = 0; d < 320; ++d) {
+    for (int x : {near - d, near + d}) {
+      if (x >= 16 && x <= 304 && clear(x - 16, x - 16, std::max(0, row - 24), row + 1)) return x;
+    }
   }
   return -1;
 }
@@ -292,6 +327,21 @@ void Pilot::assign_goals() {
       free[static_cast<size_t>(p)] = true;
     }
   }
+  // A swimmer first: it sinks soon. The nearest empty cab floats on the water for it.
+  for (const sky::CargoSlot& s : seen().cargo) {
+    if (s.kind == sky::kNoKind) break;
+    if (!saveable_swimmer(s)) continue;
+    const int column = water_column((s.x >> 5) + 8);
+    int best = -1, best_d = 1 << 30;
+    for (int p = 0; p < n && column >= 0; ++p) {
+      const sky::CabState& c = seen().cabs[static_cast<size_t>(p)];
+      const int d = std::abs(c.px + 16 - column) + std::abs(floating_row() - c.py);
+      if (free[static_cast<size_t>(p)] && d < best_d) best = p, best_d = d;
+    }
+    if (best < 0) continue;
+    free[static_cast<size_t>(best)] = false;
+    goals_[static_cast<size_t>(best)] = Goal{kWater, column, false};
+  }
   if (harvester_ < 0) {
     for (const Candidate& f : fruit) candidates.push_back(f);
   }
@@ -386,7 +436,9 @@ int Pilot::landing_column(int index, int player) const {
       if (!ok) continue;
       // The way down from above must be open.
       if (!clear(x - 16, x - 16, std::max(0, surface - kCabHeight - 48), surface - kCabHeight - 1)) continue;
-      const int cost = d + std::abs(x - (c.px + 16)) / 4;
+      // Where there is room, some pixels more than the least: a cab that drifts on the
+      // way down would knock the passenger into the water.
+      const int cost = d + std::abs(x - (c.px + 16)) / 4 + 8 * std::max(0, kClearance + kSpareClearance - d);
       if (cost < best_cost) {
         best_cost = cost;
         best = x;
@@ -417,7 +469,7 @@ bool Pilot::free_node(int i, int j) const {
 
 void Pilot::plan(int player, Cab& cab) {
   // Keep 2 pixels from the scenery where there is room, less in narrow places.
-  const uint32_t bit = 1u << cab.target;
+  const uint32_t bit = cab.target >= 0 ? 1u << cab.target : 0;
   for (margin_ = 2; margin_ >= 0; --margin_) {
     plan_with_margin(player, cab);
     if (!cab.path.empty()) {
@@ -458,7 +510,7 @@ void Pilot::plan_with_margin(int player, Cab& cab) {
     figures_.push_back(
         {std::min(hot, wait), std::max(hot, wait), (s.y >> 5) + (s.kind == cargo_kind::kGirl ? 14 : 10)});
   }
-  const int land_row = platform(cab.target).surface_y - kCabHeight;
+  const int land_row = target_row(cab.target);
   // Goal: a free point above the landing place with a clear way straight down.
   // The grid's columns line up with the landing column.
   grid_left_ = kGridLeft + (cab.land_x - 16 - kGridLeft) % kGridStep;
@@ -554,10 +606,19 @@ Pilot::Controls Pilot::steer(int player, Cab& cab, const Goal& goal) {
     return k;
   }
   int want = goal.platform;
+  if (want == kWater && c.py == floating_row() && c.vy == 0) {
+    // Floating: the swimmer comes. The water does not slow the cab; it brakes by itself.
+    cab.flying = false;
+    cab.target = kWater;
+    cab.land_x = c.px + 16;
+    cab.forced_x = goal.land_x;
+    k.steer(0, side_control(c, c.x));
+    return k;
+  }
   if (c.landed_platform >= 0) {
     const bool there = want == c.landed_platform && (goal.land_x < 0 || std::abs(c.px + 16 - goal.land_x) <= 2);
     const bool stone_to_lose = c.cargo_icon == 4 && player != harvester_ && player != bomber_;
-    if ((want < 0 || goal.stay || there || band.on) && !stone_to_lose) {
+    if ((want == -1 || goal.stay || there || band.on) && !stone_to_lose) {
       // Standing spends least; while the bird is out, the cab keeps out of its way here.
       cab.flying = false;
       cab.target = c.landed_platform;
@@ -565,7 +626,7 @@ Pilot::Controls Pilot::steer(int player, Cab& cab, const Goal& goal) {
       cab.forced_x = goal.land_x;
       return k;
     }
-  } else if (want < 0) {
+  } else if (want == -1) {
     want = cab.target;
     if (want < 0) {
       for (int i = 0; i < platform_count(); ++i) {
@@ -595,7 +656,7 @@ Pilot::Controls Pilot::steer(int player, Cab& cab, const Goal& goal) {
     plan(player, cab);
     cab.replan_in = 10;
   }
-  const int land_row = platform(cab.target).surface_y - kCabHeight;
+  const int land_row = target_row(cab.target);
   const int target_x = (cab.land_x - 16) * 32;
   const bool aligned = std::abs(c.x - target_x) < 64;
   int vertical;
@@ -603,9 +664,20 @@ Pilot::Controls Pilot::steer(int player, Cab& cab, const Goal& goal) {
   const bool crosses_band =
       band.on && c.px >= band.left && c.px <= band.right && c.py <= band.bottom && land_row >= band.top;
   const bool bombing = player == bomber_ && c.cargo_icon == 4;  // it must not land by the triopterus
-  if (aligned && c.py <= land_row && clear(c.px, c.px, c.py, land_row) && !crosses_band && !bombing) {
-    // Straight down, arriving well below a crash.
-    vertical = climb_control(c, (land_row + 2) * 32, 1100);  // aimed below the surface: it touches down
+  // Low over open water with a swimmer to take: down here will do, it swims to any floating cab.
+  const bool water_below = cab.target == kWater && c.py >= land_row - 8 && c.py <= land_row &&
+                           clear(c.px, c.px, c.py, land_row + 1) && !crosses_band;
+  if (water_below) {
+    vertical = 0;
+    aim_x = c.x;
+  } else if (aligned && c.py <= land_row && clear(c.px, c.px, c.py, land_row) && !crosses_band && !bombing) {
+    if (cab.target == kWater) {
+      // Close above the water no key: gravity brings the cab down, the water lifts it to float.
+      vertical = c.py >= land_row - 6 ? 0 : climb_control(c, land_row * 32, 300);
+    } else {
+      // Straight down, arriving well below a crash.
+      vertical = climb_control(c, (land_row + 2) * 32, 1100);  // aimed below the surface: it touches down
+    }
     aim_x = target_x;
   } else if (cab.path.empty()) {
     // No way found: float on the water if it is right below (that spends the least),

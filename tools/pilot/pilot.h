@@ -83,9 +83,10 @@ class Pilot {
       right = side > 0;
     }
   };
-  // Where a cab should be: a platform, maybe a given column on it, or staying landed.
+  // Where a cab should be: a platform (or the water, for a swimmer), maybe a given
+  // column on it, or staying landed.
   struct Goal {
-    int platform = -1;
+    int platform = -1;  // or -2: float on the water
     int land_x = -1;    // centre column to land at, or -1 to choose one
     bool stay = false;  // a landed cab keeps standing
   };
@@ -116,6 +117,10 @@ class Pilot {
   void find_tree_and_stone();
   // A cab to stun with the stone a triopterus on a platform where a passenger waits.
   void send_bomber();
+  // The row of the cab's corner when it is there: landed on the platform, or floating for kWater.
+  int target_row(int target) const;
+  // A column (the cab's centre) near `near` where a cab can come down onto the water and float.
+  int water_column(int near) const;
   // Frames for the cab to get to a platform and land there, roughly.
   int travel_frames(int player, int platform) const;
   // A triopterus walks the platform (and would charge a cab standing there).
