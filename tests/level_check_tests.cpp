@@ -6,15 +6,23 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <unistd.h>
 #include <vector>
 
+#include "frame/program.h"
+#include "host/headless/headless_host.h"
+#include "levels/level_data.h"
+#include "pc/machine.h"
+#include "state/game_state.h"
 #include "tools/assetc/level_check.h"
 #include "tools/assetc/levels.h"
 #include "tools/assetc/source_text.h"
 #include "tools/assetc/sprites.h"
 #include "tools/assetc/tilemaps.h"
+#include "tools/pilot/game_script.h"
+#include "tools/pilot/pilot.h"
 
 namespace {
 
@@ -233,20 +241,64 @@ TEST_F(LevelRules, TheBuildRefusesWithTheSameMessages) {
   EXPECT_EQ(checked_error, checked.faults[0] + "\n" + checked.faults[1]);
 }
 
-// The game's levels keep every rule, on the game's own tiles and maps.
-TEST(GameLevels, KeepEveryRule) {
-  const fs::path assets = SKYFARE_ASSETS_DIR;
-  std::string error;
-  auto sprites = std::make_unique<assetc::SpriteSet>();
-  ASSERT_TRUE(assetc::read_sprite_sources(assets / "sprites", *sprites, error)) << error;
-  std::vector<uint8_t> maps;
-  std::vector<bool> given;
-  ASSERT_TRUE(assetc::build_tile_maps(assets / "tilemaps", maps, given, error)) << error;
-  const assetc::LevelArt art{sprites.get(), &maps, &given};
+// The game's own tiles and maps, from their sources.
+class GameLevels : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string error;
+    ASSERT_TRUE(assetc::read_sprite_sources(assets_ / "sprites", *sprites_, error)) << error;
+    ASSERT_TRUE(assetc::build_tile_maps(assets_ / "tilemaps", maps_, given_, error)) << error;
+  }
+  const fs::path assets_ = SKYFARE_ASSETS_DIR;
+  std::unique_ptr<assetc::SpriteSet> sprites_ = std::make_unique<assetc::SpriteSet>();
+  std::vector<uint8_t> maps_;
+  std::vector<bool> given_;
+};
+
+TEST_F(GameLevels, KeepEveryRule) {
+  const assetc::LevelArt art{sprites_.get(), &maps_, &given_};
   assetc::CheckedLevels checked;
-  EXPECT_TRUE(assetc::check_levels(assets / "levels", &art, checked, error)) << error;
-  EXPECT_EQ(checked.levels.size(), assetc::source_files(assets / "levels", ".txt").size());
+  std::string error;
+  EXPECT_TRUE(assetc::check_levels(assets_ / "levels", &art, checked, error)) << error;
+  EXPECT_EQ(checked.levels.size(), assetc::source_files(assets_ / "levels", ".txt").size());
   EXPECT_GE(checked.lists.one.size(), 8u);
+}
+
+// The picture the rules look at is the one the game draws: at the first frame of
+// play of every level, solid where the background page is, pixel for pixel.
+TEST_F(GameLevels, TheRulesSeeThePictureTheGameDraws) {
+  for (int players : {1, 2}) {
+    const uint16_t count = sky::LevelData::program().level_count(static_cast<uint16_t>(players));
+    for (uint16_t level = 0; level < count; ++level) {
+      const std::string name = (players == 2 ? "team level " : "level ") + std::to_string(level + 1);
+      host::HeadlessOptions opt;
+      opt.frame_limit = 3000;
+      std::istringstream in(pilot::script_into_game(pilot::menu_keys_for(players, level)));
+      std::string error;
+      ASSERT_TRUE(host::parse_script(in, opt.script, error)) << error;
+      int16_t last_fuel = 0;
+      bool compared = false;
+      opt.on_frame = [&](pc::Machine& m, int64_t) {
+        const sky::GameState& g = sky::game;
+        const bool in_round = last_fuel - g.fuel >= 1 && last_fuel - g.fuel <= 12;
+        last_fuel = g.fuel;
+        if (!in_round || compared) return;
+        compared = true;
+        const int map = sky::LevelRecordView{g.level.data()}.map_offset() / 320;
+        const assetc::Canvas picture = assetc::draw_level_picture(*sprites_, maps_, map);
+        int differ = 0, first_x = -1, first_y = -1;
+        for (int y = 0; y < 192; ++y)
+          for (int x = 0; x < 320; ++x) {
+            if (assetc::solid_colour(picture.at(x, y)) == pilot::background_solid(m.vga(), x, y)) continue;
+            if (differ++ == 0) first_x = x, first_y = y;
+          }
+        EXPECT_EQ(differ, 0) << name << " (map " << map << "): first at (" << first_x << ", " << first_y << ")";
+        m.request_stop();
+      };
+      host::run_headless(opt, sky::program_entry, sky::exit_program);
+      EXPECT_TRUE(compared) << name << ": no round started";
+    }
+  }
 }
 
 }  // namespace

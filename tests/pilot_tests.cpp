@@ -154,15 +154,18 @@ struct LevelCase {
   uint16_t level;  // index
   bool bird;       // the bird flies at a cab on the way
   bool refill;     // the shared tank runs low: the cabs knock fruit out of the tree and collect it
+  bool swim;       // the water reaches a waiting passenger: a cab floats for it and it boards from the water
 };
 
 // Every level of both modes (a team-only level waiting for its place in the team
 // list is in no list yet, and not here).
 const LevelCase kLevels[] = {
-    {1, 0, false, false}, {1, 1, false, false}, {1, 2, true, false},  {1, 3, false, false},
-    {1, 4, false, false}, {1, 5, false, false}, {1, 6, false, false}, {1, 7, false, false},
-    {2, 0, false, true},  {2, 1, false, true},  {2, 2, true, true},   {2, 3, false, false},
-    {2, 4, false, false}, {2, 5, false, false}, {2, 6, false, false}, {2, 7, false, false},
+    {1, 0, false, false, false}, {1, 1, false, false, false}, {1, 2, true, false, false},
+    {1, 3, false, false, false}, {1, 4, false, false, false}, {1, 5, false, false, false},
+    {1, 6, false, false, true},  {1, 7, false, false, false}, {2, 0, false, true, false},
+    {2, 1, false, true, false},  {2, 2, true, true, false},   {2, 3, false, false, false},
+    {2, 4, false, false, false}, {2, 5, false, false, false}, {2, 6, false, false, true},
+    {2, 7, false, false, false},
 };
 
 void PrintTo(const LevelCase& c, std::ostream* os) {
@@ -228,6 +231,9 @@ TEST_P(EveryLevel, IsWonByThePilot) {
   if (c.refill) {
     EXPECT_GT(o.refills, 0) << name << ": fruit refilled the tank";
   }
+  if (c.swim) {
+    EXPECT_GT(o.rescues, 0) << name << ": a swimmer boarded a floating cab";
+  }
   // The game counts the same levels as the table.
   const auto listed = std::count_if(std::begin(kLevels), std::end(kLevels),
                                     [&](const LevelCase& other) { return other.players == c.players; });
@@ -241,6 +247,27 @@ std::string flight_name(const ::testing::TestParamInfo<std::pair<LevelCase, pilo
 }
 
 INSTANTIATE_TEST_SUITE_P(Pilot, EveryLevel, ::testing::ValuesIn(flights_to_run()), flight_name);
+
+// The handicap: none flies as the plain pilot does; a seed gives the same flight
+// every time and another seed another one; reactions much later lose a level
+// the plain pilot wins.
+TEST(Pilot, HandicapIsSeededAndTellsOnTheFlight) {
+  const auto flight = [](const pilot::Handicap& h) { return pilot::fly_level({1, 0, pilot::Difficulty::kMedium, h}); };
+  const auto same = [](const pilot::LevelOutcome& a, const pilot::LevelOutcome& b) {
+    return a.won == b.won && a.play_frames == b.play_frames && a.fuel_left == b.fuel_left && a.score == b.score &&
+           a.max_impact == b.max_impact && a.fares == b.fares;
+  };
+  const pilot::LevelOutcome plain = flight({});
+  ASSERT_TRUE(plain.won);
+  EXPECT_TRUE(same(flight({0, 0, 7}), plain)) << "no handicap, whatever the seed";
+  const pilot::LevelOutcome sloppy = flight({1, 4, 7});
+  EXPECT_TRUE(sloppy.started);
+  EXPECT_FALSE(same(sloppy, plain)) << "the handicap changes the flight";
+  EXPECT_FALSE(same(flight({0, 4, 7}), plain)) << "sloppy keys alone change it";
+  EXPECT_TRUE(same(flight({1, 4, 7}), sloppy)) << "the same seed, the same flight";
+  EXPECT_FALSE(same(flight({1, 4, 8}), sloppy)) << "another seed, another flight";
+  EXPECT_FALSE(flight({8, 0, 1}).won) << "eight frames late, the pilot does not make it";
+}
 
 // Every cab, from where it starts, can get to every platform of its level and
 // land there: no start walled in, no platform without a way to it.

@@ -20,6 +20,7 @@
 #include "state/game_state.h"
 #include "tools/assetc/image.h"
 #include "tools/assetc/level_check.h"
+#include "tools/assetc/source_text.h"
 #include "tools/assetc/tilemaps.h"
 #include "tools/pilot/level_run.h"
 
@@ -181,8 +182,8 @@ std::string plain_result(const Result& r) {
   if (r.program_failed) return "THE PROGRAM FAILED";
   if (!o.started) return "no round started";
   if (o.won && o.min_lives == 3) {
-    std::snprintf(s, sizeof s, "won, %5lld frames, fuel %5d, knock %4d", static_cast<long long>(o.play_frames),
-                  o.fuel_left, o.max_impact);
+    std::snprintf(s, sizeof s, "won, %5lld frames, fuel %5d, knock %4d%s", static_cast<long long>(o.play_frames),
+                  o.fuel_left, o.max_impact, o.rescues ? (", " + std::to_string(o.rescues) + " from the water").c_str() : "");
   } else {
     std::snprintf(s, sizeof s, "NOT WON (%s after %lld frames, knock %d)", pilot::loss_name(o.loss),
                   static_cast<long long>(o.play_frames), o.max_impact);
@@ -353,6 +354,10 @@ int main(int argc, char** argv) {
 
   // The rules, as the asset compiler applies them.
   std::string error;
+  if (assetc::source_files(opt.assets / "levels", ".txt").empty()) {
+    std::fprintf(stderr, "skyfare-levelcheck: no level sources in %s\n", (opt.assets / "levels").string().c_str());
+    return 1;
+  }
   auto sprites = std::make_unique<assetc::SpriteSet>();
   std::vector<uint8_t> maps;
   std::vector<bool> given;
@@ -434,7 +439,7 @@ int main(int argc, char** argv) {
   std::ostringstream table;
   table << "\nPilot results (plain pilot):\n";
   char line[400];
-  std::snprintf(line, sizeof line, "%-6s %-5s %-40s %-40s %-40s\n", "mode", "level", "EASY", "MEDIUM", "HARD");
+  std::snprintf(line, sizeof line, "%-6s %-5s %-58s %-58s %-58s\n", "mode", "level", "EASY", "MEDIUM", "HARD");
   table << line;
   std::ostringstream difficulty;
   difficulty << "\nMeasured difficulty (handicapped pilot):\n";
@@ -449,7 +454,7 @@ int main(int argc, char** argv) {
         (tasks[t].handicapped ? handicapped : plain).push_back(&results[t]);
       }
       if (plain.empty()) continue;
-      std::snprintf(line, sizeof line, "%-6s %-5zu %-40s %-40s %-40s\n", players == 1 ? "one" : "team", k + 1,
+      std::snprintf(line, sizeof line, "%-6s %-5zu %-58s %-58s %-58s\n", players == 1 ? "one" : "team", k + 1,
                     plain_result(*plain[0]).c_str(), plain_result(*plain[1]).c_str(), plain_result(*plain[2]).c_str());
       table << line;
       const Measure m = measure(handicapped);

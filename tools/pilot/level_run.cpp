@@ -1,6 +1,7 @@
 #include "tools/pilot/level_run.h"
 
 #include <algorithm>
+#include <array>
 #include <sstream>
 #include <string>
 
@@ -43,6 +44,7 @@ LevelOutcome fly_level(const LevelFlight& flight) {
   int16_t last_fuel = 0;
   int64_t first_frame = -1;
   bool bird_was_flying = false;
+  std::array<sky::CargoState, sky::kCargoSlots> was{};
   opt.on_frame = [&](pc::Machine& m, int64_t frame) {
     // The script leaves the screens up to the level's intro; the pilot flies from here.
     if (frame < 1400) return;
@@ -73,6 +75,11 @@ LevelOutcome fly_level(const LevelFlight& flight) {
       }
       if (bird_flying && !bird_was_flying) ++out.bird_flights;
       bird_was_flying = bird_flying;
+      for (size_t i = 0; i < g.cargo.size(); ++i) {
+        const sky::CargoState now = g.cargo[i].behaviour;
+        if (was[i] == sky::CargoState::kSwimmingToCab && now == sky::CargoState::kRiding) ++out.rescues;
+        was[i] = now;
+      }
       // A drowned passenger's route ends without counting: once fewer routes can run than
       // must, the round goes on but the level cannot be done.
       int can_run = 0;

@@ -43,6 +43,7 @@ struct LevelOutcome {
   int max_impact = 0;    // the hardest knock a cab took (a cab crashes from crash_speed[difficulty] on)
   int bird_flights = 0;  // flights of the bird at a cab
   int refills = 0;       // frames in which collected fruit raised the fuel
+  int rescues = 0;       // passengers who swam to a floating cab and boarded it
   int fares = 0;
   uint32_t score = 0;
 };
