@@ -42,7 +42,7 @@ if [ "$fly" = fly ]; then
   "$levelcheck" --assets "$assets" --levels 1 --runs 2 --jobs 2 --report "$out/report.txt" --png "$out/d.png" >/dev/null
   grep -q "^one    1     won, " "$out/report.txt"
   grep -q "^team   1     won, " "$out/report.txt"
-  grep -q "handicapped, one player: won [0-2] of 2" "$out/report.txt"
+  grep -q "handicapped (one player): won [0-2] of 2" "$out/report.txt"
   [ "$(head -c 4 "$out/d.png" | od -An -c | tr -d ' ')" = '211PNG' ]
 fi
 echo ok

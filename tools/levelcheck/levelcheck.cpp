@@ -421,13 +421,15 @@ int main(int argc, char** argv) {
       }
     }
     results = fly_all(tasks, jobs);
-    out << "\nThe difficulty (F3 on the menu steps MEDIUM, HARD, EASY) sets the crash speed, the knock at which a\n"
-           "cab is wrecked (EASY 3100, MEDIUM 2300, HARD 1380), and the highest multiplier (3, 9, 99).\n"
-           "Pilot: the plain pilot, from the level's password, on each difficulty: frames of play to the\n"
-           "level done, fuel left, the hardest knock a cab took. Handicapped: "
+    out << "\nThe difficulty (F3 on the menu steps MEDIUM, HARD, EASY) sets the crash speed, the knock at\n"
+           "which a cab is wrecked (EASY 3100, MEDIUM 2300, HARD 1380), and the highest multiplier (3, 9, 99).\n"
+           "pilot: the plain pilot from the level's password on each difficulty: frames of play to the level\n"
+           "done, fuel left, the hardest knock a cab took, passengers taken from the water.\n"
+           "handicapped: "
         << opt.runs << " runs on " << pilot::difficulty_name(opt.measured_on) << ", the pilot seeing the game "
-        << opt.handicap.late_frames << " frames late and each thrust key press and release up to "
-        << opt.handicap.slop_frames << " frames late; won = level done with no life lost.\n";
+        << opt.handicap.late_frames << " frames late, each thrust key\npress and release up to "
+        << opt.handicap.slop_frames
+        << " frames late (seeds 1 to " << opt.runs << "); won: the level done, no life lost.\n";
   }
 
   // Per level, in the team list's order (it holds them all).
@@ -490,14 +492,20 @@ int main(int argc, char** argv) {
       const auto at = std::find(list.begin(), list.end(), i);
       if (at == list.end()) continue;
       const auto k = static_cast<uint16_t>(at - list.begin());
-      const char* mode = players == 1 ? "one player" : "team      ";
+      const char* mode = players == 1 ? "one player" : "team mode";
+      std::vector<std::pair<std::string, std::string>> flown;  // difficulty, result
       for (size_t t = 0; t < tasks.size(); ++t) {
         if (tasks[t].players != players || tasks[t].index != k || tasks[t].handicapped) continue;
-        out << "  pilot, " << mode << ", " << pilot::difficulty_name(tasks[t].flight.difficulty) << ": "
-            << plain_result(results[t]) << "\n";
+        flown.emplace_back(pilot::difficulty_name(tasks[t].flight.difficulty), plain_result(results[t]));
+      }
+      const bool alike = std::all_of(flown.begin(), flown.end(), [&](const auto& f) { return f.second == flown[0].second; });
+      if (alike && !flown.empty()) {
+        out << "  pilot (" << mode << "), EASY MEDIUM HARD alike: " << flown[0].second << "\n";
+      } else {
+        for (const auto& [d, r] : flown) out << "  pilot (" << mode << "), " << d << ": " << r << "\n";
       }
       if (const auto m = measured.find({players, k}); m != measured.end()) {
-        out << "  handicapped, " << mode << ": won " << m->second.wins << " of " << m->second.runs
+        out << "  handicapped (" << mode << "): won " << m->second.wins << " of " << m->second.runs
             << ", median fuel left " << (m->second.median_fuel >= 0 ? std::to_string(m->second.median_fuel) : "-");
         for (const auto& [loss, n] : m->second.losses) out << ", " << n << " lost (" << pilot::loss_name(loss) << ")";
         out << "\n";
