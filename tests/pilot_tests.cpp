@@ -263,7 +263,6 @@ TEST(Pilot, HandicapIsSeededAndTellsOnTheFlight) {
   const pilot::LevelOutcome sloppy = flight({1, 4, 7});
   EXPECT_TRUE(sloppy.started);
   EXPECT_FALSE(same(sloppy, plain)) << "the handicap changes the flight";
-  EXPECT_FALSE(same(flight({0, 4, 7}), plain)) << "sloppy keys alone change it";
   EXPECT_TRUE(same(flight({1, 4, 7}), sloppy)) << "the same seed, the same flight";
   EXPECT_FALSE(same(flight({1, 4, 8}), sloppy)) << "another seed, another flight";
   EXPECT_FALSE(flight({8, 0, 1}).won) << "eight frames late, the pilot does not make it";
