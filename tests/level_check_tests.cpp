@@ -1,6 +1,7 @@
 // The level rules: a small level that keeps them all, the same level broken one
 // rule at a time, and the game's own levels.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -8,7 +9,6 @@
 #include <memory>
 #include <sstream>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 #include "frame/program.h"

@@ -68,8 +68,8 @@ void check_record(const LevelSource& lv, Faults& f) {
   const std::string there_are = " (there are " + std::to_string(platforms) + ", numbered from 0)";
   for (const LevelSource::Cargo& c : lv.cargo) {
     if (c.kind == kStone && !exists(c.home))
-      f.add(c.line, "the stone lies on platform " + std::to_string(c.home) + ", a platform that does not exist" +
-                        there_are);
+      f.add(c.line,
+            "the stone lies on platform " + std::to_string(c.home) + ", a platform that does not exist" + there_are);
     for (size_t i = 0; i < c.route.size(); i += 2) {
       if (!exists(c.route[i]))
         f.add(c.line, "a route goes to platform " + std::to_string(c.route[i]) + ", a platform that does not exist" +
@@ -176,16 +176,16 @@ void check_picture(const LevelSource& lv, const LevelArt& art, Faults& f) {
     };
     const std::string walls = bad_columns(x0, x1, [&](int x) { return !column_free(x); });
     if (!walls.empty())
-      f.add(p.line, name + ": a cab standing on it meets solid pixels in rows " + range(top, surface - 1) + " at " +
-                        walls);
+      f.add(p.line,
+            name + ": a cab standing on it meets solid pixels in rows " + range(top, surface - 1) + " at " + walls);
     bool fits = false;
     for (int centre = p.x_left; centre <= p.x_right && !fits; ++centre) {
       fits = true;
       for (int x = centre - 16; x < centre - 16 + kCabWidth && fits; ++x) fits = column_free(x);
     }
     if (!fits)
-      f.add(p.line, name + ": no cab fits on it: nowhere along it are 31 columns free in rows " +
-                        range(top, surface - 1));
+      f.add(p.line,
+            name + ": no cab fits on it: nowhere along it are 31 columns free in rows " + range(top, surface - 1));
   }
   for (int cab = 0; cab < 2; ++cab) {
     const int x = ((cab == 0 ? lv.p1x : lv.p2x) - 512) >> 5;
@@ -249,12 +249,13 @@ void make_level_lists(const std::vector<LevelSource>& levels, LevelLists& lists,
   for (size_t i = 0; i < levels.size(); ++i) {
     const LevelSource& lv = levels[i];
     if (lv.one && !one.emplace(lv.one, i).second)
-      refuse(lv, "one", "one-player position " + std::to_string(lv.one) + " taken twice (also " +
-                            levels[one[lv.one]].file + ")");
+      refuse(lv, "one",
+             "one-player position " + std::to_string(lv.one) + " taken twice (also " + levels[one[lv.one]].file + ")");
     if (lv.one && !lv.team) refuse(lv, "one", "a one-player level is in the team list too (team N)");
     if (!lv.one && !team_only.emplace(lv.team, i).second)
-      refuse(lv, "team", "team position " + std::to_string(lv.team) + " taken twice (also " +
-                             levels[team_only[lv.team]].file + ")");
+      refuse(
+          lv, "team",
+          "team position " + std::to_string(lv.team) + " taken twice (also " + levels[team_only[lv.team]].file + ")");
   }
   int expect = 1;
   for (const auto& [pos, i] : one) {
@@ -270,8 +271,7 @@ void make_level_lists(const std::vector<LevelSource>& levels, LevelLists& lists,
   for (const auto& [pos, i] : team_only) {
     const int k = static_cast<int>(waiting.size());
     if (k == kTeamOnlyLevels) {
-      refuse(levels[i], "team",
-             "more than " + std::to_string(kTeamOnlyLevels) + " team-only levels; " + kTeamListRule);
+      refuse(levels[i], "team", "more than " + std::to_string(kTeamOnlyLevels) + " team-only levels; " + kTeamListRule);
       break;
     }
     const int at = kFirstTeamOnly + kTeamOnlyEvery * k;
@@ -311,8 +311,7 @@ void make_level_lists(const std::vector<LevelSource>& levels, LevelLists& lists,
                  std::to_string(p + 1));
   }
   // Each password once in its list.
-  for (const auto& [list, is_team] :
-       {std::pair{&lists.one, false}, std::pair{&lists.team_and_held_back, true}}) {
+  for (const auto& [list, is_team] : {std::pair{&lists.one, false}, std::pair{&lists.team_and_held_back, true}}) {
     std::map<std::string, size_t> seen;
     for (size_t i : *list) {
       const LevelSource& lv = levels[i];

@@ -89,8 +89,10 @@ std::string uses_of(const LevelSource& lv) {
   std::ostringstream s;
   s << "creatures: " << joined(creatures, "none") << "; items: " << (stone ? "stone" : "none")
     << "; passengers: " << (passengers.empty() ? "none" : passengers) << "; water "
-    << (lv.water_speed < 0 ? "rising (" + std::to_string(lv.water_speed) + ")" : std::string("still"))
-    << "; wind " << (lv.wind == 0 ? "none" : lv.wind == 1 ? "to the left" : "to the right");
+    << (lv.water_speed < 0 ? "rising (" + std::to_string(lv.water_speed) + ")" : std::string("still")) << "; wind "
+    << (lv.wind == 0   ? "none"
+        : lv.wind == 1 ? "to the left"
+                       : "to the right");
   return s.str();
 }
 
@@ -183,7 +185,8 @@ std::string plain_result(const Result& r) {
   if (!o.started) return "no round started";
   if (o.won && o.min_lives == 3) {
     std::snprintf(s, sizeof s, "won, %5lld frames, fuel %5d, knock %4d%s", static_cast<long long>(o.play_frames),
-                  o.fuel_left, o.max_impact, o.rescues ? (", " + std::to_string(o.rescues) + " from the water").c_str() : "");
+                  o.fuel_left, o.max_impact,
+                  o.rescues ? (", " + std::to_string(o.rescues) + " from the water").c_str() : "");
   } else {
     std::snprintf(s, sizeof s, "NOT WON (%s after %lld frames, knock %d)", pilot::loss_name(o.loss),
                   static_cast<long long>(o.play_frames), o.max_impact);
@@ -235,8 +238,8 @@ bool draw_difficulty(const std::filesystem::path& path, const std::vector<std::v
   for (const auto& l : lists) most = std::max(most, l.size());
   const int step = 12, left = 34, right = 34, panel = 120, top_gap = 26, bottom_gap = 22;
   char title[160];
-  std::snprintf(title, sizeof title, "HANDICAPPED PILOT  LATE %d  SLOP %d  %d RUNS EACH ON %s", opt.handicap.late_frames,
-                opt.handicap.slop_frames, opt.runs, pilot::difficulty_name(opt.measured_on));
+  std::snprintf(title, sizeof title, "HANDICAPPED PILOT  LATE %d  SLOP %d  %d RUNS EACH ON %s",
+                opt.handicap.late_frames, opt.handicap.slop_frames, opt.runs, pilot::difficulty_name(opt.measured_on));
   const int text_width = left + 4 * static_cast<int>(std::string(title).size()) + 8;
   const int width = std::max(text_width, left + right + static_cast<int>(most) * step + step);
   const int height = 16 + static_cast<int>(lists.size()) * (top_gap + panel + bottom_gap);
@@ -395,23 +398,22 @@ int main(int argc, char** argv) {
       for (size_t k = 0; k < list.size(); ++k) {
         const std::string mine = levels[list[k]].title_text(), built = game_title(players, static_cast<uint16_t>(k));
         if (mine != built) {
-          out << "The game was built from other level sources (" << (players == 1 ? "one-player" : "team")
-              << " level " << k + 1 << " is '" << built << "' there, '" << mine
-              << "' here): build it again to fly these levels.\n";
+          out << "The game was built from other level sources (" << (players == 1 ? "one-player" : "team") << " level "
+              << k + 1 << " is '" << built << "' there, '" << mine << "' here): build it again to fly these levels.\n";
           fly = false;
         }
       }
     }
   }
-  const int jobs = opt.jobs > 0 ? opt.jobs
-                                : std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1, 4);
+  const int jobs = opt.jobs > 0 ? opt.jobs : std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1, 4);
   std::vector<Result> results;
   if (fly) {
     for (int players : {1, 2}) {
       const auto& list = players == 1 ? lists.one : lists.team;
       for (size_t k = 0; k < list.size() && (opt.levels < 0 || static_cast<int>(k) < opt.levels); ++k) {
         const auto index = static_cast<uint16_t>(k);
-        for (pilot::Difficulty d : kDifficulties) tasks.push_back({list[k], players, index, {players, index, d, {}}, false});
+        for (pilot::Difficulty d : kDifficulties)
+          tasks.push_back({list[k], players, index, {players, index, d, {}}, false});
         for (int r = 0; r < opt.runs; ++r) {
           pilot::Handicap h = opt.handicap;
           h.seed = static_cast<uint32_t>(r + 1);
@@ -428,8 +430,8 @@ int main(int argc, char** argv) {
            "handicapped: "
         << opt.runs << " runs on " << pilot::difficulty_name(opt.measured_on) << ", the pilot seeing the game "
         << opt.handicap.late_frames << " frames late, each thrust key\npress and release up to "
-        << opt.handicap.slop_frames
-        << " frames late (seeds 1 to " << opt.runs << "); won: the level done, no life lost.\n";
+        << opt.handicap.slop_frames << " frames late (seeds 1 to " << opt.runs
+        << "); won: the level done, no life lost.\n";
   }
 
   // Per level, in the team list's order (it holds them all).
@@ -498,7 +500,8 @@ int main(int argc, char** argv) {
         if (tasks[t].players != players || tasks[t].index != k || tasks[t].handicapped) continue;
         flown.emplace_back(pilot::difficulty_name(tasks[t].flight.difficulty), plain_result(results[t]));
       }
-      const bool alike = std::all_of(flown.begin(), flown.end(), [&](const auto& f) { return f.second == flown[0].second; });
+      const bool alike =
+          std::all_of(flown.begin(), flown.end(), [&](const auto& f) { return f.second == flown[0].second; });
       if (alike && !flown.empty()) {
         out << "  pilot (" << mode << "), EASY MEDIUM HARD alike: " << flown[0].second << "\n";
       } else {

@@ -70,8 +70,8 @@ LevelOutcome fly_level(const LevelFlight& flight) {
       bool bird_flying = false;
       for (const sky::CreatureSlot& c : g.creatures) {
         if (c.kind == sky::kNoKind) break;
-        bird_flying = bird_flying ||
-                      (c.kind == sky::creature_kind::kBird && c.behaviour == sky::CreatureState::kBirdFlying);
+        bird_flying =
+            bird_flying || (c.kind == sky::creature_kind::kBird && c.behaviour == sky::CreatureState::kBirdFlying);
       }
       if (bird_flying && !bird_was_flying) ++out.bird_flights;
       bird_was_flying = bird_flying;
