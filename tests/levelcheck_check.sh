@@ -35,6 +35,17 @@ if "$levelcheck" --assets "$assets" --static --report "$out/no/such/dir/report.t
 fi
 grep -q "cannot write $out/no/such/dir/report.txt" "$out/write.err"
 
+# Sources that are not the ones the game was built from: checked, but not flown.
+rm -rf "$out/other"
+cp -r "$assets" "$out/other"
+sed -i 's/^title PLATFORMS$/title PLATFORMS AGAIN/' "$out/other/levels/l01_introducing_platforms.txt"
+if "$levelcheck" --assets "$out/other" > "$out/other.txt" 2>"$out/other.err"; then
+  echo "flew levels the game does not hold"; exit 1
+fi
+grep -q "level 1 is 'INTRODUCING / PLATFORMS' there, 'INTRODUCING / PLATFORMS AGAIN' here): build it again" \
+  "$out/other.txt"
+grep -q "nothing was flown" "$out/other.err"
+
 # The game's levels pass; the short report names every level and draws its picture.
 "$levelcheck" --assets "$assets" --static > "$out/static.txt"
 grep -q "Every level keeps every rule." "$out/static.txt"

@@ -391,7 +391,7 @@ int main(int argc, char** argv) {
 
   // Flights of the game's own levels: they must be the levels of these sources.
   std::vector<Task> tasks;
-  bool fly = !opt.static_only;
+  bool fly = !opt.static_only, built_from_these = true;
   if (fly) {
     for (int players : {1, 2}) {
       const auto& list = players == 1 ? lists.one : lists.team;
@@ -400,7 +400,7 @@ int main(int argc, char** argv) {
         if (mine != built) {
           out << "The game was built from other level sources (" << (players == 1 ? "one-player" : "team") << " level "
               << k + 1 << " is '" << built << "' there, '" << mine << "' here): build it again to fly these levels.\n";
-          fly = false;
+          fly = built_from_these = false;
         }
       }
     }
@@ -544,5 +544,6 @@ int main(int argc, char** argv) {
     all_won = all_won && !results[t].program_failed && o.won && o.min_lives == 3;
   }
   if (!all_won) std::fprintf(stderr, "skyfare-levelcheck: the pilot did not win every level on every difficulty\n");
-  return written && all_won ? 0 : 1;
+  if (!built_from_these) std::fprintf(stderr, "skyfare-levelcheck: the game holds other levels; nothing was flown\n");
+  return written && all_won && built_from_these ? 0 : 1;
 }
