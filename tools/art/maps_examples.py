@@ -1,0 +1,2 @@
+def maps(Map):
+    return []
