@@ -11,7 +11,7 @@ def level_6(Map):
                           "a dock at the left above the water (row 172).")
     m.band(9)
     m.decor("cloud", 7, 2)
-    m.decor("cloud-small", 5, 5)
+    m.decor("cloud", 4, 5)
     m.bg[7][2] = "birds"
     # Platform 1: x 16 to 80, surface row 36 (tile row 3): a rock island.
     m.row(1, 2, ["tufts", None, "flowers", "tufts"])

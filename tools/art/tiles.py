@@ -912,134 +912,172 @@ def cloud(w, h, blobs, lit=WHITE, mid=ICE, shade=LSKY):
 
 # ---------------------------------------------------------------- bands
 #
-# A band is one tile row of far scenery, a few tiles that repeat. Those meant
-# for the middle of the screen keep two plain columns at each side of every
-# tile, so that cliff sides may pass them, and fade into the field below.
+# A band is a strip of far scenery one or two tile rows high whose tiles
+# repeat. Each tile leaves the field colour where the sides of a natural
+# mass have free pixels (a thin wavy seam at the tile joints), so that a
+# cliff may pass in front of it; its lowest rows fade into the field.
 
 
-def band_tiles(field, n, draw, margin=2, mist_from=7):
+def seam_mask():
+    """The pixels that a mass's left or right side leaves free."""
+    m = set()
+    for y in range(H):
+        for x in range(W):
+            if x + 0.5 < side_depth(y, 0.0) or W - x - 0.5 < side_depth(y, 2.1):
+                m.add((x, y))
+    return m
+
+
+SEAM = seam_mask()
+
+
+def band_strip(field, tiles, rows, draw, fade=3, seams=True):
+    """The band's tiles, row by row: a picture tiles x rows tiles drawn by
+    `draw`, its last `fade` pixel rows faded into the field."""
+    p = Pic(tiles * W, rows * H, field)
+    draw(p)
+    if fade:
+        mist(p, field, p.h - fade, p.h)
     out = []
-    for i in range(n):
-        p = Pic(W, H, field)
-        draw(p, i)
-        if margin:
-            for y in range(H):
-                for x in list(range(margin)) + list(range(W - margin, W)):
-                    p.p[y][x] = field
-        if mist_from is not None:
-            mist(p, field, mist_from, H)
-        out.append(p)
+    for j in range(rows):
+        line = []
+        for i in range(tiles):
+            t = p.cut(i * W, j * H)
+            if seams:
+                for x, y in SEAM:
+                    t.p[y][x] = field
+            line.append(t)
+        out.append(line)
     return out
 
 
-def skyline(p, i):
-    rnd = Rand(17 + 31 * i)
-    x = 2
-    while x < 14:
-        w = min(14 - x, 3 + rnd.int(4))
-        top = 1 + rnd.int(6)
-        back = rnd.unit() < 0.5
-        for xx in range(x, x + w):
-            for y in range(top, H):
-                p.p[y][xx] = BLUE if back else NAVY
-        if rnd.unit() < 0.35 and top > 2:
-            for y in range(top - 2, top):
-                p.p[y][x + w // 2] = BLUE
-        for y in range(top + 2, H, 2):
-            for xx in range(x + 1, x + w - 1, 2):
-                r = hash2(xx, y, i)
-                if not back and r < 0.18:
-                    p.p[y][xx] = PALE
-                elif r < 0.45:
-                    p.p[y][xx] = SKY if back else BLUE
-        x += w
+def skyline(p):
+    """The far city: tall thin towers behind, lower blocks in front, lit
+    windows; 48 pixels wide and two rows high."""
+    rnd = Rand(7)
+    x = 0
+    while x < p.w:
+        w = 4 + rnd.int(5)
+        top = 2 + rnd.int(10)
+        for xx in range(x, min(p.w, x + w)):
+            for y in range(top, p.h):
+                p.p[y][xx] = BLUE
+        if rnd.unit() < 0.4:
+            for y in range(top - 3, top):
+                p.p[y][min(p.w - 1, x + w // 2)] = BLUE
+        for y in range(top + 2, p.h, 3):
+            for xx in range(x + 1, min(p.w, x + w) - 1, 2):
+                if hash2(xx, y, 7) < 0.4:
+                    p.p[y][xx] = SKY
+        x += w + rnd.int(2)
+    x = -2
+    while x < p.w:
+        w = 7 + rnd.int(7)
+        top = 9 + rnd.int(7)
+        for xx in range(max(0, x), min(p.w, x + w)):
+            for y in range(top, p.h):
+                p.p[y][xx] = NAVY
+            p.p[top][xx] = BLUE if xx in (x, x + w - 1) else NAVY
+        for y in range(top + 2, p.h, 3):
+            for xx in range(x + 2, x + w - 1, 2):
+                if 0 <= xx < p.w:
+                    r = hash2(xx, y, 8)
+                    p.p[y][xx] = PALE if r < 0.12 else BLUE if r < 0.4 else NAVY
+        x += w + rnd.int(3)
 
 
-def peaks(p, i):
-    ax, ay = [(6, 1), (9, 3), (5, 2), (8, 0)][i]
-    sl, sr = [(1.2, 0.9), (0.9, 1.4), (1.4, 1.0), (1.0, 1.1)][i]
-    for x in range(2, 14):
-        d = x - ax
-        top = ay + (-d * sl if d < 0 else d * sr) + (hash2(x, i, 4) < 0.3)
-        for y in range(max(0, int(top)), H):
-            lit = d <= 0 and y < top + 2
-            snow = y < ay + 3 + (x % 2)
-            p.p[y][x] = WHITE if snow and lit else PINK if snow or lit else DPURPLE
+def peaks(p):
+    """A far range: three peaks, snow lit from the left."""
+    for x in range(p.w):
+        best = None
+        for ax, ay, sl, sr in ((8, 0, 0.9, 0.7), (27, 2, 0.8, 1.0), (41, 1, 0.9, 0.8)):
+            for k in (-p.w, 0, p.w):
+                d = x - ax - k
+                t = ay + (-d * sl if d < 0 else d * sr) + (hash2(x, 2, 4) < 0.3)
+                if best is None or t < best[0]:
+                    best = (t, d, ay)
+        top, d, ay = best
+        for y in range(max(0, int(top)), p.h):
+            lit = d <= 0 and y < top + 3
+            snow = y < ay + 3 + (x % 2) + (2 if d <= 0 else 0)
+            c = WHITE if snow and lit else PINK if snow or (lit and y < top + 1.5) else DPURPLE
+            if not snow and not lit and hash2(x, y, 8) < 0.15:
+                c = NAVY
+            p.p[y][x] = c
 
 
-def rooftops(p, i):
-    kind = ["gable", "flat", "dome", "gable"][i]
-    eave = [5, 4, 6, 3][i]
-    for x in range(2, 14):
-        for y in range(eave, H):
-            p.p[y][x] = DRED
-    if kind == "gable":
-        for x in range(2, 14):
-            rise = min(x - 2, 13 - x) * 0.6
-            for y in range(int(eave - rise), eave):
-                p.p[y][x] = DPURPLE
-        p.rect(10, eave - 5, 12, eave - 2, DRED)
-    elif kind == "flat":
-        p.rect(4, eave - 3, 6, eave, DRED)
-        p.rect(9, eave - 2, 12, eave, DRED)
-        p.put(10, eave - 4, DRED), p.put(10, eave - 3, DRED)
-    else:
-        for x in range(3, 13):
-            r = 5 - abs(x - 7.5) * 5 / 5.5
-            for y in range(int(eave - r), eave):
-                p.p[y][x] = DPURPLE
-        p.put(7, eave - 6, DPURPLE), p.put(8, eave - 6, DPURPLE)
-    for y in range(eave + 1, H - 2, 2):
-        for x in range(3, 13, 2):
-            if hash2(x, y, 40 + i) < 0.3:
-                p.p[y][x] = YELLOW if hash2(x, y, 9) < 0.6 else PALE
+def rooftops(p):
+    """Far roofs: gables, a dome, chimneys, lit windows."""
+    for x0, w, eave, kind in ((0, 14, 5, "gable"), (14, 10, 3, "flat"), (24, 12, 6, "dome"), (36, 12, 4, "gable")):
+        for x in range(x0, x0 + w):
+            for y in range(eave, p.h):
+                p.put(x, y, DRED)
+        if kind == "gable":
+            for x in range(x0, x0 + w):
+                rise = min(x - x0, x0 + w - 1 - x) * 0.6
+                for y in range(int(eave - rise), eave):
+                    p.put(x, y, DPURPLE)
+            p.rect(x0 + w - 4, eave - 5, x0 + w - 2, eave - 1, DRED)
+        elif kind == "flat":
+            p.rect(x0 + 2, eave - 2, x0 + 4, eave, DRED)
+            p.put(x0 + 7, eave - 3, DRED), p.put(x0 + 7, eave - 2, DRED), p.put(x0 + 7, eave - 1, DRED)
+        else:
+            for x in range(x0, x0 + w):
+                r = 5 - abs(x - x0 - w / 2 + 0.5) * 5 / (w / 2)
+                for y in range(int(eave - r), eave):
+                    p.put(x, y, DPURPLE)
+            p.put(x0 + w // 2, eave - 6, DPURPLE), p.put(x0 + w // 2 - 1, eave - 6, DPURPLE)
+        for y in range(eave + 1, p.h - 2, 2):
+            for x in range(x0 + 1, x0 + w - 1, 2):
+                if hash2(x, y, 40) < 0.3:
+                    p.put(x, y, YELLOW if hash2(x, y, 9) < 0.6 else PALE)
 
 
-def palms(p, i):
-    x0 = [6, 8, 5, 9][i]
-    lean = [1, -1, 1, 0][i]
-    top = [1, 3, 2, 4][i]
-    for y in range(top, H):
-        x = x0 + round(lean * (H - y) / 8)
-        p.put(x, y, GRASS)
-    tx = x0 + round(lean * (H - top) / 8)
-    for dx, dy in ((-4, 2), (-3, 1), (-2, 0), (-1, 0), (1, 0), (2, 0), (3, 1), (4, 2), (-5, 3), (5, 3), (0, -1),
-                   (-2, 1), (2, 1), (-1, -1), (1, -1)):
-        p.put(tx + dx, top + dy, GRASS)
-    for x in range(2, 14):  # ferns at the foot
-        h = 3 + int(2 * math.sin(x * 1.3 + i))
+def palms(p):
+    """Palms and tree ferns in the green haze."""
+    for x0, lean, top in ((6, 1, 1), (22, -1, 3), (37, 0, 0)):
+        tx = x0 + round(lean * (H - top) / 6)
+        for y in range(top, H):
+            x = x0 + round(lean * (H - y) / 6)
+            p.put(x, y, GRASS)
+            p.put(x + 1, y, GRASS if y % 2 else GRASS_D)
+        for ang in range(7):
+            a = math.pi * (0.05 + ang * 0.15)
+            for k in range(1, 8):
+                x = tx + round(math.cos(a) * k * (1.1 if ang % 2 else 0.9))
+                y = top + round(-math.sin(a) * k * 0.7 + k * k * 0.09)
+                p.put(x % p.w, y, GRASS)
+                if k > 3:
+                    p.put(x % p.w, y + 1, GRASS)
+    for x in range(p.w):
+        h = 4 + int(2.5 * math.sin(x * 0.4) + 1.5 * math.sin(x * 1.1 + 2))
         for y in range(H - h, H):
-            p.put(x, y, GRASS if (x + y) % 3 else GRASS_L)
+            p.put(x, y, GRASS_L if y == H - h and x % 3 == 0 else GRASS)
 
 
-def bergs(p, i):
-    top = [4, 2, 5, 3][i]
-    x0, x1 = [(3, 12), (2, 11), (5, 13), (2, 13)][i]
-    for x in range(x0, x1 + 1):
-        t = top + (x - x0 < 1) + (x1 - x < 1) + (1 if hash2(x, i, 3) < 0.25 else 0)
-        for y in range(t, H):
-            shade = x > (x0 + x1) // 2 + 1
-            p.p[y][x] = WHITE if y == t else (LSKY if shade else ICE)
-            if y > t + 3 and shade and x == x1:
-                p.p[y][x] = SKY
+def bergs(p):
+    """Icebergs on the horizon."""
+    for x0, x1, top in ((2, 15, 2), (18, 27, 5), (30, 45, 0)):
+        for x in range(x0, x1 + 1):
+            t = top + (x - x0 < 1) + (x1 - x < 1) + (1 if hash2(x, 1, 3) < 0.25 else 0)
+            for y in range(t, H):
+                shade = x > (x0 + x1) // 2 + 1
+                c = WHITE if y == t else (LSKY if shade else ICE)
+                if y > t + 3 and shade and x >= x1 - 1:
+                    c = SKY
+                p.put(x, y, c)
 
 
-def storm_clouds(i, field):
-    """A continuous bank of low storm cloud, three tiles, hanging from above."""
-    out = []
-    for k in range(3):
-        p = Pic(W, H, field)
-        for y in range(H):
-            for x in range(W):
-                gx = k * W + x
-                base = 6 + 2.5 * math.sin(gx * 2 * math.pi / 48 * 2) + 1.5 * math.sin(gx * 2 * math.pi / 48 * 5 + 1)
-                if y < base:
-                    c = GREY if y > base - 2 else INK if dither(gx, y, 0.35) else GREY
-                    if y > base - 1.2:
-                        c = LGREY if dither(gx, y, 0.5) else GREY
-                    p.p[y][x] = c
-        out.append(p)
-    return out
+def storm_clouds(p):
+    """A bank of low storm cloud hanging from above, rims lit by lightning."""
+    for y in range(p.h):
+        for x in range(p.w):
+            base = 6 + 2.5 * math.sin(x * 2 * math.pi / p.w * 2) + 1.5 * math.sin(x * 2 * math.pi / p.w * 5 + 1)
+            if y < base:
+                c = INK if dither(x, y, 0.35) else GREY
+                if y > base - 1.2:
+                    c = LGREY if dither(x, y, 0.5) else GREY
+                p.p[y][x] = c
 
 
 # ---------------------------------------------------------------- the sea
@@ -1077,26 +1115,31 @@ class Look:
         self.backdrop = {}  # name -> picture (opaque)
         self.pieces = {}  # name -> picture with free pixels
         self.decor = {}  # name -> list of rows of backdrop names (multi-tile decor)
-        self.band = []  # backdrop names of the band, left to right
+        self.band = []  # rows of backdrop names of the band, left to right
 
 
 LOOKS = {}
+
+
+def set_band(L, rows):
+    for j, line in enumerate(rows):
+        names = []
+        for i, t in enumerate(line):
+            name = f"band-{j}-{i}" if len(rows) > 1 else f"band-{i}"
+            L.backdrop[name] = t
+            names.append(name)
+        L.band.append(names)
 
 
 def look_harbour():
     L = Look("harbour", "harbour at dusk: sky blue, a far city, steel decks, grassy rock", SKY,
              [gradient(BLUE, SKY, 2, 0, 2.0), gradient(BLUE, SKY, 2, 1, 2.0)],
              Material(STONE_L, STONE, STONE_D, INK, (GRASS_L, GRASS, GRASS_D)))
-    for i, t in enumerate(band_tiles(SKY, 4, skyline)):
-        L.backdrop[f"band-{i}"] = t
+    set_band(L, band_strip(SKY, 3, 2, skyline, fade=5))
     c3 = cloud(48, 12, [(9, 9, 5), (18, 7, 6.5), (28, 6, 7), (37, 8, 5.5), (24, 10, 8)])
-    c2 = cloud(32, 12, [(9, 8, 4.5), (17, 6, 6), (24, 8, 4.5)])
     L.decor["cloud"] = [["cloud-0", "cloud-1", "cloud-2"]]
-    L.decor["cloud-small"] = [["cloud-small-0", "cloud-small-1"]]
     for i in range(3):
         L.backdrop[f"cloud-{i}"] = plain(SKY).over(c3.cut(i * W, 0))
-    for i in range(2):
-        L.backdrop[f"cloud-small-{i}"] = plain(SKY).over(c2.cut(i * W, 0))
     L.backdrop["birds"] = plain(SKY).over(birds(INK))
     # For the title scene: a night sky and the sea drawn in tiles.
     L.backdrop["night"] = plain(NAVY)
@@ -1121,8 +1164,7 @@ def look_crags():
              [gradient(DPURPLE, PURPLE, 1, 0, 1.3)],
              Material(LGREY, GREY, DGREY, INK, (WHITE, WHITE, ICE), (2, 4),
                       seeds=((2.0, 2.0), (9.0, 1.0), (6.0, 6.5), (13.0, 7.0), (3.0, 10.0), (10.5, 10.5)), sy=0.8))
-    for i, t in enumerate(band_tiles(PURPLE, 4, peaks)):
-        L.backdrop[f"band-{i}"] = t
+    set_band(L, band_strip(PURPLE, 3, 1, peaks, fade=3))
     streak = cloud(32, 12, [(8, 8, 4), (16, 7.5, 5), (24, 8, 4)], lit=WHITE, mid=PINK, shade=PINK)
     for y in range(0, 6):
         for x in range(32):
@@ -1137,8 +1179,7 @@ def look_crags():
 def look_city():
     L = Look("city", "city at sunset: orange sky, far rooftops, brick, slate and chimneys", ORANGE,
              [gradient(RED, ORANGE, 1, 0, 1.2)])
-    for i, t in enumerate(band_tiles(ORANGE, 4, rooftops)):
-        L.backdrop[f"band-{i}"] = t
+    set_band(L, band_strip(ORANGE, 3, 1, rooftops, fade=3))
     s = sun(ORANGE)
     L.decor["sun"] = [["sun-0", "sun-1"]]
     for i in range(2):
@@ -1157,8 +1198,7 @@ def look_jungle():
              [gradient(INK, GRASS_D, 1, 0, 0.8)],
              Material(TAN, BROWN, DBROWN, INK, (GRASS_L, GRASS, GRASS_D), (3, 6), bottom="roots",
                       seeds=((2.5, 3.0), (7.0, 1.5), (12.0, 4.0), (4.0, 8.0), (9.5, 8.5), (14.5, 10.0)), sy=1.0))
-    for i, t in enumerate(band_tiles(GRASS_D, 4, palms, mist_from=8)):
-        L.backdrop[f"band-{i}"] = t
+    set_band(L, band_strip(GRASS_D, 3, 1, palms, fade=0))
     L.decor["vines"] = [["vine-0", "vine-1"]]
     for i in range(2):
         L.backdrop[f"vine-{i}"] = plain(GRASS_D).over(vine(5 + i))
@@ -1170,10 +1210,9 @@ def look_jungle():
 def look_ice():
     L = Look("ice", "ice coast: polar blue, icebergs, ice with snow, polar lights", BLUE,
              [gradient(NAVY, BLUE, 1, 0, 1.0)],
-             Material(WHITE, ICE, LSKY, NAVY, (WHITE, WHITE, ICE), (1, 3), bottom="spiky",
-                      seeds=((4.0, 3.0), (12.0, 2.0), (8.0, 8.0), (1.0, 9.0)), sy=1.1, drip=LSKY))
-    for i, t in enumerate(band_tiles(BLUE, 4, bergs, mist_from=9)):
-        L.backdrop[f"band-{i}"] = t
+             Material(ICE, LSKY, SKY, NAVY, (WHITE, WHITE, ICE), (2, 3), bottom="spiky",
+                      seeds=((4.0, 3.0), (12.0, 2.0), (8.0, 8.0)), sy=0.9, drip=ICE))
+    set_band(L, band_strip(BLUE, 3, 1, bergs, fade=2))
     L.decor["aurora"] = [["aurora-0", "aurora-1"]]
     for i in range(2):
         L.backdrop[f"aurora-{i}"] = plain(BLUE).over(aurora(i))
@@ -1184,8 +1223,7 @@ def look_ice():
 def look_storm():
     L = Look("storm", "night storm: slate dark, storm clouds, lightning, steel and beacons", DGREY,
              [gradient(INK, DGREY, 1, 0, 1.0)])
-    for i, t in enumerate(storm_clouds(0, DGREY)):
-        L.backdrop[f"band-{i}"] = t
+    set_band(L, band_strip(DGREY, 3, 1, storm_clouds, fade=0, seams=False))
     bolt = lightning()
     L.decor["lightning"] = [["lightning-0"], ["lightning-1"]]
     for i in range(2):
@@ -1288,9 +1326,7 @@ def catalogue():
         for i, t in enumerate(L.tops):
             L.backdrop[f"top-{i}"] = t
         back = [("field", L.backdrop["field"])] + [(f"top-{i}", t) for i, t in enumerate(L.tops)]
-        band = sorted(k for k in L.backdrop if k.startswith("band-"))
-        L.band = band
-        back += [(k, L.backdrop[k]) for k in band]
+        back += [(k, L.backdrop[k]) for line in L.band for k in line]
         block(L.name, "backdrop: field, top row(s), far band", [(f"{L.name}/{k}", p) for k, p in back])
         decor = [k for k in L.backdrop if k not in dict(back)]
         if decor:
@@ -1332,10 +1368,11 @@ class Map:
             self.bg_look[r][c] = look or self.look.name
 
     def band(self, r, shift=0):
-        """The far band across row r."""
-        n = len(self.look.band)
-        for c in range(20):
-            self.bg[r][c] = self.look.band[(c + shift) % n]
+        """The far band across row r (and the rows below it, for a band of
+        more rows)."""
+        for j, line in enumerate(self.look.band):
+            for c in range(20):
+                self.bg[r + j][c] = line[(c + shift) % len(line)]
 
     def decor(self, name, c, r):
         for j, row in enumerate(self.look.decor[name]):
@@ -1456,7 +1493,7 @@ def scene_map():
     m.band(10, 1)
     m.decor("cloud", 12, 2)
     m.decor("cloud", 2, 3)
-    m.decor("cloud-small", 7, 7)
+    m.decor("cloud", 7, 7)
     m.bg[2][3] = "birds"
     # The floating island.
     m.mass(["#####", ".###."], 14, 4)
@@ -1477,10 +1514,10 @@ def level_1():
     m = Map(1, "harbour", "Level 1: platform 0 (number 1, surface row 36) on a tower at the right, platform 1 "
                           "(number 2, row 84) a grassy cliff at the left, platform 2 (number 3, row 156) a dock "
                           "above the water (row 172).")
-    m.band(11, 2)
+    m.band(10, 2)
     m.decor("cloud", 4, 2)
     m.decor("cloud", 11, 6)
-    m.decor("cloud-small", 7, 9)
+    m.decor("cloud", 6, 9)
     # Platform 0: x 208 to 320, surface row 36 (tile row 3), on a tower.
     m.put(13, 2, "lamp-left")
     m.deck(13, 19, 3, plate=(14, 1))
@@ -1516,11 +1553,11 @@ def title_map():
     m.sky(3, "dusk")
     m.sky(4, "top-0")
     m.sky(5, "top-1")
-    m.band(11)
+    m.band(10)
     for r in range(12, 16):
         m.sky(r, "sea-surface" if r == 12 else "sea")
     m.decor("cloud", 0, 6)
-    m.decor("cloud-small", 10, 9)
+    m.decor("cloud", 10, 9)
     m.bg[7][9] = "birds"
     # Platform 1: a deck on a brick pier in the sea.
     m.put(1, 8, "sign-1")
