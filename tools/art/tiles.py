@@ -232,11 +232,24 @@ def facet(x, y, seeds, sy=1.3):
     return "m"
 
 
+def ice_texture(x, y):
+    """Clear ice: plain, with a few long diagonal glints and cracks."""
+    d = (x + 2 * y) % 23
+    if d in (0, 1) and hash2((x + 2 * y) // 23, 0, 3) < 0.8:
+        return "l"
+    e = (2 * x - y) % 29
+    if e == 0 and hash2((2 * x - y) // 29, 1, 5) < 0.7:
+        return "d"
+    return "m"
+
+
 class Material:
     """Colours and shapes of a natural mass."""
 
     def __init__(self, light, mid, dark, ink, top, top_depth=(2, 5), bottom="wavy",
-                 seeds=((3.0, 2.5), (11.0, 1.5), (7.5, 7.0), (14.5, 8.5), (1.5, 9.5)), sy=1.3, drip=None):
+                 seeds=((3.0, 2.5), (11.0, 1.5), (7.5, 7.0), (14.5, 8.5), (1.5, 9.5)), sy=1.3, drip=None,
+                 texture="facets"):
+        self.texture = texture
         self.light, self.mid, self.dark, self.ink = light, mid, dark, ink
         self.top = top  # lit, mid, dark colours of the top layer (grass, snow...)
         self.top_depth = top_depth  # rows of the top layer: at least, at most
@@ -294,7 +307,7 @@ def mass_tile(open_sides, mat):
         for x in range(W):
             if not solid.p[y][x]:
                 continue
-            k = facet(x, y, mat.seeds, mat.sy)
+            k = facet(x, y, mat.seeds, mat.sy) if mat.texture == "facets" else ice_texture(x, y)
             c = {"d": mat.dark, "l": mat.light, "s": mat.dark, "m": mat.mid}[k]
             on_top = False
             if "T" in o:
@@ -718,7 +731,7 @@ def vine(seed):
     p = Pic(W, H)
     rnd = Rand(seed)
     for x0, ph in ((3 + rnd.int(2), 0.0), (11 + rnd.int(2), 2.0)):
-        length = H - rnd.int(4)
+        length = H - rnd.int(2)
         for y in range(length):
             x = x0 + round(math.sin(y * 0.5 + ph))
             p.put(x, y, GRASS)
@@ -826,11 +839,12 @@ def aurora(part):
     p = Pic(W, H)
     for x in range(W):
         gx = part * W + x
-        base = 6 + 3 * math.sin(gx * 0.2) + 1.5 * math.sin(gx * 0.55 + 1)
+        base = 8 + 2.5 * math.sin(gx * 0.19) + 1.2 * math.sin(gx * 0.53 + 1)
+        tall = 6 + 3 * math.sin(gx * 0.31 + 2)
         for y in range(H):
-            d = y - base
-            if -4 < d < 2 and dither(gx, y, 0.75 - abs(d + 1) * 0.22):
-                p.put(x, y, LIME if d > -1 else GRASS_L if d > -3 else GRASS)
+            d = base - y
+            if 0 <= d < tall and dither(gx, y, 0.9 - d / tall):
+                p.put(x, y, LIME if d < 1.5 else GRASS_L if d < tall * 0.5 else GRASS)
     return p
 
 
@@ -1056,16 +1070,21 @@ def palms(p):
 
 
 def bergs(p):
-    """Icebergs on the horizon."""
-    for x0, x1, top in ((2, 15, 2), (18, 27, 5), (30, 45, 0)):
-        for x in range(x0, x1 + 1):
-            t = top + (x - x0 < 1) + (x1 - x < 1) + (1 if hash2(x, 1, 3) < 0.25 else 0)
-            for y in range(t, H):
-                shade = x > (x0 + x1) // 2 + 1
-                c = WHITE if y == t else (LSKY if shade else ICE)
-                if y > t + 3 and shade and x >= x1 - 1:
-                    c = SKY
-                p.put(x, y, c)
+    """Icebergs on the horizon: a peaked one and a flat one."""
+    for x in range(p.w):
+        if 2 <= x <= 24:
+            t = 1 + abs(x - 10) * 0.55 + (hash2(x, 1, 3) < 0.3)
+            shade = x > 10
+        elif 28 <= x <= 46:
+            t = 5 + (x < 30) + (x > 44)
+            shade = x > 40
+        else:
+            continue
+        for y in range(int(t), H):
+            c = WHITE if y == int(t) or (not shade and y < t + 2) else (LSKY if shade else ICE)
+            if shade and y > t + 4 and hash2(x, y, 6) < 0.3:
+                c = SKY
+            p.put(x, y, c)
 
 
 def storm_clouds(p):
@@ -1210,8 +1229,8 @@ def look_jungle():
 def look_ice():
     L = Look("ice", "ice coast: polar blue, icebergs, ice with snow, polar lights", BLUE,
              [gradient(NAVY, BLUE, 1, 0, 1.0)],
-             Material(ICE, LSKY, SKY, NAVY, (WHITE, WHITE, ICE), (2, 3), bottom="spiky",
-                      seeds=((4.0, 3.0), (12.0, 2.0), (8.0, 8.0)), sy=0.9, drip=ICE))
+             Material(ICE, LSKY, SKY, NAVY, (WHITE, WHITE, ICE), (2, 3), bottom="spiky", drip=ICE,
+                      texture="ice"))
     set_band(L, band_strip(BLUE, 3, 1, bergs, fade=2))
     L.decor["aurora"] = [["aurora-0", "aurora-1"]]
     for i in range(2):
@@ -1393,7 +1412,7 @@ class Map:
         """The look's natural mass where the rows have '#'."""
         for j, line in enumerate(rows):
             for i, ch in enumerate(line):
-                if ch == "#":
+                if ch == "#" and 0 <= r0 + j < 16 and 0 <= c0 + i < 20:
                     self.solid[r0 + j][c0 + i] = True
 
     def plate(self, c, r, n):
