@@ -835,16 +835,20 @@ def icicles():
 
 
 def aurora(part):
-    """Curtains of the polar lights across two tiles, free."""
+    """A curtain of the polar lights across two tiles, free: rays rising
+    from a wavy lower hem, fading upwards."""
     p = Pic(W, H)
     for x in range(W):
         gx = part * W + x
-        base = 8 + 2.5 * math.sin(gx * 0.19) + 1.2 * math.sin(gx * 0.53 + 1)
-        tall = 6 + 3 * math.sin(gx * 0.31 + 2)
+        hem = 10 + 1.2 * math.sin(gx * 0.2) + 0.6 * math.sin(gx * 0.61 + 1)
+        tall = 7 + 4 * (0.5 + 0.5 * math.sin(gx * 0.37 + 2)) + 2 * hash2(gx, 0, 11)
         for y in range(H):
-            d = base - y
-            if 0 <= d < tall and dither(gx, y, 0.9 - d / tall):
-                p.put(x, y, LIME if d < 1.5 else GRASS_L if d < tall * 0.5 else GRASS)
+            d = hem - y
+            if d < 0 or d >= tall:
+                continue
+            f = 1 - d / tall
+            if d < 2 or dither(gx, y, f * (1.2 if gx % 2 else 0.8)):
+                p.put(x, y, LIME if d < 1 else GRASS_L if d < tall * 0.45 else GRASS)
     return p
 
 
