@@ -265,7 +265,7 @@ TEST(Pilot, HandicapIsSeededAndTellsOnTheFlight) {
   EXPECT_FALSE(same(sloppy, plain)) << "the handicap changes the flight";
   EXPECT_TRUE(same(flight({1, 4, 7}), sloppy)) << "the same seed, the same flight";
   EXPECT_FALSE(same(flight({1, 4, 8}), sloppy)) << "another seed, another flight";
-  EXPECT_FALSE(flight({8, 0, 1}).won) << "eight frames late, the pilot does not make it";
+  EXPECT_FALSE(flight({16, 0, 1}).won) << "sixteen frames late, the pilot does not make it";
 }
 
 // Every cab, from where it starts, can get to every platform of its level and

@@ -85,7 +85,6 @@ def level_4(Map):
     m.bricks(0, 1, 6, 6), m.put(0, 6, "brick")
     m.put(0, 7, "brick-bottom-right")
     # Platform 2: x 224 to 320, row 36 (tile row 3); the stone at its right end.
-    m.put(15, 2, "chimney")
     m.bricks(14, 19, 3, 3, plate=(14, 3))
     m.row(14, 3, ["plate-3", "brick-top", "brick-top", "brick-top", "brick-top", "brick-top"])
     m.row(14, 4, ["roof-left", "brick-window", "brick", "brick-window", "brick", "brick"])

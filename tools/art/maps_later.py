@@ -84,8 +84,9 @@ def level_8(Map):
     # Platform 1: x 128 to 208, surface row 48 (tile row 4): a deck on a mast.
     m.put(9, 3, "windsock-right")
     m.deck(8, 12, 4, plate=(11, 2))
-    for r in range(5, 13):
+    for r in range(5, 11):
         m.put(10, r, "mast")
+    m.put(10, 11, "mast-foot"), m.put(10, 12, "mast-foot")  # in front of platform 3's deck
     # Platform 2: x 240 to 320, surface row 84 (tile row 7): a brick tower in the wind's way.
     m.put(15, 6, "lamp-left")
     m.bricks(15, 19, 7, plate=(19, 3))

@@ -805,13 +805,16 @@ def lightning():
     return p
 
 
-def mast(top=False):
-    """A radio mast, 4 pixels wide, solid; the top carries a red light."""
+def mast(top=False, solid=True):
+    """A radio mast, 4 pixels wide, solid; the top carries a red light. Where a
+    mast stands on a deck a cab lands on, its foot is not solid: the cab may
+    stand in front of it."""
     p = Pic(W, H)
     for y in range(H):
-        p.draw(6, y, ["EC" + ("D" if y % 4 < 2 else "C") + "E"])
+        row = "EC" + ("D" if y % 4 < 2 else "C") + "E"
         if y % 4 == 0:
-            p.draw(6, y, ["EDDE"])
+            row = "EDDE"
+        p.draw(6, y, [row if solid else row.lower()])
     if top:
         p = Pic(W, H)
         p.draw(6, 0, [".rr.", "rppr", ".rr."])
@@ -1255,6 +1258,7 @@ def look_storm():
     L.pieces["lamp-right"] = lamp(13, glass=(PINK, RED))
     L.pieces["mast"] = mast()
     L.pieces["mast-top"] = mast(top=True)
+    L.pieces["mast-foot"] = mast(solid=False)
     L.pieces["windsock-right"] = windsock()
     return L
 
