@@ -81,9 +81,8 @@ def level_4(Map):
     m.put(1, 3, "aerial")
     m.bricks(0, 3, 4, 4, plate=(3, 2))
     m.put(0, 4, "brick-top")
-    m.bricks(0, 2, 5, 5), m.put(0, 5, "brick")
-    m.bricks(0, 1, 6, 6), m.put(0, 6, "brick")
-    m.put(0, 7, "brick-bottom-right")
+    m.bricks(0, 1, 5, 5), m.put(0, 5, "brick")
+    m.put(0, 6, "brick-bottom-right")
     # Platform 2: x 224 to 320, row 36 (tile row 3); the stone at its right end.
     m.bricks(14, 19, 3, 3, plate=(14, 3))
     m.row(14, 3, ["plate-3", "brick-top", "brick-top", "brick-top", "brick-top", "brick-top"])
