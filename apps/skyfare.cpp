@@ -3,6 +3,7 @@
 #include <ctime>
 #include <exception>
 #include <filesystem>
+#include <string_view>
 
 #include "frame/program.h"
 #include "host/sdl/sdl_host.h"
@@ -21,15 +22,37 @@ int local_time_of_day_seconds() {
   return local.tm_hour * 3600 + local.tm_min * 60 + local.tm_sec;
 }
 
+constexpr const char* kUsage =
+    "usage: skyfare [--keep-running-unfocused]\n"
+    "\n"
+    "Skyfare in a window. The game pauses, and its sound with it, while the\n"
+    "window has lost the focus or is minimised.\n"
+    "\n"
+    "  --keep-running-unfocused  the game and its sound go on without the focus\n"
+    "  -h, --help                this text\n"
+    "\n"
+    "Keys of the window: Alt+Enter or F11 fullscreen, F12 screenshot (a PNG in\n"
+    "$XDG_PICTURES_DIR, else ~/Pictures, else the current directory).\n";
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc > 1) {
-    std::fprintf(stderr, "skyfare: takes no options (%s)\n", argv[1]);
-    return kExitUsage;
+  host::SdlOptions options;
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view arg = argv[i];
+    if (arg == "-h" || arg == "--help") {
+      std::fputs(kUsage, stdout);
+      return 0;
+    }
+    if (arg == "--keep-running-unfocused") {
+      options.pause_unfocused = false;
+    } else {
+      std::fprintf(stderr, "skyfare: unknown option %s (skyfare --help lists them)\n", argv[i]);
+      return kExitUsage;
+    }
   }
 
-  host::SdlHost sdl;
+  host::SdlHost sdl(options);
   if (!sdl.open()) {
     std::fprintf(stderr, "skyfare: %s\n", sdl.error().c_str());
     return kExitNoVideo;

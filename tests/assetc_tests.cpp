@@ -373,9 +373,10 @@ TEST_F(SourceDir, LevelFaultsAreRefused) {
   EXPECT_NE(error.find("taken twice"), std::string::npos) << error;
 }
 
+// A level that keeps every rule (but those of the picture, which needs the tiles).
 const char* const kLevelBody =
     "map 2\nroutes_left 1\nstart1 0 0\nstart2 0 0\nwater 7000 0\n"
-    "platform 0 100 100 10 20 30 1\ncargo man route 0 100 0 100\n";
+    "platform 0 100 100 10 20 30 1\nplatform 200 300 100 210 220 230 2\ncargo man route 0 100 1 100\n";
 
 TEST_F(SourceDir, PasswordListsFollowTheListOrder) {
   const std::string body = std::string("title T\n") + kLevelBody;

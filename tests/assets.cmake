@@ -10,3 +10,20 @@ gtest_discover_tests(level_data_tests)
 add_executable(assetc_tests assetc_tests.cpp)
 target_link_libraries(assetc_tests PRIVATE skyfare_assetc_lib GTest::gtest_main)
 gtest_discover_tests(assetc_tests)
+
+add_executable(level_check_tests level_check_tests.cpp)
+target_link_libraries(level_check_tests PRIVATE skyfare_assetc_lib skyfare_pilot GTest::gtest_main)
+target_compile_definitions(level_check_tests PRIVATE SKYFARE_ASSETS_DIR="${CMAKE_SOURCE_DIR}/assets")
+gtest_discover_tests(level_check_tests)
+
+# The level checker on its own, beside the asset compiler; it flies the levels
+# only where a flight takes a moment (not under the sanitizers).
+if(SKYFARE_PILOT_SAMPLE)
+  set(SKYFARE_LEVELCHECK_FLY "")
+else()
+  set(SKYFARE_LEVELCHECK_FLY fly)
+endif()
+add_test(NAME levelcheck_check
+  COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/levelcheck_check.sh $<TARGET_FILE:skyfare-assetc>
+          $<TARGET_FILE:skyfare-levelcheck> ${CMAKE_SOURCE_DIR}/assets ${CMAKE_CURRENT_BINARY_DIR}/levelcheck_check
+          ${SKYFARE_LEVELCHECK_FLY})

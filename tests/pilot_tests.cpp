@@ -1,6 +1,6 @@
 // Whole games flown by the closed-loop pilot: passengers picked up and
 // delivered, the score, the level after the first, and every level of both
-// modes won from its password.
+// modes won from its password on every difficulty.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -16,6 +16,7 @@
 #include "pc/machine.h"
 #include "state/game_state.h"
 #include "tools/pilot/game_script.h"
+#include "tools/pilot/level_run.h"
 #include "tools/pilot/pilot.h"
 
 namespace {
@@ -153,53 +154,118 @@ struct LevelCase {
   uint16_t level;  // index
   bool bird;       // the bird flies at a cab on the way
   bool refill;     // the shared tank runs low: the cabs knock fruit out of the tree and collect it
+  bool swim;       // the water reaches a waiting passenger: a cab floats for it and it boards from the water
 };
 
-// Every level of both modes, from its password: every passenger route can run,
-// nothing is out of reach, the bird is dodged and, in a team game, where the
-// shared tank would run dry the tree gives fuel.
+// Every level of both modes (a team-only level waiting for its place in the team
+// list is in no list yet, and not here).
 const LevelCase kLevels[] = {
-    {1, 0, false, false}, {1, 1, false, false}, {1, 2, true, false},  {1, 3, false, false},
-    {1, 4, false, false}, {1, 5, false, false}, {1, 6, false, false}, {1, 7, false, false},
-    {2, 0, false, true},  {2, 1, false, true},  {2, 2, true, true},   {2, 3, false, false},
-    {2, 4, false, false}, {2, 5, false, false}, {2, 6, false, false}, {2, 7, false, false},
+    {1, 0, false, false, false}, {1, 1, false, false, false}, {1, 2, true, false, false},
+    {1, 3, false, false, false}, {1, 4, false, false, false}, {1, 5, false, false, false},
+    {1, 6, false, false, true},  {1, 7, false, false, false}, {2, 0, false, true, false},
+    {2, 1, false, true, false},  {2, 2, true, true, false},   {2, 3, false, false, false},
+    {2, 4, false, false, false}, {2, 5, false, false, false}, {2, 6, false, false, true},
+    {2, 7, false, false, false},
 };
 
-TEST(Pilot, WinsEveryLevelInBothModes) {
-  // The table holds every level there is, and only those.
+void PrintTo(const LevelCase& c, std::ostream* os) {
+  *os << (c.players == 2 ? "team level " : "level ") << c.level + 1;
+}
+
+constexpr pilot::Difficulty kDifficulties[] = {pilot::Difficulty::kEasy, pilot::Difficulty::kMedium,
+                                               pilot::Difficulty::kHard};
+
+std::string case_name(const LevelCase& c) { return ::testing::PrintToString(c); }
+
+// The table holds every level there is, and only those.
+TEST(Pilot, LevelTableHoldsEveryLevel) {
   for (int players : {1, 2}) {
     const uint16_t count = sky::LevelData::program().level_count(static_cast<uint16_t>(players));
-    int listed = 0;
+    std::vector<bool> listed(count, false);
     for (const LevelCase& c : kLevels) {
       if (c.players != players) continue;
-      ++listed;
       ASSERT_LT(c.level, count) << players << " player(s): level " << c.level + 1 << " is not in the level list";
+      EXPECT_FALSE(listed[c.level]) << case_name(c) << " is listed twice";
+      listed[c.level] = true;
     }
-    EXPECT_EQ(listed, count) << players << " player(s)";
+    EXPECT_EQ(std::count(listed.begin(), listed.end(), true), count) << players << " player(s)";
   }
+}
+
+// Under the sanitizers, a sample: every fourth level of each mode, each on one
+// of the difficulties in turn.
+std::vector<std::pair<LevelCase, pilot::Difficulty>> flights_to_run() {
+  std::vector<std::pair<LevelCase, pilot::Difficulty>> runs;
+  int sampled = 0;
   for (const LevelCase& c : kLevels) {
-    const std::string name = (c.players == 2 ? "team level " : "level ") + std::to_string(c.level + 1);
-    Flight f;
-    fly(f, pilot::menu_keys_for(c.players, c.level));
-    ASSERT_EQ(sky::game.player_count, c.players) << name;
-    ASSERT_EQ(f.level_at_done.size(), 1u) << name << " was not won; " << f.pilot.deliveries().size() << " fares paid, "
-                                          << f.pilot.crashes() << " crashes, fuel down to " << f.min_fuel;
-    EXPECT_EQ(f.level_at_done[0], c.level) << name;
-    EXPECT_EQ(f.crashes_before_done, 0) << name;
-    EXPECT_EQ(f.min_lives, 3) << name << ": no life is lost on the way";
-    if (c.bird) {
-      EXPECT_GT(f.bird_flights, 0) << name << ": the bird came";
-    }
-    if (c.refill) {
-      EXPECT_GT(f.refills, 0) << name << ": fruit refilled the tank";
-    }
+#ifdef SKYFARE_PILOT_SAMPLE
+    if (c.level % 4 == 0) runs.emplace_back(c, kDifficulties[sampled++ % 3]);
+#else
+    for (pilot::Difficulty d : kDifficulties) runs.emplace_back(c, d);
+#endif
+  }
+  (void)sampled;
+  return runs;
+}
+
+class EveryLevel : public ::testing::TestWithParam<std::pair<LevelCase, pilot::Difficulty>> {};
+
+// Every level of both modes on every difficulty, from its password: every
+// passenger route can run, nothing is out of reach, no cab crashes and no life
+// is lost, the bird is dodged and, in a team game, where the shared tank would
+// run dry the tree gives fuel.
+TEST_P(EveryLevel, IsWonByThePilot) {
+  const auto& [c, difficulty] = GetParam();
+  const std::string name = case_name(c) + " on " + pilot::difficulty_name(difficulty);
+  const pilot::LevelOutcome o = pilot::fly_level({c.players, c.level, difficulty, {}});
+  ASSERT_TRUE(o.started) << name << ": no round started";
+  EXPECT_EQ(o.player_count, c.players) << name;
+  EXPECT_EQ(o.difficulty, static_cast<uint16_t>(difficulty)) << name << ": the menu set the difficulty";
+  EXPECT_EQ(o.level_index, c.level) << name << ": the password led to the level";
+  EXPECT_TRUE(o.won) << name << " was not won; " << o.fares << " fares paid, " << (o.lost ? "a round lost" : "time out")
+                     << ", fuel down to " << o.min_fuel << ", hardest knock " << o.max_impact;
+  EXPECT_EQ(o.min_lives, 3) << name << ": no life is lost on the way";
+  if (c.bird) {
+    EXPECT_GT(o.bird_flights, 0) << name << ": the bird came";
+  }
+  if (c.refill) {
+    EXPECT_GT(o.refills, 0) << name << ": fruit refilled the tank";
+  }
+  if (c.swim) {
+    EXPECT_GT(o.rescues, 0) << name << ": a swimmer boarded a floating cab";
   }
   // The game counts the same levels as the table.
-  for (int players : {1, 2}) {
-    int listed = 0;
-    for (const LevelCase& c : kLevels) listed += c.players == players ? 1 : 0;
-    EXPECT_EQ(listed, sky::game.level_count[static_cast<size_t>(players - 1)]) << players << " player(s)";
-  }
+  const auto listed = std::count_if(std::begin(kLevels), std::end(kLevels),
+                                    [&](const LevelCase& other) { return other.players == c.players; });
+  EXPECT_EQ(listed, sky::game.level_count[static_cast<size_t>(c.players - 1)]) << name;
+}
+
+std::string flight_name(const ::testing::TestParamInfo<std::pair<LevelCase, pilot::Difficulty>>& info) {
+  const LevelCase& c = info.param.first;
+  return std::string(c.players == 2 ? "Team" : "One") + "Level" + std::to_string(c.level + 1) +
+         pilot::difficulty_name(info.param.second);
+}
+
+INSTANTIATE_TEST_SUITE_P(Pilot, EveryLevel, ::testing::ValuesIn(flights_to_run()), flight_name);
+
+// The handicap: none flies as the plain pilot does; a seed gives the same flight
+// every time and another seed another one; reactions much later lose a level
+// the plain pilot wins.
+TEST(Pilot, HandicapIsSeededAndTellsOnTheFlight) {
+  const auto flight = [](const pilot::Handicap& h) { return pilot::fly_level({1, 0, pilot::Difficulty::kMedium, h}); };
+  const auto same = [](const pilot::LevelOutcome& a, const pilot::LevelOutcome& b) {
+    return a.won == b.won && a.play_frames == b.play_frames && a.fuel_left == b.fuel_left && a.score == b.score &&
+           a.max_impact == b.max_impact && a.fares == b.fares;
+  };
+  const pilot::LevelOutcome plain = flight({});
+  ASSERT_TRUE(plain.won);
+  EXPECT_TRUE(same(flight({0, 0, 7}), plain)) << "no handicap, whatever the seed";
+  const pilot::LevelOutcome sloppy = flight({1, 4, 7});
+  EXPECT_TRUE(sloppy.started);
+  EXPECT_FALSE(same(sloppy, plain)) << "the handicap changes the flight";
+  EXPECT_TRUE(same(flight({1, 4, 7}), sloppy)) << "the same seed, the same flight";
+  EXPECT_FALSE(same(flight({1, 4, 8}), sloppy)) << "another seed, another flight";
+  EXPECT_FALSE(flight({16, 0, 1}).won) << "sixteen frames late, the pilot does not make it";
 }
 
 // Every cab, from where it starts, can get to every platform of its level and

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "display/sprites.h"
 #include "display/text.h"
 #include "display/video.h"
 #include "frame/program.h"
@@ -17,6 +18,7 @@
 #include "input/keyboard.h"
 #include "levels/level_data.h"
 #include "play/round_loop.h"
+#include "play/scenes.h"
 #include "program_fixture.h"
 #include "state/game_state.h"
 #include "tools/pilot/game_script.h"
@@ -297,8 +299,23 @@ TEST(GameEnd, CompletingTheLastLevelLeadsToTheEndingSceneThenTheNameEntry) {
         return;
       }
       // Text where the failure screen has its two lines: bytes that are not
-      // the background (black for the failure screen, the tile map in the scene).
+      // the background (black for the failure screen, the tile map in the
+      // scene, where the scene's figures may also stand).
       const bool scene = game.water_row == 180;
+      const auto under_figure = [&](int x, int y) {
+        if (!scene) return false;
+        for (const auto& a : sky::scene.actors) {
+          if (a.position == sky::kSceneEndMark) break;
+          const auto covers = [&](int sprite, int left, int top) {
+            if (sprite < 0 || sprite == sky::kSceneHidden) return false;
+            const sky::SpriteEntry e = sky::sprite_entry(static_cast<uint16_t>(sprite));
+            return x >= left && x < left + e.width && y >= top && y < top + e.height;
+          };
+          if (covers(a.sprite, a.drawn_x, a.drawn_y) || covers(a.previous_sprite, a.previous_drawn_x, a.previous_drawn_y))
+            return true;
+        }
+        return false;
+      };
       bool text = false;
       for (int y = 72; y < 104 && !text; ++y)
         for (int b = 0; b < 80 && !text; ++b)
@@ -306,7 +323,8 @@ TEST(GameEnd, CompletingTheLastLevelLeadsToTheEndingSceneThenTheNameEntry) {
             const auto at = [&](uint16_t page) {
               return m.vga().plane_byte(p, static_cast<uint16_t>(page + y * 96 + b));
             };
-            text = text || at(sky::video.shown_page) != (scene ? at(sky::video.background_page) : 0);
+            text = text || (at(sky::video.shown_page) != (scene ? at(sky::video.background_page) : 0) &&
+                            !under_figure(4 * b + p, y));
           }
       if (game.water_row == 180) {
         ++ending_frames;

@@ -2,6 +2,7 @@
 // the scenes and the credits pages.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -130,7 +131,8 @@ TEST(SceneScript, Handlers) {
   for (int turn = 1; turn <= 300; ++turn) {
     sky::scene_actor_turn(scene.actors[0]);
     const int x = scene.actors[0].x >> 5;
-    if (x < 320) ASSERT_EQ(sky::sprite_entry(214).width, std::min(320 - x, 127)) << "x " << x;  // drawn from here
+    // Right of the edge it is 0 wide, so that erasing it there touches nothing.
+    ASSERT_EQ(sky::sprite_entry(214).width, std::clamp(320 - x, 0, 127)) << "x " << x;
   }
   // Fade trigger: a hidden step starts the fade-out, a shown one does nothing.
   const auto trigger =
@@ -342,7 +344,7 @@ TEST_F(SceneRun, AFadeTriggerEndsTheSceneBeforeTheOtherScripts) {
 }
 
 // Each scene of the table ends, with no key, where the table says: at its fade
-// trigger or after its frames; a scripted scene has the table's figures.
+// trigger or after its frames; its script has the table's figures.
 TEST_F(SceneRun, EveryScriptEndsAfterItsTableLength) {
   struct Run {
     Answer (*run)();
@@ -353,13 +355,11 @@ TEST_F(SceneRun, EveryScriptEndsAfterItsTableLength) {
         Run{sky::start_of_game_scene, sky::kStartOfGameScene}, Run{sky::ending_scene, sky::kEndingScene}}) {
     const sky::SceneInfo& info = sky::scene_table[r.id];
     const auto script = info.script->bytes();
-    if (sky::scene_script_frames(script) != 0) {
-      EXPECT_EQ(sky::scene_script_frames(script), info.frames) << r.id;
-      sky::load_scene_actors(script);
-      int actors = 0;
-      while (scene.actors[actors].position != sky::kSceneEndMark) ++actors;
-      EXPECT_EQ(actors, info.actors) << r.id;
-    }
+    EXPECT_EQ(sky::scene_script_frames(script), info.frames) << r.id;
+    sky::load_scene_actors(script);
+    int actors = 0;
+    while (scene.actors[actors].position != sky::kSceneEndMark) ++actors;
+    EXPECT_EQ(actors, info.actors) << r.id;
     start(pc::MachineConfig{});
     SetUp();
     uint32_t fade_out_from = 0;

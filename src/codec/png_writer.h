@@ -1,4 +1,4 @@
-// Writes a 0xAARRGGBB picture as an RGB PNG file.
+// Writes a 0xAARRGGBB picture as a PNG file: RGB, or RGBA keeping the alpha.
 #pragma once
 
 #include <cstdint>
@@ -7,5 +7,6 @@
 namespace codec {
 
 bool write_png(const std::filesystem::path& path, const uint32_t* pixels, int width, int height);
+bool write_png_rgba(const std::filesystem::path& path, const uint32_t* pixels, int width, int height);
 
 }  // namespace codec

@@ -48,8 +48,9 @@ uint8_t script_byte(uint16_t at) { return at < scene.script.size() ? scene.scrip
 void call_handler(SceneActor& a) {
   switch (static_cast<SceneHandler>(a.handler)) {
     case SceneHandler::kLogoClip:
-      // The piece is cut at the right screen edge while it slides in.
-      set_sprite_width(kLogoPiece, u8(std::min(320 - (a.x >> 5), int{kLogoPieceWidth})));
+      // The piece is cut at the right screen edge while it slides in; right
+      // of the edge it has no width, so that erasing it there touches nothing.
+      set_sprite_width(kLogoPiece, u8(std::clamp(320 - (a.x >> 5), 0, int{kLogoPieceWidth})));
       break;
     case SceneHandler::kFadeTrigger:
       if (a.sprite == kSceneHidden) {

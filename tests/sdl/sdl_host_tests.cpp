@@ -1,12 +1,15 @@
 // The SDL host's parts that need no display: the key table, where the
 // picture and the bars around it go in the window and how it is stretched
-// there, and the audio device as the timer's clock.
+// there, the audio device as the timer's clock, and where screenshots go.
 #include <SDL.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <set>
 #include <string>
 #include <vector>
@@ -14,6 +17,7 @@
 #include "host/common/keys.h"
 #include "host/sdl/keymap.h"
 #include "host/sdl/layout.h"
+#include "host/sdl/screenshot.h"
 #include "host/sdl/timer_audio.h"
 #include "pc/clock.h"
 #include "pc/machine.h"
@@ -357,6 +361,106 @@ TEST(SdlTimerAudio, ANoteKeyedInATimerInterruptSoundsFromItsSample) {
     EXPECT_GE(first, due);
     EXPECT_LE(first, due + 4);
   }
+}
+
+// ---------------------------------------------------------------- Screenshots
+
+namespace fs = std::filesystem;
+
+class Screenshots : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    root = fs::temp_directory_path() / ("skyfare_shot_test_" + std::to_string(::getpid()) + "_" +
+                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(root);
+    fs::create_directories(root);
+  }
+  void TearDown() override { fs::remove_all(root); }
+  static std::string read(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }
+  fs::path root;
+  std::vector<uint32_t> picture = std::vector<uint32_t>(320 * 200, 0xFF204060u);
+  std::tm when = [] {
+    std::tm t{};
+    t.tm_year = 2024 - 1900;
+    t.tm_mon = 2;  // March
+    t.tm_mday = 7;
+    t.tm_hour = 9;
+    t.tm_min = 5;
+    t.tm_sec = 3;
+    return t;
+  }();
+};
+
+TEST_F(Screenshots, FoldersInTheirOrder) {
+  const fs::path home_with = root / "home_with";
+  const fs::path home_without = root / "home_without";
+  fs::create_directories(home_with / "Pictures");
+  fs::create_directories(home_without);
+  const fs::path cwd = root / "cwd";
+  struct Case {
+    const char* what;
+    const char* env;
+    std::string home;
+    std::vector<fs::path> want;
+  };
+  const std::string env = (root / "xdg").string();
+  const Case cases[] = {
+      {"all three", env.c_str(), home_with.string(), {root / "xdg", home_with / "Pictures", cwd}},
+      {"no Pictures in HOME", env.c_str(), home_without.string(), {root / "xdg", cwd}},
+      {"variable not set", nullptr, home_with.string(), {home_with / "Pictures", cwd}},
+      {"variable empty", "", home_with.string(), {home_with / "Pictures", cwd}},
+      {"no HOME", nullptr, "", {cwd}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(host::screenshot_folders(c.env, c.home.empty() ? nullptr : c.home.c_str(), cwd), c.want) << c.what;
+  }
+}
+
+TEST_F(Screenshots, NamesCarryTheTimeAndACountFromTwo) {
+  EXPECT_EQ(host::screenshot_name(when, 1), "skyfare-20240307-090503.png");
+  EXPECT_EQ(host::screenshot_name(when, 2), "skyfare-20240307-090503-2.png");
+  EXPECT_EQ(host::screenshot_name(when, 13), "skyfare-20240307-090503-13.png");
+}
+
+TEST_F(Screenshots, AnEarlierFileIsNeverReplaced) {
+  const fs::path first = root / host::screenshot_name(when, 1);
+  const fs::path second = root / host::screenshot_name(when, 2);
+  std::ofstream(first) << "an earlier picture";
+  const host::ScreenshotResult a = host::save_screenshot({root}, when, picture.data(), 320, 200);
+  ASSERT_TRUE(a.saved);
+  EXPECT_EQ(a.path, second);
+  EXPECT_TRUE(a.problems.empty());
+  EXPECT_EQ(read(first), "an earlier picture");
+  const host::ScreenshotResult b = host::save_screenshot({root}, when, picture.data(), 320, 200);
+  ASSERT_TRUE(b.saved);
+  EXPECT_EQ(b.path, root / host::screenshot_name(when, 3));
+  const std::string png = read(second);
+  ASSERT_GT(png.size(), 24u);
+  EXPECT_EQ(png.substr(1, 3), "PNG");
+  EXPECT_EQ(read(b.path), png);  // the same picture, in a file of its own
+}
+
+TEST_F(Screenshots, AFolderThatCannotTakeItIsNamedAndTheNextTakesIt) {
+  const fs::path file = root / "a_file";
+  std::ofstream(file) << "x";
+  const fs::path missing = root / "missing";
+  // Not even root may make files in /proc.
+  const std::vector<fs::path> folders = {missing, file, "/proc", root};
+  const host::ScreenshotResult r = host::save_screenshot(folders, when, picture.data(), 320, 200);
+  ASSERT_TRUE(r.saved);
+  EXPECT_EQ(r.path, root / host::screenshot_name(when, 1));
+  ASSERT_EQ(r.problems.size(), 3u);
+  EXPECT_EQ(r.problems[0], missing.string() + ": no such folder");
+  EXPECT_EQ(r.problems[1], file.string() + ": not a folder");
+  EXPECT_EQ(r.problems[2].rfind("/proc: ", 0), 0u) << r.problems[2];
+  EXPECT_FALSE(fs::exists(missing));
+
+  const host::ScreenshotResult none = host::save_screenshot({missing, "/proc"}, when, picture.data(), 320, 200);
+  EXPECT_FALSE(none.saved);
+  EXPECT_EQ(none.problems.size(), 2u);
 }
 
 }  // namespace

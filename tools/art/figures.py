@@ -308,8 +308,10 @@ GRANNY_SWIM = frames("""
 
 # ---------------------------------------------------------------- bubbles
 # Speech bubbles, 12x13, drawn 11 right of and 13 above the passenger's
-# corner: the tail points down-left at the head. 268 to 272 show the
-# destinations 1 to 5, 273 "6+" (the sixth platform or a later one), 274 "?".
+# corner: the tail points down-left at the head. 268 to 272 ask for the
+# destinations 1 to 5 as tally marks (five is four strokes crossed by a
+# fifth), 273 shows a blank sign (the sixth platform or a later one), 274
+# "?". Marks, not digits, so that a bubble never reads as a platform sign.
 
 BUBBLE = art("""
 ..kkkkkkkk..
@@ -327,26 +329,47 @@ kzwwwwwwwwzk
 .kk.........
 """)
 
-GLYPHS = frames("""
-..##.|.###.|####.|...##|#####|.###.|.###.
-.###.|##.##|...##|..###|##...|##...|##.##
-..##.|...##|...##|.#.##|####.|####.|...##
-..##.|..##.|.###.|#..##|...##|##.##|..##.
-..##.|.##..|...##|#####|...##|##.##|.##..
-..##.|##...|...##|...##|##.##|##.##|.....
-.####|#####|####.|...##|.###.|.###.|.##..
-""", 5, 7)
+QUESTION = [".###.", "##.##", "...##", "..##.", ".##..", ".....", ".##.."]
 
 
-def bubble(glyph, x, ink, plus=False):
+def tally(n):
+    """n upright strokes, rows 2 to 8, two apart and centred on column 5;
+    five is four strokes struck through from bottom left to top right."""
+    p = copy(BUBBLE)
+    strokes = min(n, 4)
+    for i in range(strokes):
+        for y in range(2, 9):
+            p[y][5 - (strokes - 1) + 2 * i] = "k"
+    if n == 5:
+        for x in range(1, 11):
+            p[7 - round((x - 1) * 4 / 9)][x] = "k"
+    return p
+
+
+def blank_sign():
+    """A small blank sign on its post: any platform from the sixth on."""
+    p = copy(BUBBLE)
+    rows = ["kkkkkkkk",
+            "kiiiiiik",
+            "kiiiiiCk",
+            "kCCCCCCk",
+            "kkkkkkkk",
+            "...kx...",
+            "...kx...",
+            "..kkkk.."]
+    for y, row in enumerate(rows):
+        for dx, ch in enumerate(row):
+            if ch != ".":
+                p[2 + y][2 + dx] = ch
+    return p
+
+
+def glyph_bubble(glyph, x, ink):
     p = copy(BUBBLE)
     for y, row in enumerate(glyph):
         for dx, ch in enumerate(row):
             if ch == "#":
                 p[2 + y][x + dx] = ink
-    if plus:
-        for dx, dy in ((0, 0), (1, 0), (-1, 0), (0, 1), (0, -1)):
-            p[5 + dy][9 + dx] = ink
     return p
 
 
@@ -467,9 +490,9 @@ def vanish(fig, cx):
 def build():
     sh = Sheet()
     for d in range(5):
-        sh.add(268 + d, f"bubble-{d + 1}", bubble(GLYPHS[d], 3, "k"))
-    sh.add(273, "bubble-6-and-on", bubble(GLYPHS[5], 2, "k", plus=True))
-    sh.add(274, "bubble-question", bubble(GLYPHS[6], 3, "R"))
+        sh.add(268 + d, f"bubble-{d + 1}", tally(d + 1))
+    sh.add(273, "bubble-6-and-on", blank_sign())
+    sh.add(274, "bubble-question", glyph_bubble(QUESTION, 3, "R"))
     for i, p in enumerate(FRUIT):
         sh.add(285 + i, f"fruit-{i + 1}", outline(p))
     sh.add(297, "multiplier-token", outline(TOKEN))

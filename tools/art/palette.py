@@ -28,12 +28,12 @@ PLAY = [
     (14, 5, 24, 8, "dark green"),
     (15, 63, 61, 38, "pale yellow"),
     (16, 63, 50, 4, "cab yellow"),
-    (17, 58, 30, 3, "orange"),
+    (17, 57, 27, 2, "orange"),
     (18, 58, 11, 8, "red (second cab)"),
     (19, 33, 4, 7, "dark red"),
     (20, 52, 63, 63, "ice white (glass, foam)"),
     (21, 31, 53, 60, "light sky blue"),
-    (22, 14, 38, 55, "sky blue"),
+    (22, 13, 37, 55, "sky blue"),
     (23, 8, 22, 45, "blue"),
     (24, 3, 11, 28, "navy"),
     (25, 61, 46, 34, "skin"),
@@ -89,7 +89,8 @@ def underwater(r, g, b):
 
 
 # Shades given by hand: the water itself, the wave line on the surface
-# (84 to 88, light foam to deep blue-green) and the rain (91).
+# (84 to 88, light foam to deep blue-green) and the rain (91), near white so
+# that it shows (3:1 or more) against every sky of the tile set's looks.
 UNDERWATER = {
     64: (0, 10, 18, "water"),
     84: (50, 63, 60, "wave: foam"),
@@ -97,7 +98,7 @@ UNDERWATER = {
     86: (16, 45, 48, "wave"),
     87: (6, 33, 40, "wave: dark"),
     88: (2, 21, 30, "wave: deep blue-green"),
-    91: (40, 47, 55, "rain"),
+    91: (61, 63, 63, "rain"),
 }
 
 

@@ -11,6 +11,7 @@
 #include "codec/ice.h"
 #include "tools/art/pictures.h"
 #include "tools/assetc/image.h"
+#include "tools/assetc/level_check.h"
 #include "tools/assetc/levels.h"
 #include "tools/assetc/palette.h"
 #include "tools/assetc/scenes.h"
@@ -138,13 +139,16 @@ bool compile_tile_maps(const Options& opt, Compiled& c, Output& out) {
   return true;
 }
 
-// Needs the tile maps: a level whose map has no source yet gets a note.
+// Needs the sprites and the tile maps: the level rules look at each level's picture.
 bool compile_levels(const Options& opt, Compiled& c, Output& out) {
   std::string error;
   assetc::LevelBlocks& levels = c.levels;
-  if (!assetc::build_levels(opt.assets / "levels", levels, error)) return fail(error);
-  for (int m : levels.maps_used) {
-    if (!c.maps_given[m]) out.report.push_back("note: level map " + std::to_string(m) + " has no source yet");
+  const assetc::LevelArt art{&c.sprites, &c.maps, &c.maps_given};
+  if (!assetc::build_levels(opt.assets / "levels", levels, error, &art)) {
+    // One line for each rule a level breaks.
+    std::istringstream lines(error);
+    for (std::string line; std::getline(lines, line);) fail(line);
+    return false;
   }
   for (const std::string& note : levels.notes) out.report.push_back("note: " + note);
   out.block("level_data", levels.image);
@@ -294,19 +298,14 @@ assetc::Palette screen_palette(const Compiled& c) {
   return p;
 }
 
+// The level picture, with the numbers of tiles that have no picture yet.
 assetc::Canvas draw_map(const Compiled& c, int m) {
-  assetc::Canvas canvas(320, 192, 0);
+  assetc::Canvas canvas = assetc::draw_level_picture(c.sprites, c.maps, m);
   for (int r = 0; r < 16; ++r)
     for (int col = 0; col < 20; ++col) {
       const int t = c.maps[static_cast<size_t>(m) * 320 + r * 20 + col];
       const assetc::Sprite& s = c.sprites[t];
-      if (s.defined && s.width > 0) {
-        for (int y = 0; y < s.height; ++y)
-          for (int x = 0; x < s.width; ++x)
-            if (s.at(x, y)) canvas.set(col * 16 + x, r * 12 + y, s.at(x, y));
-      } else {
-        assetc::draw_label(canvas, col * 16 + 1, r * 12 + 3, std::to_string(t), 254);
-      }
+      if (!s.defined || s.width == 0) assetc::draw_label(canvas, col * 16 + 1, r * 12 + 3, std::to_string(t), 254);
     }
   return canvas;
 }

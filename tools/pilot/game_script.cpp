@@ -6,8 +6,26 @@
 
 namespace pilot {
 
-std::string menu_keys_for(int players, uint16_t level) {
+const char* difficulty_name(Difficulty d) {
+  switch (d) {
+    case Difficulty::kEasy:
+      return "EASY";
+    case Difficulty::kMedium:
+      return "MEDIUM";
+    case Difficulty::kHard:
+      return "HARD";
+  }
+  return "?";
+}
+
+std::string menu_keys_for(int players, uint16_t level, Difficulty difficulty) {
   std::string keys = players == 2 ? "800 down F4\n801 up F4\n" : "";
+  // MEDIUM -> HARD -> EASY; each press a few frames after the last one's release.
+  const int steps = (static_cast<int>(difficulty) + 2) % 3;
+  for (int k = 0; k < steps; ++k) {
+    const int at = 840 + 20 * k;
+    keys += std::to_string(at) + " down F3\n" + std::to_string(at + 2) + " up F3\n";
+  }
   if (level == 0) return keys;
   std::string word(reinterpret_cast<const char*>(sky::password_of(static_cast<uint16_t>(players), level)));
   for (char& ch : word) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));

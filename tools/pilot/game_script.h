@@ -2,13 +2,20 @@
 #pragma once
 
 #include <cstdint>
+#include <ostream>
 #include <string>
 
 namespace pilot {
 
-// Menu keys, before frame 1000, that choose the mode and type the password of
-// the level at `level` (the first needs none).
-std::string menu_keys_for(int players, uint16_t level);
+// The game's difficulty settings, as the menu's F3 steps through them.
+enum class Difficulty { kEasy = 0, kMedium = 1, kHard = 2 };
+const char* difficulty_name(Difficulty d);
+inline void PrintTo(Difficulty d, std::ostream* os) { *os << difficulty_name(d); }
+
+// Menu keys, before frame 1000, that choose the mode and the difficulty (F3
+// steps it from MEDIUM, where the program starts) and type the password of the
+// level at `level` (the first needs none).
+std::string menu_keys_for(int players, uint16_t level, Difficulty difficulty = Difficulty::kMedium);
 
 // ESC on the first two start-up pictures, `menu_keys` on the menu, F1 at frame
 // 1000, SPACE at 1200 for the start-of-game scene and, with `leave_intro`, at

@@ -18,14 +18,19 @@ namespace {
 
 using sky::CargoState;
 using sky::CreatureState;
-using sky::game;
+// The state the pilot goes by: the game's own, or, with late reactions, a copy
+// some frames old. Set by each Pilot as it is called.
+const sky::GameState* seen_state = &sky::game;
+const sky::GameState& seen() { return *seen_state; }
 namespace cargo_kind = sky::cargo_kind;
 
 constexpr int kCabHeight = 20;
 constexpr int kBoxLeft = 5, kBoxRight = 25;  // the cab's solid box, relative to its corner
 constexpr size_t kLookAhead = 6;             // path points
 constexpr int kClearance = 19;               // centre column from where passengers stand: their box and ours apart
+constexpr int kSpareClearance = 8;           // more of it, where the platform has room
 constexpr int kBandMargin = 5;               // rows and columns kept between the cab and the bird's touch reach
+constexpr int kWater = -2;                   // a goal that is no platform: float on the water
 
 bool is_passenger(uint16_t kind) { return kind != sky::kNoKind && kind != cargo_kind::kStone; }
 // A passenger standing on its platform, from its first picture until it boards.
@@ -45,21 +50,39 @@ bool on_platform(CargoState state) {
 bool passenger_icon(uint16_t icon) { return icon >= 1 && icon <= 3; }
 bool carries_passenger(const sky::CabState& c) { return passenger_icon(c.cargo_icon); }
 
+// A passenger in the water who hails an empty cab floating there and swims to it
+// (the granny does not: she paddles until she sinks).
+bool saveable_swimmer(const sky::CargoSlot& s) {
+  if (s.kind == sky::kNoKind || s.kind == cargo_kind::kGrannySwimming) return false;
+  switch (s.behaviour) {
+    case CargoState::kPlunging:
+    case CargoState::kFloating:
+    case CargoState::kHailingInWater:
+    case CargoState::kCallingInWater:
+    case CargoState::kSwimmingToCab:
+      return true;
+    default:
+      return false;
+  }
+}
+
+int floating_row() { return seen().water_row - 18; }
+
 int platform_count() {
   int n = 0;
-  while (n < sky::kMaxPlatforms && game.platforms[static_cast<size_t>(n)].x_left >= 0) ++n;
+  while (n < sky::kMaxPlatforms && seen().platforms[static_cast<size_t>(n)].x_left >= 0) ++n;
   return n;
 }
 
-const sky::Platform& platform(int i) { return game.platforms[static_cast<size_t>(i)]; }
+const sky::Platform& platform(int i) { return seen().platforms[static_cast<size_t>(i)]; }
 
 // The level's wind in the air, 1/2048 pixel per frame per frame: sideways and down.
 int wind_x() {
-  const uint8_t wind = game.level[12];
+  const uint8_t wind = seen().level[12];
   return wind == 1 ? -32 : (wind == 2 ? 32 : 0);
 }
 // Below this the cabs go for fuel: two cabs burn it twice as fast.
-int low_fuel() { return game.player_count == 2 ? 15000 : 6000; }
+int low_fuel() { return seen().player_count == 2 ? 15000 : 6000; }
 
 int gravity() { return 27 + (wind_x() != 0 ? 16 : 0); }
 
@@ -132,8 +155,23 @@ int platform_under(int column, int foot, int right_slack = 0) {
   return -1;
 }
 
+int Pilot::target_row(int target) const {
+  return target == kWater ? floating_row() : platform(target).surface_y - kCabHeight;
+}
+
+int Pilot::water_column(int near) const {
+  // A floating cab's box reaches a row under the water line; the way down to it must be open.
+  const int row = floating_row();
+  for (int d = 0; d < 320; ++d) {
+    for (int x : {near - d, near + d}) {
+      if (x >= 16 && x <= 304 && clear(x - 16, x - 16, std::max(0, row - 24), row + 1)) return x;
+    }
+  }
+  return -1;
+}
+
 int Pilot::travel_frames(int player, int index) const {
-  const sky::CabState& c = game.cabs[static_cast<size_t>(player)];
+  const sky::CabState& c = seen().cabs[static_cast<size_t>(player)];
   if (c.landed_platform == index) return 0;
   const sky::Platform& p = platform(index);
   const int dx = std::abs((p.x_left + p.x_right) / 2 - (c.px + 16)), dy = std::abs(p.surface_y - kCabHeight - c.py);
@@ -142,10 +180,10 @@ int Pilot::travel_frames(int player, int index) const {
 
 void Pilot::update_bands() {
   bands_ = {};
-  for (const sky::CreatureSlot& b : game.creatures) {
+  for (const sky::CreatureSlot& b : seen().creatures) {
     if (b.kind == sky::kNoKind) break;
     if (b.kind != sky::creature_kind::kBird || b.behaviour != CreatureState::kBirdFlying) continue;
-    if (b.facing < 0 || b.facing >= game.player_count) continue;
+    if (b.facing < 0 || b.facing >= seen().player_count) continue;
     // The bird touches a cab whose corner is from 21 rows above to 11 below its own
     // and from 18 columns left to 19 right; only the way still ahead of it counts.
     Band& band = bands_[static_cast<size_t>(b.facing)];
@@ -159,67 +197,67 @@ void Pilot::update_bands() {
 }
 
 void Pilot::find_tree_and_stone() {
-  const int n = game.player_count;
+  const int n = seen().player_count;
   // The tree with fruit left, and the stone while it is in play.
   tree_ = -1;
   stone_ = -1;
-  for (int i = 0; i < sky::kCreatureSlots && game.creatures[static_cast<size_t>(i)].kind != sky::kNoKind; ++i) {
-    const sky::CreatureSlot& t = game.creatures[static_cast<size_t>(i)];
+  for (int i = 0; i < sky::kCreatureSlots && seen().creatures[static_cast<size_t>(i)].kind != sky::kNoKind; ++i) {
+    const sky::CreatureSlot& t = seen().creatures[static_cast<size_t>(i)];
     if (t.kind == sky::creature_kind::kTree && t.behaviour != CreatureState::kTreeBare && tree_ < 0) tree_ = i;
   }
-  for (int i = 0; i < sky::kCargoSlots && game.cargo[static_cast<size_t>(i)].kind != sky::kNoKind; ++i) {
-    const sky::CargoSlot& s = game.cargo[static_cast<size_t>(i)];
+  for (int i = 0; i < sky::kCargoSlots && seen().cargo[static_cast<size_t>(i)].kind != sky::kNoKind; ++i) {
+    const sky::CargoSlot& s = seen().cargo[static_cast<size_t>(i)];
     if (s.kind == cargo_kind::kStone && s.behaviour != CargoState::kDone && stone_ < 0) stone_ = i;
   }
   // A cab knocks fruit out of the tree while fuel runs low: in a team game the second
   // (passengers on the tree's platform hail the first cab), and it stays with the tree
   // until it is bare, standing spends little; a lone cab gives up when the tank is nearly full.
-  if (harvester_ >= 0 && (tree_ < 0 || stone_ < 0 || (n == 1 && game.fuel > sky::kFullFuel - 2000))) harvester_ = -1;
-  if (harvester_ < 0 && tree_ >= 0 && stone_ >= 0 && game.fuel < low_fuel()) {
-    const sky::CargoSlot& s = game.cargo[static_cast<size_t>(stone_)];
+  if (harvester_ >= 0 && (tree_ < 0 || stone_ < 0 || (n == 1 && seen().fuel > sky::kFullFuel - 2000))) harvester_ = -1;
+  if (harvester_ < 0 && tree_ >= 0 && stone_ >= 0 && seen().fuel < low_fuel()) {
+    const sky::CargoSlot& s = seen().cargo[static_cast<size_t>(stone_)];
     const int p = n - 1;
-    const uint16_t icon = game.cabs[static_cast<size_t>(p)].cargo_icon;
+    const uint16_t icon = seen().cabs[static_cast<size_t>(p)].cargo_icon;
     if (icon == 0 || (icon == 4 && s.behaviour == CargoState::kCarried && s.aux == p)) harvester_ = p;
   }
   next_fruit_value_ = 0;
   if (tree_ >= 0) {
     const int kind =
-        sky::item_kind_from_value(sky::actor_level_data().word(game.creatures[static_cast<size_t>(tree_)].list_ref));
+        sky::item_kind_from_value(sky::actor_level_data().word(seen().creatures[static_cast<size_t>(tree_)].list_ref));
     if (kind >= 0) next_fruit_value_ = sky::item_kind_of(static_cast<uint16_t>(kind)).value;
   }
 }
 
 void Pilot::send_bomber() {
-  const int n = game.player_count;
+  const int n = seen().player_count;
   // A passenger to pick up where a triopterus walks: stun it with the stone first,
   // it would throw the cab off before the passenger has boarded.
   const auto awake = [](int slot) {
-    return slot >= 0 && game.creatures[static_cast<size_t>(slot)].behaviour != CreatureState::kTriopterusStunned;
+    return slot >= 0 && seen().creatures[static_cast<size_t>(slot)].behaviour != CreatureState::kTriopterusStunned;
   };
   // A bomber that has the stone keeps to its triopterus.
   const bool keep =
-      bomber_ >= 0 && bomber_ < n && game.cabs[static_cast<size_t>(bomber_)].cargo_icon == 4 && awake(walker_);
+      bomber_ >= 0 && bomber_ < n && seen().cabs[static_cast<size_t>(bomber_)].cargo_icon == 4 && awake(walker_);
   if (!keep) bomber_ = walker_ = -1;
   if (stone_ >= 0) {
-    const sky::CargoSlot& s = game.cargo[static_cast<size_t>(stone_)];
+    const sky::CargoSlot& s = seen().cargo[static_cast<size_t>(stone_)];
     for (int p = 0; p < n && walker_ < 0; ++p) {
       const Goal& g = goals_[static_cast<size_t>(p)];
-      const sky::CabState& c = game.cabs[static_cast<size_t>(p)];
+      const sky::CabState& c = seen().cabs[static_cast<size_t>(p)];
       // Already standing there, the passenger on its way: too late for the stone.
       if (g.stay || g.platform < 0 || p == harvester_ || c.cargo_icon != 0 || c.landed_platform == g.platform) continue;
-      for (int i = 0; i < sky::kCreatureSlots && game.creatures[static_cast<size_t>(i)].kind != sky::kNoKind; ++i) {
-        const sky::CreatureSlot& t = game.creatures[static_cast<size_t>(i)];
+      for (int i = 0; i < sky::kCreatureSlots && seen().creatures[static_cast<size_t>(i)].kind != sky::kNoKind; ++i) {
+        const sky::CreatureSlot& t = seen().creatures[static_cast<size_t>(i)];
         if (t.kind == sky::creature_kind::kTriopterus && t.platform == g.platform &&
             t.behaviour != CreatureState::kTriopterusStunned)
           walker_ = i, bomber_ = p;
       }
     }
     if (walker_ >= 0 && s.behaviour == CargoState::kCarried && s.aux != harvester_ && !keep) bomber_ = s.aux;
-    if (walker_ >= 0 && s.behaviour == CargoState::kLying && game.cabs[static_cast<size_t>(bomber_)].cargo_icon == 0) {
+    if (walker_ >= 0 && s.behaviour == CargoState::kLying && seen().cabs[static_cast<size_t>(bomber_)].cargo_icon == 0) {
       const int column = (s.x >> 5) + 8, at = platform_under(column, (s.y >> 5) + 11);
       if (at >= 0) goals_[static_cast<size_t>(bomber_)] = Goal{at, column, false};
-    } else if (walker_ >= 0 && game.cabs[static_cast<size_t>(bomber_)].cargo_icon == 4) {
-      const sky::CreatureSlot& t = game.creatures[static_cast<size_t>(walker_)];
+    } else if (walker_ >= 0 && seen().cabs[static_cast<size_t>(bomber_)].cargo_icon == 4) {
+      const sky::CreatureSlot& t = seen().creatures[static_cast<size_t>(walker_)];
       goals_[static_cast<size_t>(bomber_)] = Goal{t.platform, (t.x >> 5) + 16, false};
     } else {
       bomber_ = -1;
@@ -228,14 +266,14 @@ void Pilot::send_bomber() {
 }
 
 void Pilot::assign_goals() {
-  const int n = game.player_count;
+  const int n = seen().player_count;
   goals_ = {};
   find_tree_and_stone();
   struct Candidate {
     int platform, land_x, wait;
   };
   std::vector<Candidate> candidates;
-  for (const sky::CargoSlot& s : game.cargo) {
+  for (const sky::CargoSlot& s : seen().cargo) {
     if (s.kind == sky::kNoKind) break;
     if (!is_passenger(s.kind)) continue;
     if (on_platform(s.behaviour)) {
@@ -246,25 +284,25 @@ void Pilot::assign_goals() {
   }
   // Fruit lying on a platform, while the tank has room for it.
   std::vector<Candidate> fruit;
-  for (const sky::ItemSlot& it : game.items) {
+  for (const sky::ItemSlot& it : seen().items) {
     if (it.sprite == sky::kNoSprite || it.behaviour != sky::ItemState::kLying) continue;
     if (it.kind >= sky::item_kind::kMultiplierToken) continue;
-    if (game.fuel + sky::item_kind_of(it.kind).value > sky::kFullFuel + 2000 && game.fuel > low_fuel()) continue;
+    if (seen().fuel + sky::item_kind_of(it.kind).value > sky::kFullFuel + 2000 && seen().fuel > low_fuel()) continue;
     const int column = (it.x >> 5) + 8, at = platform_under(column, (it.y >> 5) + 16, 1);
     if (at >= 0) fruit.push_back({at, std::clamp<int>(column, platform(at).x_left, platform(at).x_right), -it.vx});
   }
 
   std::array<bool, sky::kPlayers> free{};
   for (int p = 0; p < n; ++p) {
-    const sky::CabState& c = game.cabs[static_cast<size_t>(p)];
+    const sky::CabState& c = seen().cabs[static_cast<size_t>(p)];
     Goal& g = goals_[static_cast<size_t>(p)];
     if (carries_passenger(c)) {
       for (int i = 0; i < platform_count(); ++i) {
         if (platform(i).label == c.destination_label) g.platform = i;
       }
     } else if (p == harvester_) {
-      const sky::CreatureSlot& t = game.creatures[static_cast<size_t>(tree_)];
-      const sky::CargoSlot& s = game.cargo[static_cast<size_t>(stone_)];
+      const sky::CreatureSlot& t = seen().creatures[static_cast<size_t>(tree_)];
+      const sky::CargoSlot& s = seen().cargo[static_cast<size_t>(stone_)];
       if (!fruit.empty()) {
         // The nearest fruit first.
         const Candidate* best = &fruit[0];
@@ -288,6 +326,21 @@ void Pilot::assign_goals() {
     } else if (c.cargo_icon == 0) {
       free[static_cast<size_t>(p)] = true;
     }
+  }
+  // A swimmer first: it sinks soon. The nearest empty cab floats on the water for it.
+  for (const sky::CargoSlot& s : seen().cargo) {
+    if (s.kind == sky::kNoKind) break;
+    if (!saveable_swimmer(s)) continue;
+    const int column = water_column((s.x >> 5) + 8);
+    int best = -1, best_d = 1 << 30;
+    for (int p = 0; p < n && column >= 0; ++p) {
+      const sky::CabState& c = seen().cabs[static_cast<size_t>(p)];
+      const int d = std::abs(c.px + 16 - column) + std::abs(floating_row() - c.py);
+      if (free[static_cast<size_t>(p)] && d < best_d) best = p, best_d = d;
+    }
+    if (best < 0) continue;
+    free[static_cast<size_t>(best)] = false;
+    goals_[static_cast<size_t>(best)] = Goal{kWater, column, false};
   }
   if (harvester_ < 0) {
     for (const Candidate& f : fruit) candidates.push_back(f);
@@ -317,7 +370,7 @@ void Pilot::assign_goals() {
     g.land_x = cand.land_x;
     // A landed cab waits where it is until it is time to go; a walker's platform is
     // no place to wait on, it charges a cab that stands there.
-    const sky::CabState& c = game.cabs[static_cast<size_t>(best_p)];
+    const sky::CabState& c = seen().cabs[static_cast<size_t>(best_p)];
     if (cand.wait > travel_frames(best_p, cand.platform) + 30) {
       if (c.landed_platform >= 0 && c.landed_platform != cand.platform) g.stay = true;
       if (guarded(cand.platform)) g.stay = true;
@@ -330,7 +383,7 @@ void Pilot::assign_goals() {
   send_bomber();
   for (int p = 0; p < n; ++p) {
     Goal& g = goals_[static_cast<size_t>(p)];
-    const sky::CabState& c = game.cabs[static_cast<size_t>(p)];
+    const sky::CabState& c = seen().cabs[static_cast<size_t>(p)];
     const int at = c.landed_platform >= 0 ? c.landed_platform : cabs_[static_cast<size_t>(p)].target;
     if (!g.stay || p == harvester_ || at < 0 || !guarded(at)) continue;
     int best = -1;
@@ -342,7 +395,7 @@ void Pilot::assign_goals() {
 }
 
 bool Pilot::guarded(int index) const {
-  for (const sky::CreatureSlot& t : game.creatures) {
+  for (const sky::CreatureSlot& t : seen().creatures) {
     if (t.kind == sky::kNoKind) break;
     if (t.kind == sky::creature_kind::kTriopterus && t.platform == index &&
         t.behaviour != CreatureState::kTriopterusStunned)
@@ -353,24 +406,24 @@ bool Pilot::guarded(int index) const {
 
 int Pilot::landing_column(int index, int player) const {
   const sky::Platform& p = platform(index);
-  const sky::CabState& c = game.cabs[static_cast<size_t>(player)];
+  const sky::CabState& c = seen().cabs[static_cast<size_t>(player)];
   std::vector<int> avoid;
   const int lo = std::min(p.appear_x, p.wait_x), hi = std::max(p.appear_x, p.wait_x);
-  for (const sky::CargoSlot& s : game.cargo) {
+  for (const sky::CargoSlot& s : seen().cargo) {
     if (s.kind == sky::kNoKind) break;
     if (s.kind == cargo_kind::kStone && (s.behaviour == CargoState::kLying || s.behaviour == CargoState::kFlying))
       avoid.push_back((s.x >> 5) + 8);
   }
   // Where the stone falls through the tree and lies afterwards.
   if (tree_ >= 0 && stone_ >= 0 && player != harvester_) {
-    const sky::CreatureSlot& t = game.creatures[static_cast<size_t>(tree_)];
+    const sky::CreatureSlot& t = seen().creatures[static_cast<size_t>(tree_)];
     if (t.platform == index) avoid.push_back((t.x >> 5) + 16);
   }
   const int other = 1 - player;
   const Cab& mate = cabs_[static_cast<size_t>(other)];
   const bool mate_there =
-      game.cabs[static_cast<size_t>(other)].landed_platform == index || (mate.flying && !mate.path.empty());
-  if (game.player_count == 2 && mate.target == index && mate_there) avoid.push_back(mate.land_x);
+      seen().cabs[static_cast<size_t>(other)].landed_platform == index || (mate.flying && !mate.path.empty());
+  if (seen().player_count == 2 && mate.target == index && mate_there) avoid.push_back(mate.land_x);
   const int surface = p.surface_y;
   // Clear of the passengers' walk always; of the stone, the tree and the other cab if there is room.
   for (int pass = 0; pass < 2; ++pass) {
@@ -383,7 +436,9 @@ int Pilot::landing_column(int index, int player) const {
       if (!ok) continue;
       // The way down from above must be open.
       if (!clear(x - 16, x - 16, std::max(0, surface - kCabHeight - 48), surface - kCabHeight - 1)) continue;
-      const int cost = d + std::abs(x - (c.px + 16)) / 4;
+      // Where there is room, some pixels more than the least: a cab that drifts on the
+      // way down would knock the passenger into the water.
+      const int cost = d + std::abs(x - (c.px + 16)) / 4 + 8 * std::max(0, kClearance + kSpareClearance - d);
       if (cost < best_cost) {
         best_cost = cost;
         best = x;
@@ -414,7 +469,7 @@ bool Pilot::free_node(int i, int j) const {
 
 void Pilot::plan(int player, Cab& cab) {
   // Keep 2 pixels from the scenery where there is room, less in narrow places.
-  const uint32_t bit = 1u << cab.target;
+  const uint32_t bit = cab.target >= 0 ? 1u << cab.target : 0;
   for (margin_ = 2; margin_ >= 0; --margin_) {
     plan_with_margin(player, cab);
     if (!cab.path.empty()) {
@@ -428,6 +483,7 @@ void Pilot::plan(int player, Cab& cab) {
 }
 
 bool Pilot::has_way(int player, int index) {
+  seen_state = history_.empty() ? &sky::game : &history_[history_at_];
   if (solid_sum_.empty()) map_background(sky::machine().vga());
   Cab probe = cabs_[static_cast<size_t>(player)];
   probe.target = index;
@@ -440,10 +496,10 @@ bool Pilot::has_way(int player, int index) {
 }
 
 void Pilot::plan_with_margin(int player, Cab& cab) {
-  const sky::CabState& c = game.cabs[static_cast<size_t>(player)];
+  const sky::CabState& c = seen().cabs[static_cast<size_t>(player)];
   cab.path.clear();
   figures_.clear();
-  for (const sky::CargoSlot& s : game.cargo) {
+  for (const sky::CargoSlot& s : seen().cargo) {
     if (s.kind == sky::kNoKind) break;
     if (!is_passenger(s.kind) || !on_platform(s.behaviour)) continue;
     // Hot x and height: the man 8 and 10, the granny 6 and 10, the girl 6 and 14.
@@ -454,7 +510,7 @@ void Pilot::plan_with_margin(int player, Cab& cab) {
     figures_.push_back(
         {std::min(hot, wait), std::max(hot, wait), (s.y >> 5) + (s.kind == cargo_kind::kGirl ? 14 : 10)});
   }
-  const int land_row = platform(cab.target).surface_y - kCabHeight;
+  const int land_row = target_row(cab.target);
   // Goal: a free point above the landing place with a clear way straight down.
   // The grid's columns line up with the landing column.
   grid_left_ = kGridLeft + (cab.land_x - 16 - kGridLeft) % kGridStep;
@@ -505,7 +561,7 @@ void Pilot::plan_with_margin(int player, Cab& cab) {
 }
 
 Pilot::Controls Pilot::steer(int player, Cab& cab, const Goal& goal) {
-  const sky::CabState& c = game.cabs[static_cast<size_t>(player)];
+  const sky::CabState& c = seen().cabs[static_cast<size_t>(player)];
   const Band& band = bands_[static_cast<size_t>(player)];
   band_ = &band;
   if (band.on != cab.band_on) cab.replan_in = 0;  // the bird came or went: plan around it
@@ -514,9 +570,9 @@ Pilot::Controls Pilot::steer(int player, Cab& cab, const Goal& goal) {
   if (c.cargo_icon == 4 && !cab.held.fire) {
     if (player == harvester_) {
       // On the tree, while it stands: the stone falls through it and knocks a fruit out.
-      const sky::CreatureSlot& t = game.creatures[static_cast<size_t>(tree_)];
+      const sky::CreatureSlot& t = seen().creatures[static_cast<size_t>(tree_)];
       k.fire = c.landed_platform == t.platform && std::abs(c.px + 16 - ((t.x >> 5) + 16)) <= 3 &&
-               t.behaviour == CreatureState::kTreeStanding && game.fuel + next_fruit_value_ <= sky::kFullFuel;
+               t.behaviour == CreatureState::kTreeStanding && seen().fuel + next_fruit_value_ <= sky::kFullFuel;
     } else if (player != bomber_) {
       // A stone is no use to a cab that carries passengers: let it fall onto a platform.
       for (int i = 0; i < platform_count() && !k.fire; ++i) {
@@ -528,7 +584,7 @@ Pilot::Controls Pilot::steer(int player, Cab& cab, const Goal& goal) {
   }
   if (player == bomber_ && c.cargo_icon == 4 && c.landed_platform < 0 && !band.on) {
     // Hold still some rows above the triopterus, where it will be when the stone gets there.
-    const sky::CreatureSlot& t = game.creatures[static_cast<size_t>(walker_)];
+    const sky::CreatureSlot& t = seen().creatures[static_cast<size_t>(walker_)];
     const int tx = t.x >> 5, ty = t.y >> 5, bomb_row = ty - 34;
     const int fall = static_cast<int>(std::sqrt(32.0 * 30));
     const int aim = tx - 1 + t.vx * fall / 128;  // the stone's corner is 8 right of the cab's
@@ -544,16 +600,25 @@ Pilot::Controls Pilot::steer(int player, Cab& cab, const Goal& goal) {
   if (band.holds(c.px, c.py)) {
     const int up_row = band.top - 2, down_row = band.bottom + 2;
     const bool up_ok = up_row >= -19 && clear(c.px, c.px, up_row, c.py);
-    const bool down_ok = down_row + 18 < game.water_row && clear(c.px, c.px, c.py, down_row) && c.landed_platform < 0;
+    const bool down_ok = down_row + 18 < seen().water_row && clear(c.px, c.px, c.py, down_row) && c.landed_platform < 0;
     const int row = up_ok && (!down_ok || c.py - up_row <= down_row - c.py) ? up_row : (down_ok ? down_row : up_row);
     k.steer(climb_control(c, row * 32), side_control(c, c.x));
     return k;
   }
   int want = goal.platform;
+  if (want == kWater && c.py == floating_row() && c.vy == 0) {
+    // Floating: the swimmer comes. The water does not slow the cab; it brakes by itself.
+    cab.flying = false;
+    cab.target = kWater;
+    cab.land_x = c.px + 16;
+    cab.forced_x = goal.land_x;
+    k.steer(0, side_control(c, c.x));
+    return k;
+  }
   if (c.landed_platform >= 0) {
     const bool there = want == c.landed_platform && (goal.land_x < 0 || std::abs(c.px + 16 - goal.land_x) <= 2);
     const bool stone_to_lose = c.cargo_icon == 4 && player != harvester_ && player != bomber_;
-    if ((want < 0 || goal.stay || there || band.on) && !stone_to_lose) {
+    if ((want == -1 || goal.stay || there || band.on) && !stone_to_lose) {
       // Standing spends least; while the bird is out, the cab keeps out of its way here.
       cab.flying = false;
       cab.target = c.landed_platform;
@@ -561,7 +626,7 @@ Pilot::Controls Pilot::steer(int player, Cab& cab, const Goal& goal) {
       cab.forced_x = goal.land_x;
       return k;
     }
-  } else if (want < 0) {
+  } else if (want == -1) {
     want = cab.target;
     if (want < 0) {
       for (int i = 0; i < platform_count(); ++i) {
@@ -570,7 +635,7 @@ Pilot::Controls Pilot::steer(int player, Cab& cab, const Goal& goal) {
     }
   }
   bool stone_below = false;  // a stone lies where the cab would land and would be picked up
-  for (const sky::CargoSlot& s : game.cargo) {
+  for (const sky::CargoSlot& s : seen().cargo) {
     if (s.kind == sky::kNoKind) break;
     const bool loose = s.behaviour == CargoState::kLying || s.behaviour == CargoState::kFlying;
     stone_below = stone_below || (s.kind == cargo_kind::kStone && loose && cab.forced_x < 0 && want == cab.target &&
@@ -591,7 +656,7 @@ Pilot::Controls Pilot::steer(int player, Cab& cab, const Goal& goal) {
     plan(player, cab);
     cab.replan_in = 10;
   }
-  const int land_row = platform(cab.target).surface_y - kCabHeight;
+  const int land_row = target_row(cab.target);
   const int target_x = (cab.land_x - 16) * 32;
   const bool aligned = std::abs(c.x - target_x) < 64;
   int vertical;
@@ -599,9 +664,20 @@ Pilot::Controls Pilot::steer(int player, Cab& cab, const Goal& goal) {
   const bool crosses_band =
       band.on && c.px >= band.left && c.px <= band.right && c.py <= band.bottom && land_row >= band.top;
   const bool bombing = player == bomber_ && c.cargo_icon == 4;  // it must not land by the triopterus
-  if (aligned && c.py <= land_row && clear(c.px, c.px, c.py, land_row) && !crosses_band && !bombing) {
-    // Straight down, arriving well below a crash.
-    vertical = climb_control(c, (land_row + 2) * 32, 1100);  // aimed below the surface: it touches down
+  // Low over open water with a swimmer to take: down here will do, it swims to any floating cab.
+  const bool water_below = cab.target == kWater && c.py >= land_row - 8 && c.py <= land_row &&
+                           clear(c.px, c.px, c.py, land_row + 1) && !crosses_band;
+  if (water_below) {
+    vertical = 0;
+    aim_x = c.x;
+  } else if (aligned && c.py <= land_row && clear(c.px, c.px, c.py, land_row) && !crosses_band && !bombing) {
+    if (cab.target == kWater) {
+      // Close above the water no key: gravity brings the cab down, the water lifts it to float.
+      vertical = c.py >= land_row - 6 ? 0 : climb_control(c, land_row * 32, 300);
+    } else {
+      // Straight down, arriving well below a crash.
+      vertical = climb_control(c, (land_row + 2) * 32, 1100);  // aimed below the surface: it touches down
+    }
     aim_x = target_x;
   } else if (cab.path.empty()) {
     // No way found: float on the water if it is right below (that spends the least),
@@ -609,12 +685,12 @@ Pilot::Controls Pilot::steer(int player, Cab& cab, const Goal& goal) {
     // A passenger in the water swims to any empty cab floating there, one that cannot get
     // anywhere must not take it: hover just above the water then.
     bool swimmer = false;
-    for (const sky::CargoSlot& s : game.cargo) {
+    for (const sky::CargoSlot& s : seen().cargo) {
       if (s.kind == sky::kNoKind) break;
       swimmer = swimmer || s.behaviour == CargoState::kPlunging || s.behaviour == CargoState::kFloating ||
                 s.behaviour == CargoState::kHailingInWater || s.behaviour == CargoState::kSwimmingToCab;
     }
-    const int float_row = game.water_row - 18;
+    const int float_row = seen().water_row - 18;
     if (swimmer && c.cargo_icon == 0) {
       vertical = climb_control(c, std::min<int>(c.py, float_row - 4) * 32);
     } else if (c.py <= float_row && clear(c.px, c.px, c.py, float_row)) {
@@ -654,10 +730,45 @@ Pilot::Controls Pilot::steer(int player, Cab& cab, const Goal& goal) {
   return k;
 }
 
-void Pilot::press(pc::Machine& m, int player, const Controls& want) {
+Pilot::Pilot(const Handicap& handicap) : handicap_(handicap), random_(handicap.seed == 0 ? 1 : handicap.seed) {}
+
+uint32_t Pilot::draw() {
+  // xorshift32: the same numbers on every platform.
+  random_ ^= random_ << 13;
+  random_ ^= random_ >> 17;
+  random_ ^= random_ << 5;
+  return random_;
+}
+
+void Pilot::look(const sky::GameState& now) {
+  if (handicap_.late_frames <= 0) {
+    seen_state = &now;
+    return;
+  }
+  const size_t n = static_cast<size_t>(handicap_.late_frames) + 1;
+  if (history_.size() != n) {
+    history_.assign(n, now);
+    history_at_ = 0;
+  }
+  // The oldest copy gives way to this frame's; the next oldest is what the pilot sees.
+  history_[history_at_] = now;
+  history_at_ = (history_at_ + 1) % n;
+  seen_state = &history_[history_at_];
+}
+
+void Pilot::press(pc::Machine& m, int player, const Controls& want, int64_t frame, bool sloppy) {
   Controls& held = cabs_[static_cast<size_t>(player)].held;
-  const bool now[5] = {want.up, want.down, want.left, want.right, want.fire};
+  bool now[5] = {want.up, want.down, want.left, want.right, want.fire};
   bool* was[5] = {&held.up, &held.down, &held.left, &held.right, &held.fire};
+  for (int i = 0; i < 4; ++i) {
+    Pending& p = pending_[static_cast<size_t>(player)][static_cast<size_t>(i)];
+    if (!sloppy || handicap_.slop_frames <= 0 || now[i] == *was[i]) {
+      p.on = false;
+      continue;
+    }
+    if (!p.on) p = {true, frame + static_cast<int64_t>(draw() % static_cast<uint32_t>(handicap_.slop_frames + 1))};
+    if (frame < p.due) now[i] = *was[i];  // not yet
+  }
   for (int i = 0; i < 5; ++i) {
     if (now[i] == *was[i]) continue;
     const auto key = host::key_by_name(kKeyNames[player][i]);
@@ -667,27 +778,27 @@ void Pilot::press(pc::Machine& m, int player, const Controls& want) {
 }
 
 void Pilot::watch_deliveries(int64_t frame) {
-  if (game.score != last_score_) {
-    for (int p = 0; p < game.player_count; ++p) {
+  if (seen().score != last_score_) {
+    for (int p = 0; p < seen().player_count; ++p) {
       Cab& cab = cabs_[static_cast<size_t>(p)];
-      const sky::CabState& c = game.cabs[static_cast<size_t>(p)];
+      const sky::CabState& c = seen().cabs[static_cast<size_t>(p)];
       if (passenger_icon(cab.last_icon) && c.cargo_icon == 0) {
         deliveries_.push_back(
-            Delivery{frame, p, cab.last_icon, cab.boarded_frame, c.fare, last_multiplier_, game.score - last_score_});
+            Delivery{frame, p, cab.last_icon, cab.boarded_frame, c.fare, last_multiplier_, seen().score - last_score_});
       }
     }
   }
-  for (int p = 0; p < game.player_count; ++p) {
+  for (int p = 0; p < seen().player_count; ++p) {
     Cab& cab = cabs_[static_cast<size_t>(p)];
-    const sky::CabState& c = game.cabs[static_cast<size_t>(p)];
+    const sky::CabState& c = seen().cabs[static_cast<size_t>(p)];
     if (!passenger_icon(cab.last_icon) && carries_passenger(c)) cab.boarded_frame = frame;
     cab.last_icon = c.cargo_icon;
   }
-  const int16_t fade = game.per_level.fade_step;
-  if (fade < 0 && last_fade_ >= 0 && game.per_level.level_done == 0) ++crashes_;
+  const int16_t fade = seen().per_level.fade_step;
+  if (fade < 0 && last_fade_ >= 0 && seen().per_level.level_done == 0) ++crashes_;
   last_fade_ = fade;
-  last_score_ = game.score;
-  last_multiplier_ = game.multiplier;
+  last_score_ = seen().score;
+  last_multiplier_ = seen().multiplier;
 }
 
 void Pilot::leave_screen(pc::Machine& m, int64_t frame) {
@@ -707,11 +818,12 @@ void Pilot::leave_screen(pc::Machine& m, int64_t frame) {
 }
 
 void Pilot::on_frame(pc::Machine& m, int64_t frame) {
+  look(sky::game);
   // A round runs while the fuel goes down: every cab spends 1 to 6 a frame.
-  const int spent = last_fuel_ - game.fuel;
+  const int spent = last_fuel_ - seen().fuel;
   // Fuel rises only when a cab collects fruit.
   const bool in_round = started_ && ((spent >= 1 && spent <= 6 * sky::kPlayers) || (in_round_ && spent < 0));
-  last_fuel_ = game.fuel;
+  last_fuel_ = seen().fuel;
   started_ = true;
   watch_deliveries(frame);
   // The level picture is new at every round start.
@@ -730,7 +842,7 @@ void Pilot::on_frame(pc::Machine& m, int64_t frame) {
     update_bands();
     assign_goals();
   }
-  for (int p = 0; p < game.player_count; ++p) {
+  for (int p = 0; p < seen().player_count; ++p) {
     Cab& cab = cabs_[static_cast<size_t>(p)];
     Controls want;
     if (enabled && in_round) {
@@ -739,7 +851,7 @@ void Pilot::on_frame(pc::Machine& m, int64_t frame) {
       cab.flying = false;
       cab.target = -1;
     }
-    press(m, p, want);
+    press(m, p, want, frame, enabled && in_round);
   }
 }
 

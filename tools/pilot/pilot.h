@@ -37,8 +37,23 @@ struct Point {
   int x = 0, y = 0;
 };
 
+// A pilot made worse on purpose, to measure how hard a level is for a player.
+struct Handicap {
+  // Late reactions: it goes by the game as it was this many frames ago.
+  int late_frames = 0;
+  // Imprecise thrust: each press and each release of a thrust key (up, down,
+  // left, right) comes 0 to this many frames after the pilot meant it, drawn
+  // anew each time, so that every hold is up to this much too long or too short.
+  int slop_frames = 0;
+  // The draws follow this seed: the same seed, the same flight.
+  uint32_t seed = 1;
+};
+
 class Pilot {
  public:
+  Pilot() = default;
+  explicit Pilot(const Handicap& handicap);
+
   // Call once per frame of the game (at its retrace) while a round may run.
   void on_frame(pc::Machine& m, int64_t frame);
 
@@ -68,9 +83,10 @@ class Pilot {
       right = side > 0;
     }
   };
-  // Where a cab should be: a platform, maybe a given column on it, or staying landed.
+  // Where a cab should be: a platform (or the water, for a swimmer), maybe a given
+  // column on it, or staying landed.
   struct Goal {
-    int platform = -1;
+    int platform = -1;  // or -2: float on the water
     int land_x = -1;    // centre column to land at, or -1 to choose one
     bool stay = false;  // a landed cab keeps standing
   };
@@ -101,6 +117,10 @@ class Pilot {
   void find_tree_and_stone();
   // A cab to stun with the stone a triopterus on a platform where a passenger waits.
   void send_bomber();
+  // The row of the cab's corner when it is there: landed on the platform, or floating for kWater.
+  int target_row(int target) const;
+  // A column (the cab's centre) near `near` where a cab can come down onto the water and float.
+  int water_column(int near) const;
   // Frames for the cab to get to a platform and land there, roughly.
   int travel_frames(int player, int platform) const;
   // A triopterus walks the platform (and would charge a cab standing there).
@@ -114,7 +134,11 @@ class Pilot {
   // The cab box at corner (x, y), grown by `margin`, is clear of solid pixels and standing passengers.
   bool open_at(int x, int y, int margin) const;
   Controls steer(int player, Cab& cab, const Goal& goal);
-  void press(pc::Machine& m, int player, const Controls& want);
+  // Sends the key changes, thrust keys late by the handicap's slop while `sloppy`.
+  void press(pc::Machine& m, int player, const Controls& want, int64_t frame, bool sloppy);
+  // The state to go by this frame: the game's, or the copy of `late_frames` ago.
+  void look(const sky::GameState& now);
+  uint32_t draw();
   void watch_deliveries(int64_t frame);
   void leave_screen(pc::Machine& m, int64_t frame);
   // The level picture's solid pixels, as sums for box tests.
@@ -151,6 +175,15 @@ class Pilot {
   bool started_ = false;
   bool in_round_ = false;
   int64_t idle_frames_ = 0;
+  Handicap handicap_;
+  std::vector<sky::GameState> history_;  // the last late_frames + 1 states, oldest at `history_at_`
+  size_t history_at_ = 0;
+  uint32_t random_ = 1;
+  struct Pending {
+    bool on = false;  // a change of the key is on its way, due at `due`
+    int64_t due = 0;
+  };
+  std::array<std::array<Pending, 4>, sky::kPlayers> pending_{};
   int screen_key_ = -1;  // the key held down on a waiting screen, or -1
   int next_screen_key_ = 0;
   int64_t release_at_ = 0;  // the frame it goes up

@@ -13,16 +13,21 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "host/common/keys.h"
 #include "host/sdl/keymap.h"
 #include "host/sdl/layout.h"
+#include "host/sdl/screenshot.h"
 #include "host/sdl/timer_audio.h"
+#include "host/sdl/window_manager.h"
 
 namespace host {
 
@@ -43,6 +48,8 @@ constexpr auto kSleepSlack = std::chrono::microseconds(200);
 constexpr auto kMaxLag = milliseconds(100);
 // Events are collected at most this often (and after every retrace).
 constexpr auto kPumpInterval = milliseconds(2);
+// While the machine is held, the host looks for events and signals this often.
+constexpr int kHoldWaitMs = 50;
 
 // SIGINT and SIGTERM seen; the main thread acts on them at its next poll point.
 std::atomic<int> g_signals{0};
@@ -70,7 +77,7 @@ struct Pad {
 // display) leaves GL to a rasteriser on the processor, and loading one for
 // a look costs some 90 MB and a few dozen threads that stay after it.
 bool gl_may_use_hardware(SDL_Window* window) {
-#if defined(SDL_VIDEO_DRIVER_X11) && defined(SKYFARE_X11)
+#if defined(SDL_VIDEO_DRIVER_X11)
   SDL_SysWMinfo info;
   SDL_VERSION(&info.version);
   if (SDL_GetWindowWMInfo(window, &info) && info.subsystem == SDL_SYSWM_X11) {
@@ -111,6 +118,9 @@ double axis_position(Sint16 v) { return std::clamp(static_cast<double>(v) / 3276
 }  // namespace
 
 struct SdlHost::Impl {
+  explicit Impl(const SdlOptions& o) : options(o) {}
+
+  SdlOptions options;
   std::string error;
 
   // Video.
@@ -127,15 +137,20 @@ struct SdlHost::Impl {
   std::vector<uint32_t> pixels = std::vector<uint32_t>(pc::Vga::kWidth * pc::Vga::kHeight);
   // What the window shows: this picture, at this output size. A retrace
   // whose picture is the same draws nothing, unless the window lost what it
-  // showed (set from SDL's event queue, see window_lost_watch).
+  // showed (uncovered, resized, shown again: see window_event).
   std::vector<uint32_t> shown = std::vector<uint32_t>(pc::Vga::kWidth * pc::Vga::kHeight);
   int shown_w = 0, shown_h = 0;
-  std::atomic<bool> window_lost{true};
+  bool window_lost = true;
+  // Fullscreen made by hand (no window manager to do it): the window's place before.
+  bool covering_screen = false;
+  SDL_Rect windowed{};
+  bool shot_requested = false;  // F12: save the picture at the next retrace
 
   // Audio: the callback's thread runs the interval timer.
   SDL_AudioDeviceID audio = 0;
   std::optional<TimerAudio> timer_audio;
   std::atomic<pc::Machine*> audio_machine{nullptr};
+  std::atomic<bool> audio_held{false};  // silence, and the timer stands still
 
   // Pacing and events.
   std::thread::id main_thread;
@@ -143,7 +158,12 @@ struct SdlHost::Impl {
   Clock::time_point last_pump;
   bool retraced = false;
   int close_requests = 0;
-  int signals_handled = 0;
+  // Signals that came before this host was made are not its to answer.
+  int signals_handled = g_signals.load(std::memory_order_relaxed);
+  // What the window system last said. Only a loss counts: a window that
+  // never had the focus (SDL's dummy and offscreen drivers give none) runs.
+  bool focus_lost = false;
+  bool minimised = false;
 
   // Input.
   std::bitset<SDL_NUM_SCANCODES> held;       // keys whose press went to the machine
@@ -158,10 +178,14 @@ struct SdlHost::Impl {
   void draw_rendered();
   void draw_direct();
   void upload_picture();
-  static int SDLCALL window_lost_watch(void* self, SDL_Event* e);
   Clock::time_point pace(pc::Machine& m);
   void pump(pc::Machine& m);
   void close_request(pc::Machine& m);
+  void check_signals(pc::Machine& m);
+  void window_event(const SDL_WindowEvent& e);
+  bool holding() const;
+  void hold(pc::Machine& m);
+  void save_screenshot(pc::Machine& m);
   void key_event(pc::Machine& m, const SDL_KeyboardEvent& e);
   void queue_bytes(pc::Machine& m, const std::vector<uint8_t>& bytes);
   void toggle_fullscreen();
@@ -172,7 +196,6 @@ struct SdlHost::Impl {
 };
 
 SdlHost::Impl::~Impl() {
-  if (video_started) SDL_DelEventWatch(window_lost_watch, this);
   if (audio != 0) SDL_CloseAudioDevice(audio);
   for (Pad& p : pads) {
     if (p.controller) SDL_GameControllerClose(p.controller);
@@ -232,7 +255,6 @@ bool SdlHost::Impl::open_video() {
       direct = true;
       SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
       SDL_UpdateWindowSurface(window);
-      SDL_AddEventWatch(window_lost_watch, this);
       return true;
     }
     renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
@@ -259,33 +281,10 @@ bool SdlHost::Impl::open_video() {
     return false;
   }
   SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
-  SDL_AddEventWatch(window_lost_watch, this);
   SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
   SDL_RenderClear(renderer);
   SDL_RenderPresent(renderer);
   return true;
-}
-
-// Runs as events are queued: those after which the window may no longer
-// show the last picture (uncovered, resized, shown again, a lost GL context).
-int SDLCALL SdlHost::Impl::window_lost_watch(void* self, SDL_Event* e) {
-  bool lost = e->type == SDL_RENDER_TARGETS_RESET || e->type == SDL_RENDER_DEVICE_RESET;
-  if (e->type == SDL_WINDOWEVENT) {
-    switch (e->window.event) {
-      case SDL_WINDOWEVENT_SHOWN:
-      case SDL_WINDOWEVENT_EXPOSED:
-      case SDL_WINDOWEVENT_RESIZED:
-      case SDL_WINDOWEVENT_SIZE_CHANGED:
-      case SDL_WINDOWEVENT_MAXIMIZED:
-      case SDL_WINDOWEVENT_RESTORED:
-        lost = true;
-        break;
-      default:
-        break;
-    }
-  }
-  if (lost) static_cast<Impl*>(self)->window_lost.store(true, std::memory_order_relaxed);
-  return 0;
 }
 
 void SdlHost::Impl::open_audio() {
@@ -314,10 +313,10 @@ void SdlHost::Impl::open_audio() {
   timer_audio.emplace(static_cast<uint32_t>(have.freq), have.samples);
 }
 
-// Audio thread: silence until the machine is there.
+// Audio thread: silence until the machine is there, and while it is held.
 void SdlHost::Impl::fill_audio(int16_t* out, uint32_t frames) {
   pc::Machine* m = audio_machine.load(std::memory_order_acquire);
-  if (m) {
+  if (m && !audio_held.load(std::memory_order_acquire)) {
     timer_audio->fill(*m, out, frames);
   } else {
     std::memset(out, 0, static_cast<size_t>(frames) * 2 * sizeof(int16_t));
@@ -339,7 +338,7 @@ void SdlHost::Impl::present(pc::Machine& m) {
 void SdlHost::Impl::draw_rendered() {
   int w = 0, h = 0;
   SDL_GetRendererOutputSize(renderer, &w, &h);
-  const bool lost = window_lost.exchange(false, std::memory_order_relaxed) || w != shown_w || h != shown_h;
+  const bool lost = std::exchange(window_lost, false) || w != shown_w || h != shown_h;
   const bool changed = pixels != shown;
   if (!changed && !lost) return;
   if (changed) shown.swap(pixels);
@@ -365,7 +364,7 @@ void SdlHost::Impl::draw_direct() {
   SDL_Surface* surface = SDL_GetWindowSurface(window);  // a new one after a resize
   if (!surface) return;
   const int w = surface->w, h = surface->h;
-  const bool lost = window_lost.exchange(false, std::memory_order_relaxed) || w != shown_w || h != shown_h;
+  const bool lost = std::exchange(window_lost, false) || w != shown_w || h != shown_h;
   // Bands of source rows that changed; close ones go as one.
   constexpr int kJoinGap = 8;
   constexpr size_t kMaxBands = 8;
@@ -436,6 +435,7 @@ void SdlHost::Impl::upload_picture() {
 // Sleeps until wall time has caught up with machine time; returns the time now.
 Clock::time_point SdlHost::Impl::pace(pc::Machine& m) {
   Clock::time_point now = Clock::now();
+  if (!options.paced) return now;
   const Clock::time_point target = start + nanoseconds(m.now());
   if (target - now > kSleepSlack) {
     std::this_thread::sleep_until(target);
@@ -456,6 +456,16 @@ void SdlHost::Impl::close_request(pc::Machine& m) {
   }
 }
 
+// Signals that came since the last look count as one close request (a
+// process group signalled as a whole gets the same signal more than once).
+void SdlHost::Impl::check_signals(pc::Machine& m) {
+  const int signals = g_signals.load(std::memory_order_relaxed);
+  if (signals != signals_handled) {
+    signals_handled = signals;
+    close_request(m);
+  }
+}
+
 void SdlHost::Impl::queue_bytes(pc::Machine& m, const std::vector<uint8_t>& bytes) {
   if (bytes.empty()) return;
   m.queue_scancodes(bytes);
@@ -467,10 +477,33 @@ void SdlHost::Impl::queue_bytes(pc::Machine& m, const std::vector<uint8_t>& byte
 }
 
 void SdlHost::Impl::toggle_fullscreen() {
-  const bool full = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
-  if (SDL_SetWindowFullscreen(window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) == 0) {
-    SDL_ShowCursor(full ? SDL_ENABLE : SDL_DISABLE);
+  if (covering_screen) {
+    covering_screen = false;
+    SDL_SetWindowSize(window, windowed.w, windowed.h);
+    SDL_SetWindowPosition(window, windowed.x, windowed.y);
+    SDL_SetWindowBordered(window, SDL_TRUE);
+    SDL_ShowCursor(SDL_ENABLE);
+    return;
   }
+  const bool full = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+  if (full || window_manager_does_fullscreen(window)) {
+    if (SDL_SetWindowFullscreen(window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) == 0) {
+      SDL_ShowCursor(full ? SDL_ENABLE : SDL_DISABLE);
+    }
+    return;
+  }
+  // No one to ask: the window itself goes over the whole screen it is on.
+  SDL_Rect screen{};
+  const int display = SDL_GetWindowDisplayIndex(window);
+  if (display < 0 || SDL_GetDisplayBounds(display, &screen) != 0) return;
+  SDL_GetWindowPosition(window, &windowed.x, &windowed.y);
+  SDL_GetWindowSize(window, &windowed.w, &windowed.h);
+  covering_screen = true;
+  SDL_SetWindowBordered(window, SDL_FALSE);
+  SDL_SetWindowPosition(window, screen.x, screen.y);
+  SDL_SetWindowSize(window, screen.w, screen.h);
+  SDL_RaiseWindow(window);
+  SDL_ShowCursor(SDL_DISABLE);
 }
 
 void SdlHost::Impl::key_event(pc::Machine& m, const SDL_KeyboardEvent& e) {
@@ -483,6 +516,11 @@ void SdlHost::Impl::key_event(pc::Machine& m, const SDL_KeyboardEvent& e) {
     if (e.keysym.scancode == SDL_SCANCODE_F11 || (alt && e.keysym.scancode == SDL_SCANCODE_RETURN)) {
       swallowed.set(sc);
       toggle_fullscreen();
+      return;
+    }
+    if (e.keysym.scancode == SDL_SCANCODE_F12) {
+      swallowed.set(sc);
+      shot_requested = true;
       return;
     }
   } else if (swallowed.test(sc)) {
@@ -547,12 +585,46 @@ void SdlHost::Impl::update_stick(pc::Machine& m, SDL_JoystickID id) {
   }
 }
 
+void SdlHost::Impl::window_event(const SDL_WindowEvent& e) {
+  switch (e.event) {
+    case SDL_WINDOWEVENT_FOCUS_LOST:
+      focus_lost = true;
+      break;
+    case SDL_WINDOWEVENT_FOCUS_GAINED:
+      focus_lost = false;
+      break;
+    case SDL_WINDOWEVENT_MINIMIZED:
+    case SDL_WINDOWEVENT_HIDDEN:
+      minimised = true;
+      break;
+    case SDL_WINDOWEVENT_RESTORED:
+    case SDL_WINDOWEVENT_MAXIMIZED:
+    case SDL_WINDOWEVENT_SHOWN:
+      minimised = false;
+      window_lost = true;
+      break;
+    case SDL_WINDOWEVENT_EXPOSED:
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+      window_lost = true;
+      break;
+    default:
+      break;
+  }
+}
+
 void SdlHost::Impl::pump(pc::Machine& m) {
   SDL_Event e;
   while (SDL_PollEvent(&e)) {
     switch (e.type) {
       case SDL_QUIT:  // closing the window comes as this too
         close_request(m);
+        break;
+      case SDL_WINDOWEVENT:
+        window_event(e.window);
+        break;
+      case SDL_RENDER_TARGETS_RESET:  // a renderer may lose its texture too
+      case SDL_RENDER_DEVICE_RESET:
+        window_lost = true;
         break;
       case SDL_KEYDOWN:
       case SDL_KEYUP:
@@ -577,17 +649,64 @@ void SdlHost::Impl::pump(pc::Machine& m) {
   }
 }
 
-SdlHost::SdlHost() : impl_(std::make_unique<Impl>()) {}
+// The machine waits while the window is away, unless the player closes it
+// (then the program has its exit path to run).
+bool SdlHost::Impl::holding() const {
+  return options.pause_unfocused && (focus_lost || minimised) && close_requests == 0;
+}
+
+// Called at a poll point: machine time does not move until this returns, and
+// the audio thread makes silence without running the timer meanwhile.
+void SdlHost::Impl::hold(pc::Machine& m) {
+  audio_held.store(true, std::memory_order_release);
+  while (holding()) {
+    if (window_lost) present(m);
+    SDL_WaitEventTimeout(nullptr, kHoldWaitMs);
+    check_signals(m);
+    pump(m);
+  }
+  audio_held.store(false, std::memory_order_release);
+  // Wall time spent away is not owed to the machine.
+  start = Clock::now() - nanoseconds(m.now());
+  last_pump = Clock::now();
+}
+
+void SdlHost::Impl::save_screenshot(pc::Machine& m) {
+  std::vector<uint32_t> picture(pc::Vga::kWidth * pc::Vga::kHeight);
+  m.vga().scan_out(picture.data());
+  std::error_code ec;
+  std::filesystem::path current = std::filesystem::current_path(ec);
+  if (ec) current = ".";
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  const ScreenshotResult r =
+      host::save_screenshot(screenshot_folders(std::getenv("XDG_PICTURES_DIR"), std::getenv("HOME"), current), local,
+                            picture.data(), pc::Vga::kWidth, pc::Vga::kHeight);
+  for (const std::string& problem : r.problems) {
+    std::fprintf(stderr, "skyfare: cannot save a screenshot in %s\n", problem.c_str());
+  }
+  if (r.saved) {
+    std::fprintf(stderr, "skyfare: screenshot saved to %s\n", r.path.c_str());
+  } else {
+    std::fprintf(stderr, "skyfare: screenshot not saved\n");
+  }
+}
+
+SdlHost::SdlHost(SdlOptions options) : impl_(std::make_unique<Impl>(options)) {}
 
 SdlHost::~SdlHost() = default;
 
 bool SdlHost::open() {
   Impl& d = *impl_;
   if (!d.open_video()) return false;
+  // The controllers' state is kept up to date whichever window has the
+  // focus; what an unfocused game does is the host's to say, not SDL's.
+  SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
   if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) {
     std::fprintf(stderr, "skyfare: no game controllers (%s)\n", SDL_GetError());
   }
-  d.open_audio();
+  if (d.options.audio) d.open_audio();
   if (const char* path = std::getenv("SKYFARE_KEYLOG"); path && *path) {
     d.keylog = std::fopen(path, "a");
     if (!d.keylog) std::fprintf(stderr, "skyfare: cannot write the key log %s\n", path);
@@ -633,6 +752,10 @@ void SdlHost::on_retrace(pc::Machine& m, int64_t /*frame*/) {
   Impl& d = *impl_;
   if (std::this_thread::get_id() != d.main_thread) return;
   d.pace(m);
+  if (d.shot_requested) {
+    d.shot_requested = false;
+    d.save_screenshot(m);
+  }
   d.present(m);
   d.retraced = true;
 }
@@ -641,18 +764,13 @@ void SdlHost::on_poll(pc::Machine& m) {
   Impl& d = *impl_;
   if (std::this_thread::get_id() != d.main_thread) return;
   const Clock::time_point now = d.pace(m);
-  // Signals that came since the last look count as one close request (a
-  // process group signalled as a whole gets the same signal more than once).
-  const int signals = g_signals.load(std::memory_order_relaxed);
-  if (signals != d.signals_handled) {
-    d.signals_handled = signals;
-    d.close_request(m);
-  }
+  d.check_signals(m);
   if (d.retraced || now - d.last_pump >= kPumpInterval) {
     d.retraced = false;
     d.last_pump = now;
     d.pump(m);
   }
+  if (d.holding()) d.hold(m);
 }
 
 }  // namespace host

@@ -3,7 +3,10 @@
 // clock of the interval timer, and machine time paced to wall time.
 //
 // Everything but the audio callback runs on the main thread, inside the
-// machine's poll points. SDL types stay inside sdl_host.cpp.
+// machine's poll points. SDL types stay inside src/host/sdl/.
+//
+// Keys of the host's own, which the program never sees: Alt+Enter and F11
+// toggle fullscreen, F12 saves the picture as a PNG (see screenshot.h).
 #pragma once
 
 #include <memory>
@@ -13,9 +16,22 @@
 
 namespace host {
 
+struct SdlOptions {
+  // While the window has lost the keyboard focus or is minimised, machine
+  // time stands still: no retraces, the timer and the sound card wait, and
+  // the program goes on where it was when the window comes back.
+  bool pause_unfocused = true;
+  // Open an audio device (then the sound card plays and the timer runs on
+  // the audio clock); without one the machine has no card.
+  bool audio = true;
+  // Machine time kept to wall time; without, the machine runs as fast as
+  // the program goes (tests that drive it frame by frame).
+  bool paced = true;
+};
+
 class SdlHost : public pc::HostHooks {
  public:
-  SdlHost();
+  explicit SdlHost(SdlOptions options = {});
   ~SdlHost() override;
   SdlHost(const SdlHost&) = delete;
   SdlHost& operator=(const SdlHost&) = delete;

@@ -1,0 +1,304 @@
+// The level rules: a small level that keeps them all, the same level broken one
+// rule at a time, and the game's own levels.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "frame/program.h"
+#include "host/headless/headless_host.h"
+#include "levels/level_data.h"
+#include "pc/machine.h"
+#include "state/game_state.h"
+#include "tools/assetc/level_check.h"
+#include "tools/assetc/levels.h"
+#include "tools/assetc/source_text.h"
+#include "tools/assetc/sprites.h"
+#include "tools/assetc/tilemaps.h"
+#include "tools/pilot/game_script.h"
+#include "tools/pilot/pilot.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Tile 1 is solid (colour 140), tile 2 is drawn but not solid (colour 5); tile 0
+// has no picture. Map 2, in tile rows of 12 pixels and columns of 16:
+//   row 8 (pixel rows 96 to 107): a floor at x 0 to 111 and another at 192 to 319;
+//   rows 10, 11: walls at x 128 to 143 and 160 to 175, row 12 the ledge between
+//     them at x 144 to 159 (a slot too narrow for a cab);
+//   row 13: a post at x 32 to 47 standing on row 14, the bottom floor (pixel row 168).
+class LevelRules : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() / ("level_check_test_" + std::to_string(::getpid()) + "_" +
+                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+    for (int t : {1, 2}) {
+      assetc::Sprite& s = sprites_[static_cast<size_t>(t)];
+      s.defined = true;
+      s.width = 16;
+      s.height = 12;
+      s.pixels.assign(16 * 12, t == 1 ? 140 : 5);
+    }
+    maps_.assign(assetc::kTileMaps * 320, 0);
+    given_.assign(assetc::kTileMaps, false);
+    given_[2] = true;
+    auto tile = [&](int row, int col, uint8_t t) { maps_[2 * 320 + row * 20 + col] = t; };
+    for (int c = 0; c < 20; ++c) {
+      tile(0, c, 2);  // sky, drawn but not solid
+      if (c <= 6 || c >= 12) tile(8, c, 1);
+      tile(14, c, 1);
+    }
+    for (int r : {10, 11}) tile(r, 8, 1), tile(r, 10, 1);
+    tile(12, 9, 1);
+    tile(13, 2, 1);
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  // The faults of the one level `text` in a fresh directory.
+  std::vector<std::string> faults_of(const std::string& text) {
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+    std::ofstream(dir_ / "l.txt") << text;
+    assetc::CheckedLevels checked;
+    std::string error;
+    const bool ok = assetc::check_levels(dir_, &art_, checked, error);
+    EXPECT_EQ(ok, checked.faults.empty()) << error;
+    return checked.faults;
+  }
+
+  fs::path dir_;
+  assetc::SpriteSet sprites_{};
+  std::vector<uint8_t> maps_;
+  std::vector<bool> given_;
+  assetc::LevelArt art_{&sprites_, &maps_, &given_};
+};
+
+// Cab 1 starts with its corner at (40, 60), cab 2 at (234, 60): both in the air.
+const std::string kGood =
+    "one 1\n"
+    "team 1\n"
+    "password ABCD\n"
+    "team_password AB\n"
+    "title GOOD LEVEL\n"
+    "map 2\n"
+    "routes_left 1\n"
+    "wind 0\n"
+    "start1 1792 2987\n"
+    "start2 8000 2987\n"
+    "water 7360 0\n"
+    "platform 0 112 128 20 40 60 1\n"
+    "platform 192 320 128 200 220 240 2\n"
+    "cargo man route 0 100 1 100\n";
+
+std::string repeat(const std::string& line, int n) {
+  std::string s;
+  for (int i = 0; i < n; ++i) s += line;
+  return s;
+}
+
+int line_number(const std::string& text, const std::string& piece) {
+  const size_t at = text.find(piece);
+  return at == std::string::npos ? -1 : 1 + static_cast<int>(std::count(text.begin(), text.begin() + at, '\n'));
+}
+
+TEST_F(LevelRules, TheSmallLevelKeepsEveryRule) {
+  EXPECT_EQ(faults_of(kGood), std::vector<std::string>{});
+  // So do levels at the ends of each range.
+  std::string ends = kGood;
+  ends.replace(ends.find("routes_left 1"), 13, "routes_left 3");
+  ends.replace(ends.find("water 7360 0"), 12, "water 8128 -2");
+  ends.replace(ends.find("wind 0"), 6, "wind 2");
+  ends.replace(ends.find("title GOOD LEVEL"), 16, "title ABCDEFGHIJKLMNOPQRS\ntitle ' ! ?\ntitle GOOD LEVEL");
+  ends.replace(ends.find("password ABCD"), 13, "password ABCDEFGHIJ0123456789");
+  ends += repeat("cargo girl route 1 100 0 100\n", 2) + repeat("platform 192 320 128 200 220 240 6\n", 7) +
+          repeat("creature bird 100 32\n", 4);
+  EXPECT_EQ(faults_of(ends), std::vector<std::string>{});
+}
+
+// Each case breaks one rule of the small level; the one fault it gives names the
+// level (file, the line at fault, title) and the rule.
+TEST_F(LevelRules, EachBrokenRuleIsNamed) {
+  struct Case {
+    std::string from, to;  // `from` replaced by `to`; `to` added at the end when `from` is empty
+    const char* says;
+    bool at_line;  // the message points at the line holding `to`
+  };
+  const std::string platform0 = "platform 0 112 128 20 40 60 1\n";
+  const Case cases[] = {
+      // The record's ranges.
+      {"platform 192 320 128 200 220 240 2\ncargo man route 0 100 1 100\n", "cargo man route 0 100 0 100\n",
+       "1 platforms; a level has 2 to 9", false},
+      {"", repeat(platform0, 8), "10 platforms; a level has 2 to 9", false},
+      {"routes_left 1", "routes_left 0", "routes_left 0; it is 1 to 3", true},
+      {"routes_left 1", "routes_left 2", "no more than the 1 passenger routes", true},
+      {"routes_left 1\n", "routes_left 4\n" + repeat("cargo man route 0 100 1 100\n", 3),
+       "routes_left 4; it is 1 to 3 and no more than the 4 passenger routes", true},
+      {"wind 0", "wind 3", "wind 3; 0 none, 1 to the left, 2 to the right", true},
+      {"water 7360 0", "water 5535 0", "water level 5535; 5536 to 8128", true},
+      {"water 7360 0", "water 8129 0", "water level 8129", true},
+      {"water 7360 0", "water 7360 1", "water speed 1; 0 (still), -1 or -2", true},
+      {"water 7360 0", "water 7360 -3", "water speed -3", true},
+      {"", repeat("cargo man route 0 100 1 100\n", 15), "16 cargo entries; the cargo table holds 1 to 15", false},
+      {"", repeat("creature bird 100 32\n", 5), "5 creatures; the creature table holds at most 4", false},
+      // Platforms and what stands on them.
+      {platform0, "platform 0 112 128 20 40 60 7\n", "platform 0: label 7; labels are 1 to 6", true},
+      {platform0, "platform 0 112 128 20 40 60 0\n", "platform 0: label 0", true},
+      {platform0, "platform 0 112 128 120 40 60 1\n", "platform 0: appear_x 120 is off the platform (x 0 to 112)",
+       true},
+      {platform0, "platform 0 112 128 20 -1 60 1\n", "platform 0: wait_x -1 is off", true},
+      {platform0, "platform 0 112 128 20 40 113 1\n", "platform 0: anchor_x 113 is off", true},
+      {"cargo man route 0 100 1 100", "cargo man route 0 100 5 100",
+       "a route goes to platform 5, a platform that does not exist (there are 2", true},
+      {"", "cargo stone 2\n", "the stone lies on platform 2, a platform that does not exist", true},
+      {"", "creature tree -1\n", "the tree stands on platform -1, a platform that does not exist", true},
+      {"", "creature triopterus 3 60\n", "the triopterus stands on platform 3", true},
+      // The picture.
+      {platform0, "platform 0 112 124 20 40 60 1\n",
+       "platform 0: its top, row 93 of the picture (y 124), is not solid at x 0 to 111", true},
+      {platform0, "platform 0 128 224 20 40 60 1\n",
+       "platform 0: a cab standing on it meets solid pixels in rows 148 to 167 at x 32 to 47", true},
+      {platform0, "platform 144 160 192 150 152 154 1\n",
+       "platform 0: no cab fits on it: nowhere along it are 31 columns free in rows 124 to 143", true},
+      {platform0, "platform 0 112 16 20 40 60 1\n", "platform 0: its top, row 12, leaves no room for a cab", true},
+      {"start1 1792 2987", "start1 1792 4267",
+       "cab 1 starts in solid pixels: its box (corner 40, 90, 31 x 20) holds 372, the first at (40, 96)", true},
+      {"start2 8000 2987", "start2 8000 4267", "cab 2 starts in solid pixels: its box (corner 234, 90", true},
+      {"map 2", "map 5", "map 5 has no source in the tile maps", true},
+      // Titles.
+      {"", "title B\ntitle C\ntitle D\n", "the title has 4 lines; a title has 1 to 3", false},
+      {"title GOOD LEVEL", "title GOOD LEVEL\ntitle ABCDEFGHIJKLMNOPQRST", "has 20 characters; a line has 1 to 19",
+       false},
+      {"title GOOD LEVEL", "title GOOD LEVEL\ntitle Good", "title character 'o' is not one of the font's letters",
+       false},
+      {"title GOOD LEVEL", "title GOOD LEVEL\ntitle GO.", "title character '.'", false},
+      {"title GOOD LEVEL", "title GOOD LEVEL\ntitle  ", "the title line '' has 0 characters", false},
+      // Passwords.
+      {"password ABCD", "password ABC", "password 'ABC' must be 4 to 20 capitals and digits, not NONE", true},
+      {"password ABCD", "password abcd", "password 'abcd' must be 4 to 20", true},
+      {"password ABCD", "password NONE", "password 'NONE'", true},
+      {"password ABCD", "password ABCDEFGHIJ0123456789X", "must be 4 to 20", true},
+      {"team_password AB", "team_password A", "password 'A' must be 2 to 20 capitals, not NONE", true},
+      {"team_password AB", "team_password AB1", "password 'AB1' must be 2 to 20 capitals", true},
+      {"team_password AB\n", "", "no team_password for the team list", false},
+      // The lists.
+      {"one 1", "one 2", "the one-player list has no level at position 1 (the next is l.txt at 2)", false},
+      {"one 1\n", "", "team-only level at team position 1", true},
+  };
+  for (const Case& c : cases) {
+    std::string text = kGood;
+    if (c.from.empty()) {
+      text += c.to;
+    } else {
+      ASSERT_NE(text.find(c.from), std::string::npos) << c.from;
+      text.replace(text.find(c.from), c.from.size(), c.to);
+    }
+    const std::vector<std::string> faults = faults_of(text);
+    ASSERT_EQ(faults.size(), 1u) << c.says << ":\n" << ::testing::PrintToString(faults);
+    const std::string& f = faults[0];
+    EXPECT_NE(f.find(c.says), std::string::npos) << f;
+    if (c.at_line && !c.to.empty()) {
+      const std::string line = c.to.substr(0, c.to.find('\n'));
+      EXPECT_EQ(f.rfind("l.txt:" + std::to_string(line_number(text, line)) + " (GOOD LEVEL): ", 0), 0u) << f;
+    } else if (f.find("list has no level") == std::string::npos) {
+      EXPECT_EQ(f.rfind("l.txt", 0), 0u) << f;
+      EXPECT_NE(f.find("(GOOD LEVEL"), std::string::npos) << f;
+    }
+  }
+}
+
+// Several broken rules in several levels: every one of them is named, and the
+// level build refuses with the same messages.
+TEST_F(LevelRules, TheBuildRefusesWithTheSameMessages) {
+  std::string second = kGood;
+  second.replace(second.find("one 1"), 5, "one 2");
+  second.replace(second.find("team 1"), 6, "team 2");
+  second.replace(second.find("title GOOD LEVEL"), 16, "title SECOND");
+  second.replace(second.find("wind 0"), 6, "wind 9");
+  second.replace(second.find("password ABCD"), 13, "password EFGH");  // the team password stays: twice in its list
+  std::ofstream(dir_ / "a.txt") << kGood;
+  std::ofstream(dir_ / "b.txt") << second;
+  assetc::CheckedLevels checked;
+  std::string checked_error;
+  EXPECT_FALSE(assetc::check_levels(dir_, &art_, checked, checked_error));
+  ASSERT_EQ(checked.faults.size(), 2u) << checked_error;
+  EXPECT_NE(checked.faults[0].find("b.txt:8 (SECOND): wind 9"), std::string::npos) << checked.faults[0];
+  EXPECT_NE(checked.faults[1].find("b.txt:4 (SECOND): password 'AB' used twice in its list (also a.txt)"),
+            std::string::npos)
+      << checked.faults[1];
+  assetc::LevelBlocks blocks;
+  std::string built_error;
+  EXPECT_FALSE(assetc::build_levels(dir_, blocks, built_error, &art_));
+  EXPECT_EQ(built_error, checked_error);
+  EXPECT_EQ(checked_error, checked.faults[0] + "\n" + checked.faults[1]);
+}
+
+// The game's own tiles and maps, from their sources.
+class GameLevels : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string error;
+    ASSERT_TRUE(assetc::read_sprite_sources(assets_ / "sprites", *sprites_, error)) << error;
+    ASSERT_TRUE(assetc::build_tile_maps(assets_ / "tilemaps", maps_, given_, error)) << error;
+  }
+  const fs::path assets_ = SKYFARE_ASSETS_DIR;
+  std::unique_ptr<assetc::SpriteSet> sprites_ = std::make_unique<assetc::SpriteSet>();
+  std::vector<uint8_t> maps_;
+  std::vector<bool> given_;
+};
+
+TEST_F(GameLevels, KeepEveryRule) {
+  const assetc::LevelArt art{sprites_.get(), &maps_, &given_};
+  assetc::CheckedLevels checked;
+  std::string error;
+  EXPECT_TRUE(assetc::check_levels(assets_ / "levels", &art, checked, error)) << error;
+  EXPECT_EQ(checked.levels.size(), assetc::source_files(assets_ / "levels", ".txt").size());
+  EXPECT_GE(checked.lists.one.size(), 8u);
+}
+
+// The picture the rules look at is the one the game draws: at the first frame of
+// play of every level, solid where the background page is, pixel for pixel.
+TEST_F(GameLevels, TheRulesSeeThePictureTheGameDraws) {
+  for (int players : {1, 2}) {
+    const uint16_t count = sky::LevelData::program().level_count(static_cast<uint16_t>(players));
+    for (uint16_t level = 0; level < count; ++level) {
+      const std::string name = (players == 2 ? "team level " : "level ") + std::to_string(level + 1);
+      host::HeadlessOptions opt;
+      opt.frame_limit = 3000;
+      std::istringstream in(pilot::script_into_game(pilot::menu_keys_for(players, level)));
+      std::string error;
+      ASSERT_TRUE(host::parse_script(in, opt.script, error)) << error;
+      int16_t last_fuel = 0;
+      bool compared = false;
+      opt.on_frame = [&](pc::Machine& m, int64_t) {
+        const sky::GameState& g = sky::game;
+        const bool in_round = last_fuel - g.fuel >= 1 && last_fuel - g.fuel <= 12;
+        last_fuel = g.fuel;
+        if (!in_round || compared) return;
+        compared = true;
+        const int map = sky::LevelRecordView{g.level.data()}.map_offset() / 320;
+        const assetc::Canvas picture = assetc::draw_level_picture(*sprites_, maps_, map);
+        int differ = 0, first_x = -1, first_y = -1;
+        for (int y = 0; y < 192; ++y)
+          for (int x = 0; x < 320; ++x) {
+            if (assetc::solid_colour(picture.at(x, y)) == pilot::background_solid(m.vga(), x, y)) continue;
+            if (differ++ == 0) first_x = x, first_y = y;
+          }
+        EXPECT_EQ(differ, 0) << name << " (map " << map << "): first at (" << first_x << ", " << first_y << ")";
+        m.request_stop();
+      };
+      host::run_headless(opt, sky::program_entry, sky::exit_program);
+      EXPECT_TRUE(compared) << name << ": no round started";
+    }
+  }
+}
+
+}  // namespace
