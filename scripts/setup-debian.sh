@@ -4,12 +4,16 @@
 set -euo pipefail
 
 packages=(g++ cmake ninja-build pkg-config python3 libsdl2-dev libpng-dev libgtest-dev libgmock-dev libbenchmark-dev libadplug-dev)
-if [[ "${1:-}" == "--tests" ]]; then
-  packages+=(xvfb xdotool x11-utils x11-apps netpbm openbox)
-  # The installed tree's checks: desktop entry, metainfo, manual pages, the
-  # Debian package (dpkg-shlibdeps finds its dependencies).
-  packages+=(desktop-file-utils appstream man-db groff-base dpkg-dev file)
-fi
+case "${1:-}" in
+  --tests)
+    packages+=(xvfb xdotool x11-utils x11-apps netpbm openbox)
+    # The installed tree's checks: desktop entry, metainfo, manual pages, the
+    # Debian package (dpkg-shlibdeps finds its dependencies).
+    packages+=(desktop-file-utils appstream man-db groff-base dpkg-dev file)
+    ;;
+  # bench/desktop_cpu.sh: the game in Xvfb beside a DOS emulator idling at its prompt.
+  --bench) packages+=(xvfb xdotool dosbox) ;;
+esac
 
 missing=()
 for p in "${packages[@]}"; do

@@ -15,6 +15,9 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <limits>
+#include <numeric>
+#include <random>
 #include <span>
 #include <stdexcept>
 #include <string>
@@ -359,6 +362,98 @@ TEST(ScanOutModes, TextModeShowsBlack) {
 }
 
 // ---------------------------------------------------------------- Retrace timing
+
+// ---------------------------------------------------------------- Clock conversions
+
+// The conversions in 64 bits against the wide products they stand for, over
+// every input whose result fits in 64 bits (any time the machine can reach,
+// and more): the edges of that range, zero, both sides of each multiple of
+// the reduced denominator, and random inputs, spread evenly and by magnitude.
+struct Conversion {
+  const char* name;
+  int64_t (*narrow)(int64_t);
+  pc::Wide (*wide)(int64_t);
+  int64_t num, den;  // the rate, not reduced
+};
+
+const Conversion kConversions[] = {
+    {"frame_start", pc::frame_start, [](int64_t k) { return pc::Wide{k} * 800 * 449 * 1'000'000'000 / 25'175'000; },
+     int64_t{800} * 449 * 1'000'000'000, 25'175'000},
+    {"retrace_start", pc::retrace_start,
+     [](int64_t k) { return (pc::Wide{k} * 449 + 412) * 800 * 1'000'000'000 / 25'175'000; },
+     int64_t{449} * 800 * 1'000'000'000, 25'175'000},
+    {"retrace_end", pc::retrace_end,
+     [](int64_t k) { return (pc::Wide{k} * 449 + 414) * 800 * 1'000'000'000 / 25'175'000; },
+     int64_t{449} * 800 * 1'000'000'000, 25'175'000},
+    {"timer_units_to_nanos", pc::timer_units_to_nanos,
+     [](int64_t u) { return pc::Wide{u} * 1'000'000'000 / 1'193'182; }, 1'000'000'000, 1'193'182},
+    {"nanos_to_timer_units", pc::nanos_to_timer_units,
+     [](int64_t t) { return pc::Wide{t} * 1'193'182 / 1'000'000'000; }, 1'193'182, 1'000'000'000},
+};
+
+constexpr int64_t kMax = std::numeric_limits<int64_t>::max();
+
+// The largest input whose wide result still fits.
+int64_t largest_input(const Conversion& c) {
+  int64_t x = static_cast<int64_t>(std::min<pc::Wide>(pc::Wide{kMax} * c.den / c.num, kMax));
+  while (x < kMax && c.wide(x + 1) <= kMax) ++x;
+  while (c.wide(x) > kMax) --x;
+  return x;
+}
+
+std::vector<int64_t> edge_inputs(const Conversion& c, int64_t top) {
+  const auto d = static_cast<int64_t>(c.den / std::gcd(c.num, c.den));
+  std::vector<int64_t> xs = {0, 1, 2, 3, 447, 448, 449, top, top - 1, top - d, top / 2};
+  for (int64_t m : {int64_t{1}, int64_t{2}, int64_t{3}, int64_t{1000}, top / d - 1, top / d}) {
+    for (int64_t e = -2; e <= 2; ++e) xs.push_back(m * d + e);
+  }
+  const size_t n = xs.size();
+  for (size_t i = 0; i < n; ++i) xs.push_back(-xs[i]);
+  return xs;
+}
+
+TEST(ClockConversions, MatchTheWideProductAtTheEdgesOfTheirRange) {
+  for (const Conversion& c : kConversions) {
+    const int64_t top = largest_input(c);
+    for (int64_t x : edge_inputs(c, top)) {
+      if (x > top || x < -top) continue;
+      ASSERT_EQ(pc::Wide{c.narrow(x)}, c.wide(x)) << c.name << "(" << x << ")";
+    }
+  }
+}
+
+TEST(ClockConversions, MatchTheWideProductForRandomInputs) {
+  std::mt19937_64 rng(20240611);
+  for (const Conversion& c : kConversions) {
+    const int64_t top = largest_input(c);
+    std::uniform_int_distribution<int64_t> anywhere(-top, top);
+    std::uniform_int_distribution<int> bits(1, 63);
+    for (int i = 0; i < 200'000; ++i) {
+      int64_t x = anywhere(rng);
+      if (i % 2) {
+        // As many small inputs as large ones: a random length in bits, then a value of that length.
+        x = static_cast<int64_t>(rng() >> (64 - bits(rng)));
+        if (x > top) x %= top + 1;
+        if (rng() & 1) x = -x;
+      }
+      ASSERT_EQ(pc::Wide{c.narrow(x)}, c.wide(x)) << c.name << "(" << x << ")";
+    }
+  }
+}
+
+TEST(ClockConversions, LineTimeMatchesTheWideProductOnEveryLine) {
+  std::mt19937_64 rng(7);
+  // Every line of a frame lies before the start of the next one.
+  const int64_t top = largest_input(kConversions[0]) - 1;
+  std::uniform_int_distribution<int64_t> frame(-top, top);
+  for (int i = 0; i < 2'000; ++i) {
+    const int64_t k = i < 4 ? std::array<int64_t, 4>{0, 1, top, -top}[i] : frame(rng);
+    for (int64_t line = 0; line < 449; ++line) {
+      const pc::Wide wide = (pc::Wide{k} * 449 + line) * 800 * 1'000'000'000 / 25'175'000;
+      ASSERT_EQ(pc::Wide{pc::line_time(k, line)}, wide) << k << ", " << line;
+    }
+  }
+}
 
 class RetraceLog : public pc::HostHooks {
  public:

@@ -55,7 +55,7 @@ bool Machine::holds_lock() const { return t_interrupt_depth > 0 || !main_if_; }
 void Machine::sync_timer_to_now() {
   // Internal timer: run the interval timer up to the present.
   if (config_.external_timer) return;
-  const int64_t target = static_cast<int64_t>(static_cast<Wide>(now_) * kTimerHz / kNanosPerSecond);
+  const int64_t target = nanos_to_timer_units(now_);
   while (timer_units_ < target) {
     const int64_t step = std::min<int64_t>(target - timer_units_, pit_.units_to_irq());
     timer_units_ += step;

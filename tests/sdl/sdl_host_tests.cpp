@@ -1,11 +1,13 @@
 // The SDL host's parts that need no display: the key table, where the
-// picture goes in the window, the audio device as the timer's clock, and
-// where screenshots go.
+// picture and the bars around it go in the window and how it is stretched
+// there, the audio device as the timer's clock, and where screenshots go.
+#include <SDL.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -125,6 +127,110 @@ TEST(SdlLayout, AlwaysInsideCentredAndFourToThree) {
         ASSERT_TRUE(whole);
       }
     }
+  }
+}
+
+// Only the bars are cleared before the picture is drawn: the two must cover
+// every pixel of the window exactly once, whatever the window's size and
+// wherever the picture lies in it.
+TEST(SdlLayout, BarsAndPictureCoverTheWindowOnce) {
+  auto check = [](int w, int h, const host::Rect& picture) {
+    SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h) + " picture at " + std::to_string(picture.x) + "," +
+                 std::to_string(picture.y) + " " + std::to_string(picture.w) + "x" + std::to_string(picture.h));
+    std::vector<int> cover(static_cast<size_t>(w) * h);
+    std::vector<host::Rect> parts = host::border_rects(w, h, picture);
+    ASSERT_LE(parts.size(), 4u);
+    parts.push_back(picture);
+    for (const host::Rect& r : parts) {
+      ASSERT_GE(r.x, 0);
+      ASSERT_GE(r.y, 0);
+      ASSERT_LE(r.x + r.w, w);
+      ASSERT_LE(r.y + r.h, h);
+      for (int y = r.y; y < r.y + r.h; ++y)
+        for (int x = r.x; x < r.x + r.w; ++x) ++cover[static_cast<size_t>(y) * w + x];
+    }
+    ASSERT_TRUE(std::all_of(cover.begin(), cover.end(), [](int n) { return n == 1; }));
+  };
+  for (int w = 1; w <= 700; w += 23) {
+    for (int h = 1; h <= 600; h += 19) check(w, h, host::picture_rect(w, h));
+  }
+  // A picture that fills the window leaves nothing to clear.
+  EXPECT_TRUE(host::border_rects(960, 720, host::picture_rect(960, 720)).empty());
+  // A picture off centre, touching one edge or none.
+  check(100, 80, {0, 10, 60, 45});
+  check(100, 80, {40, 35, 60, 45});
+  check(100, 80, {5, 3, 60, 45});
+}
+
+// Software drawing stretches the picture here, a band of rows at a time. It
+// must give the pixels SDL's own nearest stretch gives for the whole picture
+// (what the renderer drew before), at whole multiples and between them.
+struct Stretched {
+  int w, h;
+  std::vector<uint32_t> pixels;  // w x h, packed
+};
+
+std::vector<uint32_t> random_picture(uint32_t seed) {
+  std::vector<uint32_t> p(320 * 200);
+  uint32_t x = seed;
+  for (uint32_t& v : p) {
+    x = x * 1664525u + 1013904223u;
+    v = 0xFF000000u | (x >> 8);
+  }
+  return p;
+}
+
+Stretched sdl_stretch(std::vector<uint32_t> src, int w, int h) {
+  SDL_Surface* from = SDL_CreateRGBSurfaceWithFormatFrom(src.data(), 320, 200, 32, 320 * 4, SDL_PIXELFORMAT_RGB888);
+  SDL_Surface* to = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGB888);
+  EXPECT_TRUE(from && to) << SDL_GetError();
+  SDL_SetSurfaceBlendMode(from, SDL_BLENDMODE_NONE);
+  SDL_Rect all{0, 0, w, h};
+  EXPECT_EQ(SDL_BlitScaled(from, nullptr, to, &all), 0) << SDL_GetError();
+  Stretched s{w, h, std::vector<uint32_t>(static_cast<size_t>(w) * h)};
+  for (int y = 0; y < h; ++y) {
+    std::memcpy(&s.pixels[static_cast<size_t>(y) * w], static_cast<uint8_t*>(to->pixels) + y * to->pitch, w * 4u);
+  }
+  SDL_FreeSurface(from);
+  SDL_FreeSurface(to);
+  return s;
+}
+
+TEST(SdlStretch, RowsMatchSdlsNearestStretch) {
+  const std::vector<uint32_t> src = random_picture(1);
+  std::vector<std::pair<int, int>> sizes = {{320, 240}, {640, 480}, {960, 720}, {1280, 960}, {2880, 2160}, {266, 200},
+                                            {200, 150}, {319, 239}, {427, 320}, {1000, 750}, {333, 250},   {321, 241}};
+  for (int w = 100; w <= 1400; w += 97) sizes.push_back({w, w * 3 / 4});
+  for (auto [w, h] : sizes) {
+    SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+    const Stretched want = sdl_stretch(src, w, h);
+    std::vector<uint32_t> got(static_cast<size_t>(w) * h);
+    host::stretch_rows(src.data(), 320, host::nearest_map(320, w), host::nearest_map(200, h), 0, h, got.data(), w);
+    ASSERT_EQ(got, want.pixels);
+  }
+}
+
+TEST(SdlStretch, RedrawingTheRowsOfAChangedBandGivesTheWholeNewPicture) {
+  struct Case {
+    int w, h, y0, y1;  // picture size, and the band of source rows that changed
+  };
+  const Case cases[] = {
+      {960, 720, 0, 1},    {960, 720, 199, 200}, {960, 720, 37, 58},   {1000, 750, 1, 2},
+      {1000, 750, 0, 200}, {266, 200, 80, 81},   {333, 250, 120, 133}, {200, 150, 7, 9},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h) + " rows " + std::to_string(c.y0) + " to " +
+                 std::to_string(c.y1));
+    std::vector<uint32_t> src = random_picture(2);
+    const std::vector<int> cols = host::nearest_map(320, c.w), rows = host::nearest_map(200, c.h);
+    std::vector<uint32_t> shown(static_cast<size_t>(c.w) * c.h);
+    host::stretch_rows(src.data(), 320, cols, rows, 0, c.h, shown.data(), c.w);
+    const std::vector<uint32_t> changed = random_picture(3);
+    std::copy(changed.begin() + c.y0 * 320, changed.begin() + c.y1 * 320, src.begin() + c.y0 * 320);
+    const auto [first, last] = host::rows_showing(rows, c.y0, c.y1);
+    ASSERT_LT(first, last);
+    host::stretch_rows(src.data(), 320, cols, rows, first, last, shown.data(), c.w);
+    ASSERT_EQ(shown, sdl_stretch(src, c.w, c.h).pixels);
   }
 }
 

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 #include <SDL_opengl.h>
+#include <SDL_syswm.h>
 #include <signal.h>
 
 #include <algorithm>
@@ -18,6 +19,7 @@
 #include <string>
 #include <string_view>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "host/common/keys.h"
@@ -68,6 +70,29 @@ struct Pad {
   SDL_JoystickID id = -1;
 };
 
+// False when OpenGL in this window could only run on the processor, told
+// without loading it: under X, GL reaches graphics hardware by direct
+// rendering, which the server offers through DRI3 or DRI2, or NV-GLX with
+// one vendor's own driver. A server with none of them (Xvfb, a remote
+// display) leaves GL to a rasteriser on the processor, and loading one for
+// a look costs some 90 MB and a few dozen threads that stay after it.
+bool gl_may_use_hardware(SDL_Window* window) {
+#if defined(SDL_VIDEO_DRIVER_X11)
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (SDL_GetWindowWMInfo(window, &info) && info.subsystem == SDL_SYSWM_X11) {
+    for (const char* extension : {"DRI3", "DRI2", "NV-GLX"}) {
+      int opcode = 0, event = 0, error = 0;
+      if (XQueryExtension(info.info.x11.display, extension, &opcode, &event, &error)) return true;
+    }
+    return false;
+  }
+#else
+  (void)window;
+#endif
+  return true;  // elsewhere the renderer's name tells, once it is made
+}
+
 // True when the renderer draws with OpenGL that runs on the processor
 // (Mesa's llvmpipe and the like, as on a machine without a graphics driver).
 bool draws_gl_on_processor(SDL_Renderer* renderer) {
@@ -101,14 +126,25 @@ struct SdlHost::Impl {
   // Video.
   bool video_started = false;
   SDL_Window* window = nullptr;
+  // With OpenGL on graphics hardware a renderer draws the picture from a
+  // texture. Without, the host stretches it into the window's framebuffer
+  // itself (`direct`), and only the rows that changed go to the display.
   SDL_Renderer* renderer = nullptr;
   SDL_Texture* texture = nullptr;
+  uint32_t texture_format = SDL_PIXELFORMAT_UNKNOWN;
+  bool direct = false;
+  std::vector<int> picture_cols, picture_rows;  // nearest_map of the picture's place
   std::vector<uint32_t> pixels = std::vector<uint32_t>(pc::Vga::kWidth * pc::Vga::kHeight);
+  // What the window shows: this picture, at this output size. A retrace
+  // whose picture is the same draws nothing, unless the window lost what it
+  // showed (uncovered, resized, shown again: see window_event).
+  std::vector<uint32_t> shown = std::vector<uint32_t>(pc::Vga::kWidth * pc::Vga::kHeight);
+  int shown_w = 0, shown_h = 0;
+  bool window_lost = true;
   // Fullscreen made by hand (no window manager to do it): the window's place before.
   bool covering_screen = false;
   SDL_Rect windowed{};
   bool shot_requested = false;  // F12: save the picture at the next retrace
-  bool redraw = false;          // the window needs its picture again while the machine is held
 
   // Audio: the callback's thread runs the interval timer.
   SDL_AudioDeviceID audio = 0;
@@ -139,6 +175,9 @@ struct SdlHost::Impl {
   bool open_video();
   void open_audio();
   void present(pc::Machine& m);
+  void draw_rendered();
+  void draw_direct();
+  void upload_picture();
   Clock::time_point pace(pc::Machine& m);
   void pump(pc::Machine& m);
   void close_request(pc::Machine& m);
@@ -195,29 +234,53 @@ bool SdlHost::Impl::open_video() {
   }
   SDL_SetWindowMinimumSize(window, 320, 240);
   SDL_StopTextInput();  // key events only; no input method windows
-  renderer = SDL_CreateRenderer(window, -1, 0);
+  // OpenGL emulated on the processor costs many times what SDL's own
+  // software renderer does for this small picture.
   const char* asked_renderer = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
-  if (renderer && !(asked_renderer && *asked_renderer) && draws_gl_on_processor(renderer)) {
-    // OpenGL emulated on the processor costs many times what SDL's own
-    // software renderer does for this small picture.
-    SDL_DestroyRenderer(renderer);
-    renderer = nullptr;
+  const bool renderer_asked = asked_renderer && *asked_renderer;
+  if (renderer_asked || gl_may_use_hardware(window)) {
+    renderer = SDL_CreateRenderer(window, -1, 0);
+    if (renderer && !renderer_asked && draws_gl_on_processor(renderer)) {
+      SDL_DestroyRenderer(renderer);
+      renderer = nullptr;
+    }
   }
   if (!renderer) {
-    // Straight into the window's own framebuffer, not through a GL texture.
+    // Straight into the window's own framebuffer, not through a GL texture;
+    // SDL's software renderer where its pixels are not 32-bit RGB words.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    SDL_Surface* surface = SDL_GetWindowSurface(window);
+    if (surface &&
+        (surface->format->format == SDL_PIXELFORMAT_RGB888 || surface->format->format == SDL_PIXELFORMAT_ARGB8888)) {
+      direct = true;
+      SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
+      SDL_UpdateWindowSurface(window);
+      return true;
+    }
     renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
   }
   if (!renderer) {
     error = std::string("cannot draw in the window: ") + SDL_GetError();
     return false;
   }
-  texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, pc::Vga::kWidth,
-                              pc::Vga::kHeight);
+  // The texture in the window's own format, so that drawing it is a plain
+  // scaled copy with no conversion of every window pixel; opaque, so that
+  // nothing is blended.
+  texture_format = SDL_GetWindowPixelFormat(window);
+  if (texture_format == SDL_PIXELFORMAT_UNKNOWN || SDL_ISPIXELFORMAT_INDEXED(texture_format)) {
+    texture_format = SDL_PIXELFORMAT_RGB888;
+  }
+  texture = SDL_CreateTexture(renderer, texture_format, SDL_TEXTUREACCESS_STREAMING, pc::Vga::kWidth, pc::Vga::kHeight);
+  if (!texture) {
+    texture_format = SDL_PIXELFORMAT_ARGB8888;
+    texture =
+        SDL_CreateTexture(renderer, texture_format, SDL_TEXTUREACCESS_STREAMING, pc::Vga::kWidth, pc::Vga::kHeight);
+  }
   if (!texture) {
     error = std::string("cannot make the picture texture: ") + SDL_GetError();
     return false;
   }
+  SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
   SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
   SDL_RenderClear(renderer);
   SDL_RenderPresent(renderer);
@@ -260,18 +323,113 @@ void SdlHost::Impl::fill_audio(int16_t* out, uint32_t frames) {
   }
 }
 
+// Draws the retrace's picture when it differs from the one the window shows,
+// or when the window lost it; the bars around it are cleared, not the window.
 void SdlHost::Impl::present(pc::Machine& m) {
   if (SDL_GetWindowFlags(window) & (SDL_WINDOW_HIDDEN | SDL_WINDOW_MINIMIZED)) return;
   m.vga().scan_out(pixels.data());
-  SDL_UpdateTexture(texture, nullptr, pixels.data(), pc::Vga::kWidth * static_cast<int>(sizeof(uint32_t)));
+  if (direct) {
+    draw_direct();
+  } else {
+    draw_rendered();
+  }
+}
+
+void SdlHost::Impl::draw_rendered() {
   int w = 0, h = 0;
   SDL_GetRendererOutputSize(renderer, &w, &h);
+  const bool lost = std::exchange(window_lost, false) || w != shown_w || h != shown_h;
+  const bool changed = pixels != shown;
+  if (!changed && !lost) return;
+  if (changed) shown.swap(pixels);
+  // A reset renderer may have lost the texture's contents too.
+  if (changed || lost) upload_picture();
+  shown_w = w;
+  shown_h = h;
   const Rect r = picture_rect(w, h);
-  const SDL_Rect dst{r.x, r.y, r.w, r.h};
+  std::array<SDL_Rect, 4> bars{};
+  int count = 0;
+  for (const Rect& b : border_rects(w, h, r)) bars[count++] = {b.x, b.y, b.w, b.h};
   SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
-  SDL_RenderClear(renderer);
+  if (count > 0) SDL_RenderFillRects(renderer, bars.data(), count);
+  const SDL_Rect dst{r.x, r.y, r.w, r.h};
   SDL_RenderCopy(renderer, texture, nullptr, &dst);
   SDL_RenderPresent(renderer);
+}
+
+// Stretches the rows that changed into the window's framebuffer and sends
+// those to the display; all of it after the window lost what it showed.
+void SdlHost::Impl::draw_direct() {
+  constexpr int kW = pc::Vga::kWidth, kH = pc::Vga::kHeight;
+  SDL_Surface* surface = SDL_GetWindowSurface(window);  // a new one after a resize
+  if (!surface) return;
+  const int w = surface->w, h = surface->h;
+  const bool lost = std::exchange(window_lost, false) || w != shown_w || h != shown_h;
+  // Bands of source rows that changed; close ones go as one.
+  constexpr int kJoinGap = 8;
+  constexpr size_t kMaxBands = 8;
+  std::array<std::pair<int, int>, kMaxBands> bands{};
+  size_t count = 0;
+  if (lost) {
+    bands[count++] = {0, kH};
+  } else {
+    for (int y = 0; y < kH; ++y) {
+      if (std::memcmp(&pixels[y * kW], &shown[y * kW], kW * sizeof(uint32_t)) == 0) continue;
+      if (count > 0 && y - bands[count - 1].second <= kJoinGap) {
+        bands[count - 1].second = y + 1;
+      } else if (count < kMaxBands) {
+        bands[count++] = {y, y + 1};
+      } else {
+        bands[count - 1].second = y + 1;
+      }
+    }
+    if (count == 0) return;
+  }
+  shown.swap(pixels);
+  const Rect r = picture_rect(w, h);
+  if (lost) {
+    shown_w = w;
+    shown_h = h;
+    picture_cols = nearest_map(kW, r.w);
+    picture_rows = nearest_map(kH, r.h);
+    const uint32_t black = SDL_MapRGB(surface->format, 0, 0, 0);
+    for (const Rect& b : border_rects(w, h, r)) {
+      const SDL_Rect bar{b.x, b.y, b.w, b.h};
+      SDL_FillRect(surface, &bar, black);
+    }
+  }
+  if (r.w <= 0 || r.h <= 0) count = 0;
+  if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return;
+  const std::ptrdiff_t pitch = surface->pitch / static_cast<int>(sizeof(uint32_t));
+  uint32_t* origin = static_cast<uint32_t*>(surface->pixels) + r.y * pitch + r.x;
+  std::array<SDL_Rect, kMaxBands> rects{};
+  for (size_t i = 0; i < count; ++i) {
+    const auto [first, last] = rows_showing(picture_rows, bands[i].first, bands[i].second);
+    stretch_rows(shown.data(), kW, picture_cols, picture_rows, first, last, origin, pitch);
+    rects[i] = {r.x, r.y + first, r.w, last - first};
+  }
+  if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+  if (lost) {
+    SDL_UpdateWindowSurface(window);
+  } else {
+    SDL_UpdateWindowSurfaceRects(window, rects.data(), static_cast<int>(count));
+  }
+}
+
+// The shown picture into the texture, in the texture's format.
+void SdlHost::Impl::upload_picture() {
+  constexpr int kPitch = pc::Vga::kWidth * static_cast<int>(sizeof(uint32_t));
+  // Scan-out gives opaque 0xAARRGGBB words, what both of these hold.
+  if (texture_format == SDL_PIXELFORMAT_ARGB8888 || texture_format == SDL_PIXELFORMAT_RGB888) {
+    SDL_UpdateTexture(texture, nullptr, shown.data(), kPitch);
+    return;
+  }
+  void* dst = nullptr;
+  int pitch = 0;
+  if (SDL_LockTexture(texture, nullptr, &dst, &pitch) != 0) return;
+  SDL_ConvertPixels(pc::Vga::kWidth, pc::Vga::kHeight, SDL_PIXELFORMAT_ARGB8888, shown.data(), kPitch, texture_format,
+                    dst, pitch);
+  SDL_UnlockTexture(texture);
 }
 
 // Sleeps until wall time has caught up with machine time; returns the time now.
@@ -443,11 +601,11 @@ void SdlHost::Impl::window_event(const SDL_WindowEvent& e) {
     case SDL_WINDOWEVENT_MAXIMIZED:
     case SDL_WINDOWEVENT_SHOWN:
       minimised = false;
-      redraw = true;
+      window_lost = true;
       break;
     case SDL_WINDOWEVENT_EXPOSED:
     case SDL_WINDOWEVENT_SIZE_CHANGED:
-      redraw = true;
+      window_lost = true;
       break;
     default:
       break;
@@ -463,6 +621,10 @@ void SdlHost::Impl::pump(pc::Machine& m) {
         break;
       case SDL_WINDOWEVENT:
         window_event(e.window);
+        break;
+      case SDL_RENDER_TARGETS_RESET:  // a renderer may lose its texture too
+      case SDL_RENDER_DEVICE_RESET:
+        window_lost = true;
         break;
       case SDL_KEYDOWN:
       case SDL_KEYUP:
@@ -498,10 +660,7 @@ bool SdlHost::Impl::holding() const {
 void SdlHost::Impl::hold(pc::Machine& m) {
   audio_held.store(true, std::memory_order_release);
   while (holding()) {
-    if (redraw) {
-      redraw = false;
-      present(m);
-    }
+    if (window_lost) present(m);
     SDL_WaitEventTimeout(nullptr, kHoldWaitMs);
     check_signals(m);
     pump(m);
