@@ -166,8 +166,9 @@ const LevelCase kLevels[] = {
     {2, 1, false, true, false},  {2, 2, true, true, false},   {2, 3, false, false, false},
     {2, 4, false, false, false}, {2, 5, false, false, false}, {2, 6, false, false, true},
     {2, 7, false, false, false},
-    // Level 9.
+    // Levels 9 to 10.
     {1, 8, false, false, false},  {2, 8, false, false, false},
+    {1, 9, true, false, false},   {2, 9, true, false, false},
 };
 
 void PrintTo(const LevelCase& c, std::ostream* os) {

@@ -101,7 +101,7 @@ def level_11(Map):
 
 
 def level_12(Map):
-    m = Map(12, "storm", "Level 12 (wind to the left, the water rises from row 182): platform 0 (number 1, "
+    m = Map(12, "storm", "Level 12 (wind to the right, the water rises from row 182): platform 0 (number 1, "
                          "surface row 156) a low deck on masts, platform 1 (number 2, row 60) a brick tower at "
                          "the right, platform 2 (number 3, row 108) a deck on a tower in the middle, platform 3 "
                          "(number 4, row 48) a high deck at the left, platform 4 (number 5, row 144) a deck on a "
@@ -139,31 +139,32 @@ def level_12(Map):
 
 def level_13(Map):
     m = Map(13, "crags", "Level 13: the dino sits on the shelf at the right (row 84) and breathes over the "
-                         "right end of platform 0 (number 1, row 84, x 128 to 224), an island; platform 1 (number 2, row 60) a "
-                         "crag at the left, platform 2 (number 3, row 144) a rock under the dino, platform 3 "
-                         "(number 4, row 36) a ledge with the stone, platform 4 (number 5, row 120) a small "
-                         "ledge; water row 172.")
+                         "right end of platform 0 (number 1, row 84, x 112 to 208), an island; platform 1 "
+                         "(number 2, row 108) a low crag at the left, platform 2 (number 3, row 144) a rock "
+                         "under the dino, platform 3 (number 4, row 36) a ledge with the stone, platform 4 "
+                         "(number 5, row 48) a small rock at the top left; water row 172.")
     m.band(11)
-    m.decor("cloud", 12, 2), m.decor("cloud", 4, 1)
+    m.decor("cloud", 16, 4), m.decor("cloud", 5, 1)
     # The dino's shelf: x 256 to 320, row 84 (tile row 7).
     m.mass(["####", ".###"] + ["..##"] * 7, 16, 7)
-    # Platform 0: x 128 to 224, row 84 (tile row 7), its right end in the breath.
-    m.mass(["######", ".####."], 8, 7)
-    m.plate(8, 7, 1)
-    m.put(13, 6, "pine")
-    # Platform 1: x 0 to 64, row 60 (tile row 5).
-    m.put(0, 4, "pine")
-    m.mass(["####", "####", "###", "###", "###", "###", "###", "###", "###", "###", "###"], 0, 5)
-    m.plate(3, 5, 2)
+    # Platform 0: x 112 to 208, row 84 (tile row 7), its right end in the breath.
+    m.mass(["######", ".####."], 7, 7)
+    m.plate(12, 7, 1)
+    m.put(11, 6, "pine")
+    # Platform 1: x 0 to 48, row 108 (tile row 9): a crag low enough for a cab blown off the
+    # island to fly over it.
+    m.mass(["###"] * 7, 0, 9)
+    m.plate(2, 9, 2)
     # Platform 2: x 160 to 256, row 144 (tile row 12).
     m.mass(["######"] * 4, 10, 12)
     m.plate(15, 12, 3)
-    # Platform 3: x 96 to 176, row 36 (tile row 3).
-    m.mass(["#####"], 6, 3)
-    m.plate(10, 3, 4)
-    # Platform 4: x 64 to 112, row 120 (tile row 10).
-    m.mass(["###"], 4, 10)
-    m.plate(6, 10, 5)
+    # Platform 3: x 176 to 256, row 36 (tile row 3), clear of the air above the island's calm end.
+    m.mass(["#####"], 11, 3)
+    m.plate(11, 3, 4)
+    # Platform 4: x 16 to 64, row 48 (tile row 4): a small rock at the top left.
+    m.put(1, 3, "pine")
+    m.mass(["###"], 1, 4)
+    m.plate(3, 4, 5)
     return m
 
 
