@@ -166,7 +166,7 @@ const LevelCase kLevels[] = {
     {2, 1, false, true, false},  {2, 2, true, true, false},   {2, 3, false, false, false},
     {2, 4, false, false, false}, {2, 5, false, false, false}, {2, 6, false, false, true},
     {2, 7, false, false, false},
-    // Levels 9 to 15, and team-only level 1 at team position 12.
+    // Levels 9 to 16, and team-only level 1 at team position 12.
     {1, 8, false, false, false},  {2, 8, false, false, false},
     {1, 9, true, false, false},   {2, 9, true, false, false},
     {1, 10, false, false, false}, {2, 10, false, false, false}, {2, 11, false, false, false},
@@ -174,6 +174,7 @@ const LevelCase kLevels[] = {
     {1, 12, false, false, false}, {2, 13, false, false, false},
     {1, 13, true, false, false},  {2, 14, true, false, false},
     {1, 14, false, false, false}, {2, 15, false, false, false},
+    {1, 15, false, false, false}, {2, 16, false, false, false},
 };
 
 void PrintTo(const LevelCase& c, std::ostream* os) {
