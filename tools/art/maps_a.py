@@ -37,7 +37,7 @@ def level_9(Map):
 
 def level_10(Map):
     m = Map(10, "ice", "Level 10: platform 0 (number 1, surface row 72) an ice shelf at the left, platform 1 "
-                       "(number 2, row 36) a high floe at the right, platform 2 (number 3, row 108) a long floe "
+                       "(number 2, row 36) a high floe at the right, platform 2 (number 3, row 96) a long thin floe "
                        "in the middle where the triopterus walks, platform 3 (number 4, row 156) an ice shore "
                        "at the right, platform 4 (number 5, row 48) a small floe with the stone; water row 172.")
     m.band(12, 1)
@@ -49,15 +49,16 @@ def level_10(Map):
     m.mass(["#####", ".####"], 15, 3)
     m.plate(19, 3, 2)
     m.put(16, 5, "icicles")
-    # Platform 2: x 96 to 224, row 108 (tile row 9): the triopterus's floe.
-    m.mass(["########", ".######."], 6, 9)
-    m.plate(13, 9, 3)
-    m.put(8, 11, "icicles"), m.put(11, 11, "icicles")
+    # Platform 2: x 96 to 224, row 96 (tile row 8): the triopterus's floe, thin, with room under it
+    # for a cab to get out of the bird's way.
+    m.mass(["########"], 6, 8)
+    m.plate(13, 8, 3)
+    m.put(8, 9, "icicles"), m.put(11, 9, "icicles")
     # Platform 3: x 224 to 320, row 156 (tile row 13).
     m.mass(["######"] * 3, 14, 13)
     m.plate(19, 13, 4)
-    # Platform 4: x 112 to 160, row 48 (tile row 4): the stone's floe.
-    m.mass(["###"], 7, 4)
+    # Platform 4: x 96 to 160, row 48 (tile row 4): the stone's floe.
+    m.mass(["####"], 6, 4)
     m.plate(9, 4, 5)
     m.put(8, 5, "icicles")
     return m
@@ -233,7 +234,7 @@ def level_16(Map):
                         "platform 1 (number 2, row 120) a low roof in the middle, platform 2 (number 3, row 48) "
                         "a terrace on a tower at the right; water row 172.")
     m.band(11)
-    m.decor("sun", 9, 10)
+    m.decor("sun", 13, 10)
     # Platform 0: x 32 to 96, row 60 (tile row 5), right of the chimney.
     m.put(0, 4, "chimney")
     m.bricks(0, 5, 5, plate=(5, 1))
