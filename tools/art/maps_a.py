@@ -105,8 +105,8 @@ def level_12(Map):
     m = Map(12, "storm", "Level 12 (wind to the right, the water rises from row 182): platform 0 (number 1, "
                          "surface row 156) a low deck on masts, platform 1 (number 2, row 60) a brick tower at "
                          "the right, platform 2 (number 3, row 108) a deck on a tower in the middle, platform 3 "
-                         "(number 4, row 48) a high deck at the left, platform 4 (number 5, row 144) a deck on a "
-                         "mast.")
+                         "(number 4, row 48) a high deck at the left, platform 4 (number 5, row 132) a balcony on "
+                         "the tower at the left.")
     m.band(1)
     m.decor("lightning", 6, 2), m.decor("lightning", 13, 3)
     # Platform 3: x 0 to 80, row 48 (tile row 4), on a brick tower.
@@ -117,18 +117,17 @@ def level_12(Map):
     m.put(0, 5, "brick-top")
     for r in range(6, 16):
         m.put(0, r, "brick")
-    # Platform 0: x 64 to 144, row 156 (tile row 13), on masts.
-    m.deck(4, 8, 13, plate=(4, 1))
-    m.put(5, 14, "mast"), m.put(5, 15, "mast")
-    m.put(8, 14, "mast"), m.put(8, 15, "mast")
+    # Platform 0: x 96 to 160, row 156 (tile row 13), on masts.
+    m.deck(6, 9, 13, plate=(6, 1))
+    m.put(7, 14, "mast"), m.put(7, 15, "mast")
+    m.put(9, 14, "mast"), m.put(9, 15, "mast")
     # Platform 2: x 128 to 208, row 108 (tile row 9), on a tower.
     m.put(12, 8, "windsock-right")
     m.deck(8, 12, 9, plate=(8, 3))
     m.tower(10, 10)
-    # Platform 4: x 208 to 256, row 144 (tile row 12), on a mast.
-    m.put(15, 11, "lamp-right")
-    m.deck(13, 15, 12, plate=(15, 5))
-    m.put(14, 13, "mast"), m.put(14, 14, "mast"), m.put(14, 15, "mast")
+    # Platform 4: x 32 to 96, row 132 (tile row 11), a balcony on the brick tower at the left,
+    # away from the wall that the wind blows a cab to.
+    m.deck(2, 5, 11, plate=(5, 5))
     # Platform 1: x 256 to 320, row 60 (tile row 5): a brick tower.
     m.put(16, 4, "lamp-left")
     m.bricks(16, 19, 5, plate=(19, 2))
