@@ -66,8 +66,8 @@ def level_10(Map):
 
 def level_11(Map):
     m = Map(11, "harbour", "Level 11: six stops. Platform 0 (number 1, surface row 132) a cliff at the left, "
-                           "platform 1 (number 2, row 36) an island at the top left with the stone, platform 2 "
-                           "(number 3, row 108) a warehouse roof with the tree, platform 3 (number 4, row 72) a "
+                           "platform 1 (number 2, row 36) an island at the top left, platform 2 "
+                           "(number 3, row 108) a warehouse roof, platform 3 (number 4, row 72) a "
                            "deck on a tower at the right, platform 4 (number 5, row 156) a pier on piles, "
                            "platform 5 (number 6, row 48) an island in the middle; water row 172.")
     m.band(7)
