@@ -102,7 +102,7 @@ def level_11(Map):
 
 
 def level_12(Map):
-    m = Map(12, "storm", "Level 12 (wind to the right, the water rises from row 182): platform 0 (number 1, "
+    m = Map(12, "storm", "Level 12 (wind to the right, the water rises from row 177): platform 0 (number 1, "
                          "surface row 156) a low deck on masts, platform 1 (number 2, row 60) a brick tower at "
                          "the right, platform 2 (number 3, row 108) a deck on a tower in the middle, platform 3 "
                          "(number 4, row 48) a high deck at the left, platform 4 (number 5, row 132) a balcony on "
