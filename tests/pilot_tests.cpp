@@ -160,12 +160,17 @@ struct LevelCase {
 // Every level of both modes (a team-only level waiting for its place in the team
 // list is in no list yet, and not here).
 const LevelCase kLevels[] = {
-    {1, 0, false, false, false}, {1, 1, false, false, false}, {1, 2, true, false, false},
-    {1, 3, false, false, false}, {1, 4, false, false, false}, {1, 5, false, false, false},
-    {1, 6, false, false, true},  {1, 7, false, false, false}, {2, 0, false, true, false},
-    {2, 1, false, true, false},  {2, 2, true, true, false},   {2, 3, false, false, false},
-    {2, 4, false, false, false}, {2, 5, false, false, false}, {2, 6, false, false, true},
-    {2, 7, false, false, false},
+    {1, 0, false, false, false},  {1, 1, false, false, false},  {1, 2, true, false, false},
+    {1, 3, false, false, false},  {1, 4, false, false, false},  {1, 5, false, false, false},
+    {1, 6, false, false, true},   {1, 7, false, false, false},  {1, 8, false, false, false},
+    {1, 9, true, false, false},   {1, 10, false, false, false}, {1, 11, false, false, false},
+    {1, 12, false, false, false}, {1, 13, true, false, false},  {1, 14, false, false, false},
+    {1, 15, false, false, false}, {2, 0, false, true, false},   {2, 1, false, true, false},
+    {2, 2, true, true, false},    {2, 3, false, false, false},  {2, 4, false, false, false},
+    {2, 5, false, false, false},  {2, 6, false, false, true},   {2, 7, false, false, false},
+    {2, 8, false, false, false},  {2, 9, true, false, false},   {2, 10, false, false, false},
+    {2, 11, false, false, false}, {2, 12, false, false, false}, {2, 13, false, false, false},
+    {2, 14, true, false, false},  {2, 15, false, false, false}, {2, 16, false, false, false},
 };
 
 void PrintTo(const LevelCase& c, std::ostream* os) {

@@ -1603,9 +1603,9 @@ def title_map():
 def maps():
     import maps_early
     import maps_later
-    import maps_examples
+    import maps_a
     return ([scene_map(), level_1(), title_map()] + maps_early.maps(Map) + maps_later.maps(Map) +
-            maps_examples.maps(Map))
+            maps_a.maps(Map))
 
 
 def numbering_text():
