@@ -41,39 +41,38 @@ def level_17(Map):
 def level_18(Map):
     m = Map(18, "city", "Level 18: platform 0 (number 1, surface row 48) a tall house at the left, platform 1 "
                         "(number 2, row 60) a house at the right, platform 2 (number 3, row 132) a terrace on a "
-                        "tower in the middle, platform 3 (number 4, row 24) a roof garden high in the middle, "
-                        "platform 4 (number 5, row 120) a low house at the left; water row 172.")
+                        "tower, platform 3 (number 4, row 36) a roof garden high in the middle, platform 4 "
+                        "(number 5, row 120) a low house beside the tall one; water row 172.")
     m.band(12)
-    m.decor("sun", 9, 8)
+    m.decor("sun", 6, 7)
     # Platform 0: x 0 to 64, surface row 48 (tile row 4).
     m.put(1, 3, "aerial")
-    m.bricks(0, 3, 4, 7, plate=(2, 1))
+    m.bricks(0, 3, 4, plate=(2, 1))
     m.put(0, 4, "brick-top")
-    for r in range(5, 7):
-        m.row(0, r, ["brick", "brick-window" if r % 2 else "brick", "brick", "brick-right"])
-    m.row(0, 7, ["brick-bottom", "brick-bottom", "brick-bottom", "brick-bottom-right"])
-    # Platform 4: x 0 to 112, surface row 120 (tile row 10): a low house under the balcony.
-    m.bricks(0, 6, 10, plate=(5, 5))
-    m.put(0, 10, "brick-top")
+    for r in range(5, 16):
+        m.row(0, r, ["brick", "brick-window" if r % 2 else "brick", "brick", "brick-right" if r < 10 else "brick"])
+    # Platform 4: x 64 to 144, surface row 120 (tile row 10): a low house.
+    m.bricks(4, 8, 10, plate=(6, 5))
+    m.put(4, 10, "brick-top")
     for r in range(11, 16):
-        m.row(0, r, ["brick", "brick-window" if r % 2 else "brick", "brick", "brick",
-                     "brick-window" if r % 2 else "brick", "brick", "brick-right"])
+        m.row(4, r, ["brick", "brick-window" if r % 2 else "brick", "brick", "brick-window" if r % 2 else "brick",
+                     "brick-right"])
     # Platform 1: x 256 to 320, surface row 60 (tile row 5).
     m.bricks(16, 19, 5, plate=(16, 2))
     m.put(19, 5, "brick-top")
     for r in range(6, 16):
         m.row(16, r, ["brick-left", "brick-window" if r % 2 else "brick", "brick", "brick"])
-    # Platform 3: x 128 to 192, surface row 24 (tile row 2): a roof garden.
-    m.put(8, 1, "lamp-left"), m.put(11, 1, "lamp-right")
-    m.bricks(8, 11, 2, 2, plate=(9, 4))
-    # Platform 2: x 112 to 208, surface row 132 (tile row 11): a terrace on a tower.
-    m.deck(7, 12, 11, plate=(10, 3))
-    m.tower(9, 12)
+    # Platform 3: x 128 to 192, surface row 36 (tile row 3): a roof garden.
+    m.put(8, 2, "lamp-left"), m.put(11, 2, "lamp-right")
+    m.bricks(8, 11, 3, 3, plate=(9, 4))
+    # Platform 2: x 160 to 240, surface row 132 (tile row 11): a terrace on a tower.
+    m.deck(10, 14, 11, plate=(14, 3))
+    m.tower(12, 12)
     return m
 
 
 def level_19(Map):
-    m = Map(19, "harbour", "Level 19 (wind to the left): the dino sits on the cliff at the right (row 96) and "
+    m = Map(19, "harbour", "Level 19 (wind to the left; passengers wait downwind of the landing places): the dino sits on the cliff at the right (row 96) and "
                            "breathes over platform 0 (number 1, row 96), a deck before it; platform 1 (number 2, "
                            "row 72) a grassy cliff at the left, platform 2 (number 3, row 156) a pier on piles, "
                            "platform 3 (number 4, row 36) a deck on a tower above the dino; water row 172.")
@@ -83,15 +82,15 @@ def level_19(Map):
     m.mass(["####"] + [".###"] * 7, 16, 8)
     # Platform 3: x 224 to 304, surface row 36 (tile row 3): a deck on a tower.
     m.put(14, 2, "lamp-left")
-    m.deck(14, 18, 3, plate=(18, 4))
-    m.tower(15, 4, 7)
+    m.deck(14, 18, 3, plate=(14, 4))
+    m.tower(14, 4)
     # Platform 0: x 128 to 224, surface row 96 (tile row 8): a deck on piles.
     m.deck(8, 13, 8, plate=(8, 1), seams=(11,))
     m.tower(11, 9)
     # Platform 1: x 0 to 64, surface row 72 (tile row 6): a grassy cliff.
     m.row(0, 5, ["flowers", "tufts"])
-    m.mass(["####", "###", "###", "###", "###", "###", "###", "###", "###", "###"], 0, 6)
-    m.plate(3, 6, 2)
+    m.mass(["#####", "###", "###", "###", "###", "###", "###", "###", "###", "###"], 0, 6)
+    m.plate(1, 6, 2)
     # Platform 2: x 64 to 160, surface row 156 (tile row 13): a pier.
     m.deck(4, 9, 13, plate=(6, 3))
     m.piles(5, 14)
@@ -106,9 +105,8 @@ def level_20(Map):
                           "platform 4 (number 5, row 144) a low ledge at the right; a cave roof above; water row 172.")
     m.mass(["######.......#######",
             "###..............###"], 0, 0)
-    m.put(4, 1, "stalactite"), m.put(15, 1, "stalactite"), m.put(2, 2, "stalactite")
+    m.put(4, 1, "stalactite"), m.put(15, 1, "stalactite")
     # Platform 1: x 0 to 80, surface row 48 (tile row 4).
-    m.put(1, 3, "torch")
     m.mass(["#####", "###."], 0, 4)
     m.plate(4, 4, 2)
     # Platform 2: x 240 to 320, surface row 60 (tile row 5).
@@ -167,11 +165,11 @@ def level_22(Map):
     m.deck(16, 19, 9)
     m.put(19, 9, "deck")
     m.tower(17, 10)
-    # Platform 0: x 144 to 224, surface row 108 (tile row 9): the rig deck.
-    m.put(9, 8, "lamp-left")
-    m.deck(9, 13, 9, plate=(10, 1))
-    m.put(11, 10, "mast"), m.put(11, 11, "mast"), m.put(11, 12, "mast"), m.put(11, 13, "mast")
-    m.put(11, 14, "mast"), m.put(11, 15, "mast")
+    # Platform 0: x 96 to 176, surface row 108 (tile row 9): the rig deck, out of the dino's reach.
+    m.put(6, 8, "lamp-left")
+    m.deck(6, 10, 9, plate=(10, 1))
+    for r in range(10, 13):
+        m.put(8, r, "mast-foot")  # not solid: the low deck's cab stands in front of it
     # Platform 1: x 16 to 64, surface row 48 (tile row 4): the lighthouse.
     m.put(1, 3, "lamp-left")
     m.bricks(1, 3, 4, plate=(2, 2))
@@ -202,12 +200,11 @@ def level_23(Map):
     for r in range(11, 16):
         m.put(19, r, "brick")
     # Platform 1: x 0 to 48, surface row 36 (tile row 3).
-    m.bricks(0, 2, 3, 9, plate=(2, 2))
+    m.bricks(0, 2, 3, 6, plate=(2, 2))
     m.put(0, 3, "brick-top")
-    for r in range(4, 10):
-        m.row(0, r, ["brick", "brick-window" if r % 2 else "brick",
-                     "brick-right" if r < 9 else "brick-bottom-right"])
-    m.row(0, 9, ["brick-bottom", "brick-bottom", "brick-bottom-right"])
+    for r in range(4, 6):
+        m.row(0, r, ["brick", "brick-window" if r % 2 else "brick", "brick-right"])
+    m.row(0, 6, ["brick-bottom", "brick-bottom", "brick-bottom-right"])
     # Platform 4: x 0 to 80, surface row 156 (tile row 13).
     m.bricks(0, 4, 13, plate=(3, 5))
     m.put(0, 13, "brick-top")
