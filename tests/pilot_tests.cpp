@@ -166,6 +166,7 @@ const LevelCase kLevels[] = {
     {2, 1, false, true, false},  {2, 2, true, true, false},   {2, 3, false, false, false},
     {2, 4, false, false, false}, {2, 5, false, false, false}, {2, 6, false, false, true},
     {2, 7, false, false, false},
+    {1, 16, false, false, false}, {2, 18, false, false, false},
     {1, 18, false, false, false}, {2, 20, false, false, false},
     {1, 23, false, false, false}, {2, 26, false, false, false},
 };

@@ -5,9 +5,9 @@ assets/README.md).
 
 
 def level_17(Map):
-    m = Map(17, "jungle", "Level 17: platform 0 (number 1, surface row 96) the guard's island in the middle, "
+    m = Map(17, "jungle", "Level 17: platform 0 (number 1, surface row 96, x 112 to 208) the guard's island in the middle, "
                           "platform 1 (number 2, row 36) a ledge at the top left with the stone, platform 2 "
-                          "(number 3, row 60) a bank at the right, platform 3 (number 4, row 144) a low bank at "
+                          "(number 3, row 60) a bank at the right with a tree, platform 3 (number 4, row 144) a low bank at "
                           "the left, platform 4 (number 5, row 144) a ledge on a trunk at the right; water row 172.")
     m.band(11, 1)
     m.decor("vines", 5, 1), m.decor("vines", 12, 1)
@@ -15,18 +15,17 @@ def level_17(Map):
     m.put(1, 2, "fern")
     m.mass(["#####",
             "###."], 0, 3)
-    m.plate(3, 3, 2)
-    # Platform 0: x 96 to 224, surface row 96 (tile row 8): the guard's island, open above.
-    m.put(7, 7, "fern"), m.put(12, 7, "fern")
-    m.mass(["########",
-            ".######."], 6, 8)
+    m.plate(2, 3, 2)
+    # Platform 0: x 112 to 208, surface row 96 (tile row 8): the guard's island, open above.
+    m.put(8, 7, "fern")
+    m.mass(["######",
+            ".####."], 7, 8)
     m.plate(9, 8, 1)
-    # Platform 2: x 240 to 320, surface row 60 (tile row 5): a bank at the right.
-    m.put(18, 4, "fern")
-    m.mass(["#####",
-            ".####",
-            "..###"], 15, 5)
-    m.plate(15, 5, 3)
+    # Platform 2: x 224 to 320, surface row 60 (tile row 5): a bank at the right with the tree.
+    m.mass(["######",
+            ".#####",
+            "..####"], 14, 5)
+    m.plate(17, 5, 3)
     # Platform 3: x 0 to 80, surface row 144 (tile row 12): a low bank.
     m.mass(["#####", "####", "###", "###"], 0, 12)
     m.plate(1, 12, 4)
