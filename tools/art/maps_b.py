@@ -100,18 +100,16 @@ def level_19(Map):
 def level_20(Map):
     m = Map(20, "cavern", "Level 20: platform 0 (number 1, surface row 108) the guard's shelf in the middle, "
                           "platform 1 (number 2, row 48) a shelf at the left with the stone, platform 2 (number 3, "
-                          "row 60) a shelf at the right, platform 3 (number 4, row 156) a low ledge at the left, "
+                          "row 60) a shelf at the right with a tree, platform 3 (number 4, row 156) a low ledge at the left, "
                           "platform 4 (number 5, row 144) a low ledge at the right; a cave roof above; water row 172.")
-    m.mass(["######.......#######",
-            "###..............###"], 0, 0)
-    m.put(4, 1, "stalactite"), m.put(15, 1, "stalactite")
+    m.mass(["###..............###"], 0, 0)
+    m.put(1, 1, "stalactite"), m.put(18, 1, "stalactite")
     # Platform 1: x 0 to 80, surface row 48 (tile row 4).
     m.mass(["#####", "###."], 0, 4)
     m.plate(4, 4, 2)
-    # Platform 2: x 240 to 320, surface row 60 (tile row 5).
-    m.put(18, 4, "crystals")
-    m.mass(["#####", ".####"], 15, 5)
-    m.plate(15, 5, 3)
+    # Platform 2: x 224 to 320, surface row 60 (tile row 5): the tree's shelf.
+    m.mass(["######", ".#####"], 14, 5)
+    m.plate(17, 5, 3)
     # Platform 0: x 96 to 224, surface row 108 (tile row 9): the guard's shelf.
     m.put(6, 8, "torch"), m.put(13, 8, "crystals")
     m.mass(["########", ".######."], 6, 9)
