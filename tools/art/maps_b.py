@@ -125,48 +125,47 @@ def level_20(Map):
 
 
 def level_21(Map):
-    m = Map(21, "crags", "Level 21 (wind to the right): platform 0 (number 1, surface row 96) the guard's "
-                         "bridge on a tower, platform 1 (number 2, row 60) a crag at the left, platform 2 (number "
-                         "3, row 72) a crag at the right, platform 3 (number 4, row 36) a floating rock with the "
+    m = Map(21, "crags", "Level 21 (two guards): platform 0 (number 1, surface row 96) the guard's "
+                         "bridge on a tower, platform 1 (number 2, row 60) a crag at the left with a tree, platform 2 (number "
+                         "3, row 72) the second guard's crag at the right, platform 3 (number 4, row 36) a floating rock with the "
                          "stone, platform 4 (number 5, row 144) a low ledge; water row 172.")
     m.band(11)
-    # Platform 1: x 0 to 64, surface row 60 (tile row 5).
-    m.put(1, 4, "pine")
-    m.mass(["####", "####", "###", "###", "###", "###", "###", "###", "###", "###", "###"], 0, 5)
+    # Platform 1: x 0 to 96, surface row 60 (tile row 5): the tree's crag.
+    m.mass(["######", "#####", "###", "###", "###", "###", "###", "###", "###", "###", "###"], 0, 5)
     m.plate(3, 5, 2)
     # Platform 2: x 256 to 320, surface row 72 (tile row 6).
     m.put(18, 5, "pine")
     m.mass(["####", "####", ".###", ".###", "..##", "..##", "..##", "..##", "..##", "..##"], 16, 6)
     m.plate(16, 6, 3)
     # Platform 3: x 112 to 192, surface row 36 (tile row 3): a floating rock.
-    m.put(8, 2, "pine")
+    m.put(11, 2, "pine")
     m.mass(["#####", ".###."], 7, 3)
-    m.plate(11, 3, 4)
+    m.plate(8, 3, 4)
     # Platform 0: x 80 to 224, surface row 96 (tile row 8): the guard's bridge.
     m.deck(5, 13, 8, plate=(9, 1), seams=(7, 11))
     m.tower(8, 9)
-    # Platform 4: x 192 to 256, surface row 144 (tile row 12): a low ledge.
-    m.mass(["####"], 12, 12)
-    m.plate(15, 12, 5)
+    # Platform 4: x 208 to 288, surface row 144 (tile row 12): a ledge off the right crag.
+    m.mass(["#####"], 13, 12)
+    m.plate(13, 12, 5)
     return m
 
 
 def level_22(Map):
     m = Map(22, "storm", "Level 22 (wind to the left): the dino sits on the deck at the right (row 108) and "
-                         "breathes over platform 0 (number 1, row 108), a rig deck before it; platform 1 (number "
+                         "breathes over platform 0 (number 1, row 108), a rig deck at the edge of its reach; platform 1 (number "
                          "2, row 48) a lighthouse at the left, platform 2 (number 3, row 36) a deck on a mast "
-                         "high at the right, platform 3 (number 4, row 156) a low deck at the left; water row 172.")
+                         "high at the right, platform 3 (number 4, row 156) a low deck beside the lighthouse; water row 172.")
     m.band(1)
     m.decor("lightning", 6, 2), m.decor("lightning", 11, 3)
     # The dino's deck, x 256 to 320, row 108 (tile row 9), on a tower.
     m.deck(16, 19, 9)
     m.put(19, 9, "deck")
     m.tower(17, 10)
-    # Platform 0: x 96 to 176, surface row 108 (tile row 9): the rig deck, out of the dino's reach.
-    m.put(6, 8, "lamp-left")
-    m.deck(6, 10, 9, plate=(10, 1))
-    for r in range(10, 13):
-        m.put(8, r, "mast-foot")  # not solid: the low deck's cab stands in front of it
+    # Platform 0: x 112 to 192, surface row 108 (tile row 9): the rig deck, at the edge of the dino's reach.
+    m.put(7, 8, "lamp-left")
+    m.deck(7, 11, 9, plate=(11, 1))
+    for r in range(10, 16):
+        m.put(9, r, "mast")
     # Platform 1: x 16 to 64, surface row 48 (tile row 4): the lighthouse.
     m.put(1, 3, "lamp-left")
     m.bricks(1, 3, 4, plate=(2, 2))
@@ -178,8 +177,8 @@ def level_22(Map):
     for r in range(4, 9):
         m.put(16, r, "mast")
     # Platform 3: x 64 to 144, surface row 156 (tile row 13): a low deck.
-    m.deck(4, 8, 13, plate=(5, 4))
-    m.put(6, 14, "mast"), m.put(6, 15, "mast")
+    m.deck(4, 6, 13, plate=(6, 4))
+    m.put(5, 14, "mast"), m.put(5, 15, "mast")
     return m
 
 
@@ -208,8 +207,7 @@ def level_23(Map):
     for r in range(14, 16):
         m.put(0, r, "brick")
     # Platform 2: x 240 to 320, surface row 48 (tile row 4).
-    m.put(17, 3, "aerial")
-    m.bricks(15, 19, 4, 6, plate=(15, 3))
+    m.bricks(15, 19, 4, 6, plate=(18, 3))
     m.put(19, 4, "brick-top")
     for r in range(5, 7):
         m.put(19, r, "brick" if r < 6 else "brick-bottom")
