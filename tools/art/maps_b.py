@@ -216,9 +216,9 @@ def level_23(Map):
     m.bricks(6, 11, 7, 8, plate=(11, 1))
     m.row(6, 8, ["brick-bottom-left", "brick-bottom", "brick-bottom", "brick-bottom", "brick-bottom",
                  "brick-bottom-right"])
-    # Platform 3: x 160 to 240, surface row 144 (tile row 12): a deck on a tower.
-    m.deck(10, 14, 12, plate=(10, 4))
-    m.tower(12, 13)
+    # Platform 3: x 192 to 256, surface row 144 (tile row 12): a deck on a tower, clear of the guard's roof.
+    m.deck(12, 15, 12, plate=(12, 4))
+    m.tower(13, 13)
     return m
 
 
