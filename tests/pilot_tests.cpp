@@ -170,6 +170,7 @@ const LevelCase kLevels[] = {
     {1, 17, true, false, false}, {2, 19, true, false, false},
     {1, 18, false, false, false}, {2, 20, false, false, false},
     {1, 19, true, false, false}, {2, 21, true, false, false},
+    {1, 20, false, false, false}, {2, 22, false, false, false},
     {1, 21, true, false, false}, {2, 24, true, false, false},
     {1, 22, true, false, false}, {2, 25, true, false, false},
     {1, 23, false, false, false}, {2, 26, false, false, false},

@@ -125,7 +125,7 @@ def level_20(Map):
 
 
 def level_21(Map):
-    m = Map(21, "crags", "Level 21 (two guards): platform 0 (number 1, surface row 96) the guard's "
+    m = Map(21, "crags", "Level 21 (two guards): platform 0 (number 1, surface row 120) the guard's "
                          "bridge on a tower, platform 1 (number 2, row 60) a crag at the left with a tree, platform 2 (number "
                          "3, row 72) the second guard's crag at the right, platform 3 (number 4, row 36) a floating rock with the "
                          "stone, platform 4 (number 5, row 144) a low ledge; water row 172.")
@@ -141,9 +141,10 @@ def level_21(Map):
     m.put(11, 2, "pine")
     m.mass(["#####", ".###."], 7, 3)
     m.plate(8, 3, 4)
-    # Platform 0: x 80 to 224, surface row 96 (tile row 8): the guard's bridge.
-    m.deck(5, 13, 8, plate=(9, 1), seams=(7, 11))
-    m.tower(8, 9)
+    # Platform 0: x 80 to 208, surface row 120 (tile row 10): the guard's bridge, with room
+    # under the floating rock to hold a cab still over the guard.
+    m.deck(5, 12, 10, plate=(9, 1), seams=(7, 11))
+    m.tower(7, 11)
     # Platform 4: x 208 to 288, surface row 144 (tile row 12): a ledge off the right crag.
     m.mass(["#####"], 13, 12)
     m.plate(13, 12, 5)
