@@ -1604,8 +1604,9 @@ def maps():
     import maps_early
     import maps_later
     import maps_a
+    import maps_b
     return ([scene_map(), level_1(), title_map()] + maps_early.maps(Map) + maps_later.maps(Map) +
-            maps_a.maps(Map))
+            maps_a.maps(Map) + maps_b.maps(Map))
 
 
 def numbering_text():
