@@ -157,8 +157,8 @@ struct LevelCase {
   bool swim;       // the water reaches a waiting passenger: a cab floats for it and it boards from the water
 };
 
-// Every level of both modes (a team-only level waiting for its place in the team
-// list is in no list yet, and not here).
+// Every level of both modes. The team-only levels stand at their team positions
+// already: each joins the team list once the one-player levels before it exist.
 const LevelCase kLevels[] = {
     {1, 0, false, false, false}, {1, 1, false, false, false}, {1, 2, true, false, false},
     {1, 3, false, false, false}, {1, 4, false, false, false}, {1, 5, false, false, false},
@@ -166,6 +166,8 @@ const LevelCase kLevels[] = {
     {2, 1, false, true, false},  {2, 2, true, true, false},   {2, 3, false, false, false},
     {2, 4, false, false, false}, {2, 5, false, false, false}, {2, 6, false, false, true},
     {2, 7, false, false, false},
+    // The team-only levels.
+    {2, 11, false, true, false}, {2, 17, false, true, false},
 };
 
 void PrintTo(const LevelCase& c, std::ostream* os) {

@@ -1,0 +1,46 @@
+"""Tile maps of team-only levels 2 to 5 (maps 82 to 85). Read by tiles.py,
+which turns each Map into tile numbers (see the guide in assets/README.md).
+
+A platform's top at tile row r is at pixel row 12 r (level y 16 r); its ends
+are the left edge of its first column and the right edge of its last.
+"""
+
+
+def team_2(Map):
+    m = Map(82, "harbour", "Team level 2: platform 0 (number 1, surface row 36) a grassy island at the top "
+                           "left, platform 1 (number 2, row 48) a deck on a tower at the top right with the stone, "
+                           "platform 2 (number 3, row 96) a warehouse roof with the tree, platform 3 (number "
+                           "4, row 120) a grassy cliff at the left, platform 4 (number 5, row 156) a pier on "
+                           "piles between the warehouse and the tower; water row 172.")
+    m.band(11, 1)
+    m.decor("cloud", 8, 2)
+    m.decor("cloud", 12, 6)
+    m.bg[5][3] = "birds"
+    # Platform 0: x 16 to 112, row 36 (tile row 3): an island.
+    m.row(1, 2, ["tufts", None, "flowers", None, None, "tufts"])
+    m.mass(["######",
+            ".####."], 1, 3)
+    m.plate(6, 3, 1)
+    # Platform 1: x 240 to 320, row 48 (tile row 4): a deck on a tower, the stone by its lamp.
+    m.put(15, 3, "lamp-left")
+    m.deck(15, 19, 4, plate=(15, 2))
+    m.put(19, 4, "deck")
+    m.tower(17, 5)
+    # Platform 2: x 112 to 192, row 96 (tile row 8): the warehouse, the tree on its roof.
+    m.put(11, 7, "lamp-right")
+    m.bricks(7, 11, 8, plate=(7, 3))
+    m.row(7, 9, ["brick-left", "brick-window", "brick", "brick-window", "brick-right"])
+    # Platform 3: x 0 to 80, row 120 (tile row 10): a cliff.
+    m.row(0, 9, ["flowers", "tufts"])
+    m.mass(["#####"] * 6, 0, 10)
+    m.plate(4, 10, 4)
+    # Platform 4: x 192 to 272, row 156 (tile row 13): a pier on piles, in the slot between the
+    # warehouse and the tower.
+    m.deck(12, 16, 13, plate=(16, 5))
+    m.piles(13, 14)
+    m.piles(15, 14)
+    return m
+
+
+def maps(Map):
+    return [team_2(Map)]
