@@ -167,7 +167,7 @@ const LevelCase kLevels[] = {
     {2, 4, false, false, false}, {2, 5, false, false, false}, {2, 6, false, false, true},
     {2, 7, false, false, false},
     // The team-only levels.
-    {2, 11, false, true, false}, {2, 17, false, true, false},
+    {2, 11, false, true, false}, {2, 17, false, true, false}, {2, 23, false, true, false},
 };
 
 void PrintTo(const LevelCase& c, std::ostream* os) {

@@ -42,5 +42,40 @@ def team_2(Map):
     return m
 
 
+def team_3(Map):
+    m = Map(83, "cavern", "Team level 3: platform 0 (number 1, surface row 60) a wide shelf in the left wall, "
+                          "platform 1 (number 2, row 48) a wide shelf in the right wall with the stone, platform "
+                          "2 (number 3, row 84) a narrow ledge in the middle with the tree, platform 3 (number 4, "
+                          "row 144) a wide ledge low at the left, platform 4 (number 5, row 132) a narrow ledge "
+                          "low at the right, platform 5 (number 6, row 96) a narrow ledge under the left shelf; "
+                          "a cave roof above; water row 172.")
+    # The roof hangs over the middle, with stalactites; over the shelves the cave is open.
+    m.mass(["......########......",
+            ".......######......."], 0, 0)
+    m.put(8, 2, "stalactite"), m.put(11, 2, "stalactite")
+    m.put(6, 1, "stalactite"), m.put(13, 1, "stalactite")
+    # Platform 0: x 0 to 80, row 60 (tile row 5): a shelf in the left wall.
+    m.put(1, 4, "torch")
+    m.mass(["#####", "###", "###", "###", "###", "###", "###", "###", "###", "###", "###"], 0, 5)
+    m.plate(4, 5, 1)
+    # Platform 1: x 240 to 320, row 48 (tile row 4): a shelf in the right wall.
+    m.put(18, 3, "crystals")
+    m.mass(["#####", "..###", "..###", "..###", "..###", "..###", "..###", "..###", "..###", "..###",
+            "..###", "..###"], 15, 4)
+    m.plate(15, 4, 2)
+    # Platform 2: x 144 to 192, row 84 (tile row 7): the tree's ledge, room for one cab.
+    m.mass(["###", ".##"], 9, 7)
+    m.plate(11, 7, 3)
+    # Platform 3: x 48 to 128, row 144 (tile row 12): a wide ledge low at the left.
+    m.put(7, 11, "crystals")
+    m.mass(["#####", ".###."], 3, 12)
+    m.plate(3, 12, 4)
+    # Platform 4: x 224 to 272, row 132 (tile row 11): a ledge out of the right wall, room for one cab.
+    m.put(14, 10, "torch")
+    m.mass(["###", ".##"], 14, 11)
+    m.plate(14, 11, 5)
+    return m
+
+
 def maps(Map):
-    return [team_2(Map)]
+    return [team_2(Map), team_3(Map)]
