@@ -77,5 +77,30 @@ def team_3(Map):
     return m
 
 
+def team_4(Map):
+    m = Map(84, "ice", "Team level 4: platform 0 (number 1, surface row 72) an ice shelf at the left, "
+                       "platform 1 (number 2, row 72) an ice shelf at the right with the stone, platform 2 "
+                       "(number 3, row 36) a high floe in the middle with the tree, platform 3 (number 4, row "
+                       "132) a low floe in the middle; water row 172.")
+    m.band(13, 1)
+    m.decor("aurora", 2, 1), m.decor("aurora", 15, 2)
+    # Platform 0: x 0 to 96, row 72 (tile row 6): the left shelf, a wall to the bottom.
+    m.mass(["######", "#####", "#####", "####", "####", "####", "####", "####", "####", "####"], 0, 6)
+    m.plate(5, 6, 1)
+    # Platform 1: x 224 to 320, row 72 (tile row 6): the right shelf.
+    m.mass(["######", ".#####", ".#####", "..####", "..####", "..####", "..####", "..####", "..####",
+            "..####"], 14, 6)
+    m.plate(14, 6, 2)
+    # Platform 2: x 128 to 192, row 36 (tile row 3): the tree's floe.
+    m.mass(["####", ".##."], 8, 3)
+    m.plate(11, 3, 3)
+    m.put(8, 4, "icicles")
+    # Platform 3: x 112 to 208, row 132 (tile row 11): the low floe between the shelves.
+    m.mass(["######", ".####."], 7, 11)
+    m.plate(7, 11, 4)
+    m.put(12, 12, "icicles")
+    return m
+
+
 def maps(Map):
-    return [team_2(Map), team_3(Map)]
+    return [team_2(Map), team_3(Map), team_4(Map)]
