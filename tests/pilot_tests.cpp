@@ -168,7 +168,7 @@ const LevelCase kLevels[] = {
     {2, 7, false, false, false},
     // The team-only levels.
     {2, 11, false, true, false}, {2, 17, false, true, false}, {2, 23, false, true, false},
-    {2, 29, true, true, false},
+    {2, 29, true, true, false},  {2, 35, true, true, false},
 };
 
 void PrintTo(const LevelCase& c, std::ostream* os) {

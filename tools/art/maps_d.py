@@ -102,5 +102,37 @@ def team_4(Map):
     return m
 
 
+def team_5(Map):
+    m = Map(85, "city", "Team level 5: platform 0 (number 1, surface row 60) a tall house at the left, "
+                        "platform 1 (number 2, row 60) a tall house at the right with the stone, platform 2 "
+                        "(number 3, row 48) a roof garden high in the middle with the tree, platform 3 (number "
+                        "4, row 132) a low house in the middle, platform 4 (number 5, row 96) a balcony out of "
+                        "the right house; water row 172.")
+    m.band(12, 2)
+    m.decor("sun", 15, 2)
+    # Platform 0: x 0 to 80, row 60 (tile row 5): the left house.
+    m.bricks(0, 4, 5, plate=(4, 1))
+    m.put(0, 5, "brick-top")
+    for r in range(6, 16):
+        m.row(0, r, ["brick", "brick-window" if r % 2 else "brick", "brick", "brick-window" if r % 2 else "brick",
+                     "brick-right"])
+    # Platform 1: x 240 to 320, row 60 (tile row 5): the right house.
+    m.bricks(15, 19, 5, plate=(15, 2))
+    m.put(19, 5, "brick-top")
+    for r in range(6, 16):
+        m.row(15, r, ["brick-left", "brick", "brick-window" if r % 2 else "brick", "brick",
+                      "brick-window" if r % 2 else "brick"])
+    # Platform 2: x 128 to 192, row 48 (tile row 4): a roof garden.
+    m.bricks(8, 11, 4, 4, plate=(11, 3))
+    # Platform 3: x 96 to 224, row 132 (tile row 11): a low house between the tall ones.
+    m.bricks(6, 13, 11, plate=(6, 4))
+    m.row(6, 12, ["brick-left", "brick-window", "brick", "brick", "brick", "brick", "brick-window", "brick-right"])
+    # Platform 4: x 176 to 240, row 96 (tile row 8): a balcony out of the right house.
+    m.put(11, 7, "lamp-left")
+    m.deck(11, 14, 8, plate=(11, 5))
+    m.put(14, 8, "deck")
+    return m
+
+
 def maps(Map):
-    return [team_2(Map), team_3(Map), team_4(Map)]
+    return [team_2(Map), team_3(Map), team_4(Map), team_5(Map)]
