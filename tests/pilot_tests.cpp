@@ -157,8 +157,8 @@ struct LevelCase {
   bool swim;       // the water reaches a waiting passenger: a cab floats for it and it boards from the water
 };
 
-// Every level of both modes (a team-only level waiting for its place in the team
-// list is in no list yet, and not here).
+// Every level of both modes. The team-only levels stand at their team positions
+// already: each joins the team list once the one-player levels before it exist.
 const LevelCase kLevels[] = {
     {1, 0, false, false, false},
     {1, 1, false, false, false},
@@ -195,20 +195,24 @@ const LevelCase kLevels[] = {
     {2, 8, false, false, false},
     {2, 9, true, false, false},
     {2, 10, false, false, false},
-    {2, 11, false, false, false},
+    {2, 11, false, true, false},
     {2, 12, false, false, false},
     {2, 13, false, false, false},
     {2, 14, true, false, false},
     {2, 15, false, false, false},
     {2, 16, false, false, false},
+    {2, 17, false, true, false},
     {2, 18, false, false, false},
     {2, 19, true, false, false},
     {2, 20, false, false, false},
     {2, 21, true, false, false},
     {2, 22, false, false, false},
+    {2, 23, false, true, false},
     {2, 24, true, false, false},
     {2, 25, true, false, false},
     {2, 26, false, false, false},
+    {2, 29, true, true, false},
+    {2, 35, true, true, false},
 };
 
 void PrintTo(const LevelCase& c, std::ostream* os) {
