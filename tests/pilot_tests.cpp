@@ -166,6 +166,9 @@ const LevelCase kLevels[] = {
     {2, 1, false, true, false},  {2, 2, true, true, false},   {2, 3, false, false, false},
     {2, 4, false, false, false}, {2, 5, false, false, false}, {2, 6, false, false, true},
     {2, 7, false, false, false},
+    // The fuel and water chapter, one player (levels 25 to 27) and team (positions 28, 29, 31).
+    {1, 24, false, false, false}, {1, 25, false, false, false}, {1, 26, false, false, false},
+    {2, 27, false, false, false}, {2, 28, false, false, false}, {2, 30, false, false, false},
 };
 
 void PrintTo(const LevelCase& c, std::ostream* os) {

@@ -1604,8 +1604,9 @@ def maps():
     import maps_early
     import maps_later
     import maps_examples
+    import maps_c
     return ([scene_map(), level_1(), title_map()] + maps_early.maps(Map) + maps_later.maps(Map) +
-            maps_examples.maps(Map))
+            maps_examples.maps(Map) + maps_c.maps(Map))
 
 
 def numbering_text():
