@@ -197,8 +197,8 @@ def level_31(Map):
     m = Map(31, "cavern", "Level 31 (the water rises from row 182): platform 0 (number 1, surface row 60) a "
                           "shelf at the left, platform 1 (number 2, row 48) a high shelf on the right wall, "
                           "platform 2 (number 3, row 72) a bridge with the tree in the middle, platform 3 "
-                          "(number 4, row 144) a low ledge at the left, platform 4 (number 5, row 132) a low "
-                          "rock in the middle, platform 5 (number 6, row 96) a shelf under the high one.")
+                          "(number 4, row 132) a low rock in the middle, platform 4 (number 5, row 96) a shelf "
+                          "under the high one.")
     m.mass(["#######.....########",
             "###..............###"], 0, 0)
     m.row(3, 1, ["stalactite", None, "stalactite"])
@@ -211,19 +211,15 @@ def level_31(Map):
     m.put(18, 3, "crystals")
     m.mass(["####"] * 12, 16, 4)
     m.plate(16, 4, 2)
-    # Platform 5: x 192 to 256, surface row 96 (tile row 8): a shelf on the wall.
+    # Platform 4: x 192 to 256, surface row 96 (tile row 8): a shelf on the wall.
     m.mass(["####", "..##"], 12, 8)
-    m.plate(12, 8, 6)
+    m.plate(12, 8, 5)
     # Platform 2: x 96 to 176, surface row 72 (tile row 6): a bridge.
     m.deck(6, 10, 6, plate=(10, 3), seams=(8,))
-    # Platform 3: x 16 to 96, surface row 144 (tile row 12).
-    m.put(2, 11, "crystals")
-    m.mass(["#####", ".###."], 1, 12)
-    m.plate(1, 12, 4)
-    # Platform 4: x 144 to 224, surface row 132 (tile row 11).
+    # Platform 3: x 144 to 224, surface row 132 (tile row 11): a low rock, the first to go under.
     m.put(13, 10, "torch")
     m.mass(["#####", "#####", "#####", "#####", "#####"], 9, 11)
-    m.plate(9, 11, 5)
+    m.plate(9, 11, 4)
     return m
 
 
