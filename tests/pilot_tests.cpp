@@ -166,12 +166,13 @@ const LevelCase kLevels[] = {
     {2, 1, false, true, false},  {2, 2, true, true, false},   {2, 3, false, false, false},
     {2, 4, false, false, false}, {2, 5, false, false, false}, {2, 6, false, false, true},
     {2, 7, false, false, false},
-    // The fuel and water chapter, one player (levels 25 to 30) and team (positions 28 to 34; 30 is
+    // The fuel and water chapter, one player (levels 25 to 31) and team (positions 28 to 35; 30 is
     // a team-only level).
     {1, 24, false, false, false}, {1, 25, false, false, false}, {1, 26, false, false, false},
     {1, 27, false, false, false}, {1, 28, false, false, false}, {1, 29, false, false, false},
-    {2, 27, false, false, false}, {2, 28, false, false, false}, {2, 30, false, false, false},
-    {2, 31, false, false, false}, {2, 32, false, false, false}, {2, 33, false, false, false},
+    {1, 30, false, false, false}, {2, 27, false, false, false}, {2, 28, false, false, false},
+    {2, 30, false, false, false}, {2, 31, false, false, false}, {2, 32, false, false, false},
+    {2, 33, false, false, false}, {2, 34, false, false, false},
 };
 
 void PrintTo(const LevelCase& c, std::ostream* os) {

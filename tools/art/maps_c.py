@@ -43,7 +43,7 @@ def level_26(Map):
     m.band(10)
     m.decor("cloud", 11, 2)
     m.bg[6][9] = "birds"
-    # Platform 0: x 0 to 64, surface row 60 (tile row 5): a cliff down to the sea.
+    # Platform 0: x 0 to 80, surface row 60 (tile row 5): a cliff down to the sea.
     m.row(0, 4, ["tufts", "flowers"])
     m.mass(["####", "####", "###", "###", "###", "###", "###", "###", "###", "###", "###"], 0, 5)
     m.plate(3, 5, 1)
@@ -195,31 +195,31 @@ def level_30(Map):
 
 def level_31(Map):
     m = Map(31, "cavern", "Level 31 (the water rises from row 182): platform 0 (number 1, surface row 60) a "
-                          "shelf at the left, platform 1 (number 2, row 48) a high shelf on the right wall, "
+                          "wall at the left, platform 1 (number 2, row 48) a high shelf on the right wall, "
                           "platform 2 (number 3, row 72) a bridge with the tree in the middle, platform 3 "
-                          "(number 4, row 132) a low rock in the middle, platform 4 (number 5, row 96) a shelf "
-                          "under the high one.")
-    m.mass(["#######.....########",
-            "###..............###"], 0, 0)
-    m.row(3, 1, ["stalactite", None, "stalactite"])
-    m.put(1, 2, "stalactite"), m.put(13, 1, "stalactite")
-    # Platform 0: x 0 to 64, surface row 60 (tile row 5).
+                          "(number 4, row 132) a low rock at the foot of the right wall, platform 4 (number 5, "
+                          "row 156) the cave floor at the left.")
+    # The roof only at the corners: the way over the middle stays open.
+    m.mass(["#####.............##"], 0, 0)
+    m.row(2, 1, ["stalactite", None, "stalactite"])
+    # Platform 0: x 0 to 80, surface row 60 (tile row 5): a wall to the bottom, with no way under it.
     m.put(1, 4, "torch")
-    m.mass(["####", "###.", "##.."], 0, 5)
-    m.plate(3, 5, 1)
+    m.mass(["#####"] * 11, 0, 5)
+    m.plate(4, 5, 1)
+    # Platform 4: x 80 to 144, surface row 156 (tile row 13): the cave floor, the first to go under.
+    m.put(6, 12, "crystals")
+    m.mass(["####"] * 3, 5, 13)
+    m.plate(8, 13, 5)
     # Platform 1: x 256 to 320, surface row 48 (tile row 4): the right wall.
     m.put(18, 3, "crystals")
     m.mass(["####"] * 12, 16, 4)
     m.plate(16, 4, 2)
-    # Platform 4: x 192 to 256, surface row 96 (tile row 8): a shelf on the wall.
-    m.mass(["####", "..##"], 12, 8)
-    m.plate(12, 8, 5)
-    # Platform 2: x 96 to 176, surface row 72 (tile row 6): a bridge.
-    m.deck(6, 10, 6, plate=(10, 3), seams=(8,))
-    # Platform 3: x 144 to 224, surface row 132 (tile row 11): a low rock, the first to go under.
+    # Platform 2: x 112 to 208, surface row 72 (tile row 6): a bridge, the tree at its right end.
+    m.deck(7, 12, 6, plate=(10, 3), seams=(8,))
+    # Platform 3: x 192 to 256, surface row 132 (tile row 11): a low rock against the wall.
     m.put(13, 10, "torch")
-    m.mass(["#####", "#####", "#####", "#####", "#####"], 9, 11)
-    m.plate(9, 11, 4)
+    m.mass(["####"] * 5, 12, 11)
+    m.plate(12, 11, 4)  # under the bridge's end, where no passenger waits
     return m
 
 
