@@ -126,7 +126,36 @@ def level_28(Map):
 
 
 def level_29(Map):
-    m = Map(29, "storm", "Level 29 (wind to the left, the water rises from row 182): platform 0 (number 1, "
+    m = Map(29, "ice", "Level 29 (wind to the right, the water rises from row 182): platform 0 (number 1, "
+                       "surface row 84) an ice shelf at the left, platform 1 (number 2, row 36) a floe with "
+                       "the tree high in the middle, platform 2 (number 3, row 72) a station deck at the "
+                       "right, platform 3 (number 4, row 156) a low step off the shelf, platform 4 (number 5, "
+                       "row 132) a low floe in front of the tower.")
+    m.band(9)
+    m.decor("aurora", 2, 1), m.decor("aurora", 15, 1)
+    # Platform 0: x 0 to 80, surface row 84 (tile row 7).
+    m.mass(["#####", "####", "####", "####", "####", "####", "####", "####", "####"], 0, 7)
+    m.plate(0, 7, 1)
+    # Platform 1: x 112 to 192, surface row 36 (tile row 3).
+    m.mass(["#####", ".###."], 7, 3)
+    m.plate(11, 3, 2)
+    m.put(8, 5, "icicles")
+    # Platform 2: x 224 to 320, surface row 72 (tile row 6).
+    m.deck(14, 19, 6, plate=(14, 3))
+    m.put(19, 6, "deck")
+    m.tower(17, 7)
+    # Platform 4: x 208 to 272, surface row 132 (tile row 11): a floe in front of the tower.
+    m.mass(["####", ".##."], 13, 11)
+    m.plate(13, 11, 5)
+    m.put(14, 13, "icicles")
+    # Platform 3: x 64 to 160, surface row 156 (tile row 13): a low step off the shelf.
+    m.mass(["######", "#####.", "####.."], 4, 13)
+    m.plate(9, 13, 4)
+    return m
+
+
+def level_30(Map):
+    m = Map(30, "storm", "Level 30 (wind to the left, the water rises from row 182): platform 0 (number 1, "
                          "surface row 72) a deck on a brick tower at the left, platform 1 (number 2, row 36) "
                          "a deck on a mast high in the middle, platform 2 (number 3, row 48) a brick tower at "
                          "the right, platform 3 (number 4, row 144) a low deck on masts, platform 4 (number "
@@ -161,35 +190,6 @@ def level_29(Map):
     m.deck(7, 13, 12, plate=(8, 4), seams=(10,))
     m.put(8, 13, "mast"), m.put(8, 14, "mast"), m.put(8, 15, "mast")
     m.put(12, 13, "mast"), m.put(12, 14, "mast"), m.put(12, 15, "mast")
-    return m
-
-
-def level_30(Map):
-    m = Map(30, "ice", "Level 30 (wind to the right, the water rises from row 182): platform 0 (number 1, "
-                       "surface row 84) an ice shelf at the left, platform 1 (number 2, row 36) a floe with "
-                       "the tree high in the middle, platform 2 (number 3, row 72) a station deck at the "
-                       "right, platform 3 (number 4, row 156) a low step off the shelf, platform 4 (number 5, "
-                       "row 132) a low floe in front of the tower.")
-    m.band(9)
-    m.decor("aurora", 2, 1), m.decor("aurora", 15, 1)
-    # Platform 0: x 0 to 80, surface row 84 (tile row 7).
-    m.mass(["#####", "####", "####", "####", "####", "####", "####", "####", "####"], 0, 7)
-    m.plate(0, 7, 1)
-    # Platform 1: x 112 to 192, surface row 36 (tile row 3).
-    m.mass(["#####", ".###."], 7, 3)
-    m.plate(11, 3, 2)
-    m.put(8, 5, "icicles")
-    # Platform 2: x 224 to 320, surface row 72 (tile row 6).
-    m.deck(14, 19, 6, plate=(14, 3))
-    m.put(19, 6, "deck")
-    m.tower(17, 7)
-    # Platform 4: x 208 to 272, surface row 132 (tile row 11): a floe in front of the tower.
-    m.mass(["####", ".##."], 13, 11)
-    m.plate(13, 11, 5)
-    m.put(14, 13, "icicles")
-    # Platform 3: x 64 to 160, surface row 156 (tile row 13): a low step off the shelf.
-    m.mass(["######", "#####.", "####.."], 4, 13)
-    m.plate(9, 13, 4)
     return m
 
 
