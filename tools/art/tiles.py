@@ -1605,9 +1605,10 @@ def maps():
     import maps_later
     import maps_a
     import maps_b
+    import maps_c
     import maps_d
     return ([scene_map(), level_1(), title_map()] + maps_early.maps(Map) + maps_later.maps(Map) +
-            maps_a.maps(Map) + maps_b.maps(Map) + maps_d.maps(Map))
+            maps_a.maps(Map) + maps_b.maps(Map) + maps_c.maps(Map) + maps_d.maps(Map))
 
 
 def numbering_text():
