@@ -626,7 +626,10 @@ Pilot::Controls Pilot::steer(int player, Cab& cab, const Goal& goal) {
       cab.forced_x = goal.land_x;
       return k;
     }
-  } else if (want == -1) {
+  }
+  if (want == -1) {
+    // No goal: keep the target, or the nearest platform (also for a landed cab
+    // that must take a stone it should not keep elsewhere).
     want = cab.target;
     if (want < 0) {
       for (int i = 0; i < platform_count(); ++i) {
