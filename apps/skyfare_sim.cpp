@@ -9,7 +9,7 @@
 #include "frame/program.h"
 #include "host/headless/headless_host.h"
 #include "state/game_state.h"
-#include "tools/pilot/pilot.h"
+#include "pilot/pilot.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "codec/ice.h"
-#include "tools/ice_pack.h"
+#include "tools/compilers/assetc/ice_pack.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size == 0 || size >= 65536) return 0;

@@ -9,7 +9,7 @@ build="$(cd "${1:?usage: scripts/fingerprint.sh BUILD_DIR}" && pwd)"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 "$build/skyfare-fingerprint"
-"$build/skyfare-sim" --frames 6000 --time 12:34:56 --input "$here/tools/fingerprint/scripted_run.txt" \
+"$build/skyfare-sim" --frames 6000 --time 12:34:56 --input "$here/tools/checks/fingerprint/scripted_run.txt" \
   --shot-every 100 --out "$work/shots" --wav "$work/run.wav" --opl-log "$work/opl.log" --state "$work/state.json" \
   --dir "$work" >/dev/null || [[ $? -eq 3 ]]
 (cd "$work" && sha256sum run.wav opl.log state.json && cat shots/*.png | sha256sum | sed 's/-$/shots/' &&

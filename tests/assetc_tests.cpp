@@ -7,13 +7,13 @@
 #include <string>
 #include <vector>
 
-#include "tools/assetc/levels.h"
-#include "tools/assetc/scenes.h"
-#include "tools/assetc/sounds.h"
-#include "tools/assetc/source_text.h"
-#include "tools/assetc/sprites.h"
-#include "tools/assetc/texts.h"
-#include "tools/assetc/tilemaps.h"
+#include "tools/compilers/assetc/levels.h"
+#include "tools/compilers/assetc/scenes.h"
+#include "tools/compilers/assetc/sounds.h"
+#include "tools/compilers/assetc/source_text.h"
+#include "tools/compilers/assetc/sprites.h"
+#include "tools/compilers/assetc/texts.h"
+#include "tools/compilers/assetc/tilemaps.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 # Packed blocks (decoder and packer) and sound blocks.
-add_executable(ice_tests ice_tests.cpp ${CMAKE_SOURCE_DIR}/tools/ice_pack.cpp)
+add_executable(ice_tests ice_tests.cpp ${CMAKE_SOURCE_DIR}/tools/compilers/assetc/ice_pack.cpp)
 target_include_directories(ice_tests PRIVATE ${CMAKE_SOURCE_DIR})
 target_link_libraries(ice_tests PRIVATE skyfare_codec GTest::gtest_main)
 gtest_discover_tests(ice_tests DISCOVERY_TIMEOUT 30)

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "codec/ice.h"
-#include "tools/ice_pack.h"
+#include "tools/compilers/assetc/ice_pack.h"
 
 namespace {
 

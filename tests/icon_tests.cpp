@@ -13,9 +13,9 @@
 #include <vector>
 
 #include "codec/png_writer.h"
-#include "tools/assetc/palette.h"
-#include "tools/assetc/sprites.h"
-#include "tools/icons/icon_art.h"
+#include "tools/compilers/assetc/palette.h"
+#include "tools/compilers/assetc/sprites.h"
+#include "tools/compilers/icons/icon_art.h"
 
 namespace {
 

@@ -16,13 +16,13 @@
 #include "levels/level_data.h"
 #include "pc/machine.h"
 #include "state/game_state.h"
-#include "tools/assetc/level_check.h"
-#include "tools/assetc/levels.h"
-#include "tools/assetc/source_text.h"
-#include "tools/assetc/sprites.h"
-#include "tools/assetc/tilemaps.h"
-#include "tools/pilot/game_script.h"
-#include "tools/pilot/pilot.h"
+#include "tools/compilers/assetc/level_check.h"
+#include "tools/compilers/assetc/levels.h"
+#include "tools/compilers/assetc/source_text.h"
+#include "tools/compilers/assetc/sprites.h"
+#include "tools/compilers/assetc/tilemaps.h"
+#include "pilot/game_script.h"
+#include "pilot/pilot.h"
 
 namespace {
 

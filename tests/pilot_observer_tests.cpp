@@ -14,7 +14,7 @@
 #include "play/cab_flight.h"
 #include "program_fixture.h"
 #include "state/game_state.h"
-#include "tools/pilot/pilot.h"
+#include "pilot/pilot.h"
 
 namespace {
 

@@ -15,9 +15,9 @@
 #include "levels/level_data.h"
 #include "pc/machine.h"
 #include "state/game_state.h"
-#include "tools/pilot/game_script.h"
-#include "tools/pilot/level_run.h"
-#include "tools/pilot/pilot.h"
+#include "pilot/game_script.h"
+#include "pilot/level_run.h"
+#include "pilot/pilot.h"
 
 namespace {
 

@@ -21,7 +21,7 @@
 #include "play/scenes.h"
 #include "program_fixture.h"
 #include "state/game_state.h"
-#include "tools/pilot/game_script.h"
+#include "pilot/game_script.h"
 
 namespace {
 

@@ -17,8 +17,8 @@
 #include "levels/level_data.h"
 #include "pc/machine.h"
 #include "screen_compositor.h"
-#include "tools/pilot/game_script.h"
-#include "tools/pilot/pilot.h"
+#include "pilot/game_script.h"
+#include "pilot/pilot.h"
 
 namespace {
 

@@ -22,6 +22,7 @@ LAYERS = [
     ["play"],
     ["frame"],
     ["host/headless", "host/sdl"],
+    ["pilot"],
 ]
 RANK = {folder: i for i, layer in enumerate(LAYERS) for folder in layer}
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.M)

@@ -1,0 +1,120 @@
+#include "pilot/level_run.h"
+
+#include <algorithm>
+#include <array>
+#include <sstream>
+#include <string>
+
+#include "actors/actor_tables.h"
+#include "frame/program.h"
+#include "host/headless/headless_host.h"
+#include "levels/level_data.h"
+#include "pc/machine.h"
+#include "state/game_state.h"
+
+namespace pilot {
+
+const char* loss_name(Loss loss) {
+  switch (loss) {
+    case Loss::kNone:
+      return "none";
+    case Loss::kCrash:
+      return "crash";
+    case Loss::kEmptyTank:
+      return "empty tank";
+    case Loss::kBird:
+      return "bird";
+    case Loss::kDrowned:
+      return "passengers drowned";
+    case Loss::kTimeOut:
+      return "time out";
+  }
+  return "?";
+}
+
+LevelOutcome fly_level(const LevelFlight& flight) {
+  LevelOutcome out;
+  host::HeadlessOptions opt;
+  opt.frame_limit = flight.frame_limit;
+  opt.time_of_day_seconds = flight.time_of_day_seconds;
+  std::istringstream in(script_into_game(menu_keys_for(flight.players, flight.level, flight.difficulty)));
+  std::string error;
+  if (!host::parse_script(in, opt.script, error)) return out;
+  Pilot pilot(flight.handicap);
+  int16_t last_fuel = 0;
+  int64_t first_frame = -1;
+  bool bird_was_flying = false;
+  std::array<sky::CargoState, sky::kCargoSlots> was{};
+  opt.on_frame = [&](pc::Machine& m, int64_t frame) {
+    // The script leaves the screens up to the level's intro; the pilot flies from here.
+    if (frame < 1400) return;
+    pilot.on_frame(m, frame);
+    const sky::GameState& g = sky::game;
+    const int spent = last_fuel - g.fuel;
+    const bool in_round = spent >= 1 && spent <= 12;
+    if (in_round && !out.started) {
+      out.started = true;
+      first_frame = frame;
+      out.player_count = g.player_count;
+      out.difficulty = g.difficulty;
+      out.level_index = g.level_index;
+      out.min_fuel = g.fuel;
+      out.min_lives = g.lives;
+    }
+    if (out.started) {
+      // A new round fills the tank too, but then no round ran the frame before.
+      if (g.fuel > last_fuel && last_fuel > 0) ++out.refills;
+      if (g.fuel >= 0) out.min_fuel = std::min(out.min_fuel, g.fuel);
+      out.min_lives = std::min(out.min_lives, g.lives);
+      for (int p = 0; p < g.player_count; ++p) out.max_impact = std::max<int>(out.max_impact, g.cabs[p].impact);
+      bool bird_flying = false;
+      for (const sky::CreatureSlot& c : g.creatures) {
+        if (c.kind == sky::kNoKind) break;
+        bird_flying =
+            bird_flying || (c.kind == sky::creature_kind::kBird && c.behaviour == sky::CreatureState::kBirdFlying);
+      }
+      if (bird_flying && !bird_was_flying) ++out.bird_flights;
+      bird_was_flying = bird_flying;
+      for (size_t i = 0; i < g.cargo.size(); ++i) {
+        const sky::CargoState now = g.cargo[i].behaviour;
+        if (was[i] == sky::CargoState::kSwimmingToCab && now == sky::CargoState::kRiding) ++out.rescues;
+        was[i] = now;
+      }
+      // A drowned passenger's route ends without counting: once fewer routes can run than
+      // must, the round goes on but the level cannot be done.
+      int can_run = 0;
+      for (const sky::CargoSlot& s : g.cargo) {
+        if (s.kind == sky::kNoKind) break;
+        can_run += s.kind != sky::cargo_kind::kStone && s.behaviour != sky::CargoState::kDone &&
+                           s.behaviour != sky::CargoState::kSinking
+                       ? 1
+                       : 0;
+      }
+      const bool stuck = g.per_level.level_done == 0 && can_run < g.level[sky::level_field::kRoutesLeft];
+      if (g.per_level.level_done != 0 || g.per_level.fade_step < 0 || stuck) {
+        out.won = g.per_level.level_done != 0;
+        out.lost = !out.won;
+        if (out.lost) {
+          // What ends a round: a knock at the crash speed, the tank run dry, or the bird.
+          int knock = 0;
+          for (int p = 0; p < g.player_count; ++p) knock = std::max<int>(knock, g.cabs[p].impact);
+          out.loss = stuck                                                         ? Loss::kDrowned
+                     : g.fuel < 0                                                  ? Loss::kEmptyTank
+                     : knock >= g.crash_speed[std::min<uint16_t>(g.difficulty, 2)] ? Loss::kCrash
+                                                                                   : Loss::kBird;
+        }
+        out.play_frames = frame - first_frame;
+        out.fuel_left = g.fuel;
+        out.score = g.score;
+        out.fares = static_cast<int>(pilot.deliveries().size());
+        m.request_stop();
+      }
+    }
+    last_fuel = g.fuel;
+  };
+  host::run_headless(opt, sky::program_entry, sky::exit_program);
+  if (out.started && !out.won && !out.lost) out.loss = Loss::kTimeOut;
+  return out;
+}
+
+}  // namespace pilot

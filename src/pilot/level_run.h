@@ -1,0 +1,53 @@
+// One level flown by the pilot on the headless host, from power-on through the
+// menu (mode, difficulty, the level's password) into the level, and what it showed.
+#pragma once
+
+#include <cstdint>
+
+#include "pilot/game_script.h"
+#include "pilot/pilot.h"
+
+namespace pilot {
+
+struct LevelFlight {
+  int players = 1;
+  uint16_t level = 0;  // index in the list of the mode
+  Difficulty difficulty = Difficulty::kMedium;
+  Handicap handicap;
+  int64_t frame_limit = 20000;
+  int time_of_day_seconds = 0;
+};
+
+// How a round was lost.
+enum class Loss {
+  kNone,
+  kCrash,      // a knock at the crash speed
+  kEmptyTank,  // the fuel ran out
+  kBird,       // the bird caught the cab it hunted
+  kDrowned,    // passengers drowned: fewer routes can still run than must (the round goes on, the level is lost)
+  kTimeOut,    // the frame limit came first
+};
+const char* loss_name(Loss loss);
+
+struct LevelOutcome {
+  bool started = false;  // a round of the level ran
+  bool won = false;      // the level was done before any round was lost
+  bool lost = false;     // a round ended without the level done (a crash, an empty tank)
+  Loss loss = Loss::kNone;
+  uint16_t player_count = 0, difficulty = 0;  // as the game had them
+  uint16_t level_index = 0;                   // the level the round ran
+  int64_t play_frames = 0;                    // from the round's first frame to the level done (or lost)
+  int16_t fuel_left = 0;                      // when the level was done
+  int16_t min_fuel = 0;
+  uint8_t min_lives = 0;
+  int max_impact = 0;    // the hardest knock a cab took (a cab crashes from crash_speed[difficulty] on)
+  int bird_flights = 0;  // flights of the bird at a cab
+  int refills = 0;       // frames in which collected fruit raised the fuel
+  int rescues = 0;       // passengers who swam to a floating cab and boarded it
+  int fares = 0;
+  uint32_t score = 0;
+};
+
+LevelOutcome fly_level(const LevelFlight& flight);
+
+}  // namespace pilot

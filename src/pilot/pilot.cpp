@@ -1,0 +1,861 @@
+#include "pilot/pilot.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+#include "actors/actor_tables.h"
+#include "display/video.h"
+#include "host/common/keys.h"
+#include "levels/level_data.h"
+#include "pc/machine.h"
+#include "play/status.h"
+#include "runtime/runtime.h"
+
+namespace pilot {
+
+namespace {
+
+using sky::CargoState;
+using sky::CreatureState;
+// The state the pilot goes by: the game's own, or, with late reactions, a copy
+// some frames old. Set by each Pilot as it is called.
+const sky::GameState* seen_state = &sky::game;
+const sky::GameState& seen() { return *seen_state; }
+namespace cargo_kind = sky::cargo_kind;
+
+constexpr int kCabHeight = 20;
+constexpr int kBoxLeft = 5, kBoxRight = 25;  // the cab's solid box, relative to its corner
+constexpr size_t kLookAhead = 6;             // path points
+constexpr int kClearance = 19;               // centre column from where passengers stand: their box and ours apart
+constexpr int kSpareClearance = 8;           // more of it, where the platform has room
+constexpr int kBandMargin = 5;               // rows and columns kept between the cab and the bird's touch reach
+constexpr int kWater = -2;                   // a goal that is no platform: float on the water
+
+bool is_passenger(uint16_t kind) { return kind != sky::kNoKind && kind != cargo_kind::kStone; }
+// A passenger standing on its platform, from its first picture until it boards.
+bool on_platform(CargoState state) {
+  switch (state) {
+    case CargoState::kAppear:
+    case CargoState::kWaiting:
+    case CargoState::kHailing:
+    case CargoState::kCalling:
+    case CargoState::kApproaching:
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool passenger_icon(uint16_t icon) { return icon >= 1 && icon <= 3; }
+bool carries_passenger(const sky::CabState& c) { return passenger_icon(c.cargo_icon); }
+
+// A passenger in the water who hails an empty cab floating there and swims to it
+// (the granny does not: she paddles until she sinks).
+bool saveable_swimmer(const sky::CargoSlot& s) {
+  if (s.kind == sky::kNoKind || s.kind == cargo_kind::kGrannySwimming) return false;
+  switch (s.behaviour) {
+    case CargoState::kPlunging:
+    case CargoState::kFloating:
+    case CargoState::kHailingInWater:
+    case CargoState::kCallingInWater:
+    case CargoState::kSwimmingToCab:
+      return true;
+    default:
+      return false;
+  }
+}
+
+int floating_row() { return seen().water_row - 18; }
+
+int platform_count() {
+  int n = 0;
+  while (n < sky::kMaxPlatforms && seen().platforms[static_cast<size_t>(n)].x_left >= 0) ++n;
+  return n;
+}
+
+const sky::Platform& platform(int i) { return seen().platforms[static_cast<size_t>(i)]; }
+
+// The level's wind in the air, 1/2048 pixel per frame per frame: sideways and down.
+int wind_x() {
+  const uint8_t wind = seen().level[12];
+  return wind == 1 ? -32 : (wind == 2 ? 32 : 0);
+}
+// Below this the cabs go for fuel: two cabs burn it twice as fast.
+int low_fuel() { return seen().player_count == 2 ? 15000 : 6000; }
+
+int gravity() { return 27 + (wind_x() != 0 ? 16 : 0); }
+
+// -1 up, +1 down, 0 neither, to follow a vertical speed profile towards
+// `target_y` (1/32 pixel), arriving there at `arrive` (1/2048 pixel per frame) downwards.
+int climb_control(const sky::CabState& c, int target_y, double arrive = 0) {
+  const double e = target_y - c.y;
+  const double g = gravity();
+  double want;
+  if (e >= 0) {
+    want = std::min(4000.0, std::sqrt(arrive * arrive + 0.75 * 2.0 * (70 - g) * 64 * e));
+  } else {
+    want = -std::min(4000.0, 0.9 * std::sqrt(2.0 * g * 64 * -e));
+  }
+  if (c.vy > want) return -1;
+  return c.vy < want - 150 ? 1 : 0;
+}
+
+// -1 left, +1 right, 0 neither, to bring the corner to `target_x` (1/32 pixel);
+// braking against the wind is slower.
+int side_control(const sky::CabState& c, int target_x) {
+  const double e = target_x - c.x;
+  const double brake = 63 + (e < 0 ? wind_x() : -wind_x());
+  const double want = (e < 0 ? -1 : 1) * std::min(3000.0, 0.85 * std::sqrt(2.0 * brake * 64 * std::abs(e)));
+  if (c.vx < want - 40) return 1;
+  if (c.vx > want + 40) return -1;
+  return 0;
+}
+
+const char* const kKeyNames[2][5] = {{"UP", "DOWN", "LEFT", "RIGHT", "RCTRL"}, {"W", "Z", "A", "S", "LCTRL"}};
+
+}  // namespace
+
+bool background_solid(const pc::Vga& vga, int x, int y) {
+  if (x < 0 || x >= 320 || y < 0 || y >= 192) return false;
+  const uint16_t offset = sky::wrap16(sky::video.background_page + y * sky::kRowStride + (x >> 2));
+  return vga.plane_byte(x & 3, offset) >= 128;
+}
+
+void Pilot::map_background(const pc::Vga& vga) {
+  // Counts of solid pixels above and left of each point, over the whole reach of the cab box.
+  solid_sum_.assign(static_cast<size_t>((kMapWidth + 1) * (kMapHeight + 1)), 0);
+  for (int y = 0; y < kMapHeight; ++y) {
+    for (int x = 0; x < kMapWidth; ++x) {
+      const int solid = background_solid(vga, x + kMapLeft, y + kMapTop) ? 1 : 0;
+      solid_sum_[static_cast<size_t>((y + 1) * (kMapWidth + 1) + x + 1)] =
+          solid + solid_sum_[static_cast<size_t>(y * (kMapWidth + 1) + x + 1)] +
+          solid_sum_[static_cast<size_t>((y + 1) * (kMapWidth + 1) + x)] -
+          solid_sum_[static_cast<size_t>(y * (kMapWidth + 1) + x)];
+    }
+  }
+}
+
+bool Pilot::clear(int x0, int x1, int top, int bottom) const {
+  if (x0 > x1) std::swap(x0, x1);
+  if (top > bottom) std::swap(top, bottom);
+  const auto at = [](int v, int lo, int n) { return std::clamp(v - lo, 0, n); };
+  const int l = at(x0 + kBoxLeft, kMapLeft, kMapWidth), r = at(x1 + kBoxRight + 1, kMapLeft, kMapWidth);
+  const int t = at(top, kMapTop, kMapHeight), b = at(bottom + kCabHeight, kMapTop, kMapHeight);
+  const auto sum = [&](int x, int y) { return solid_sum_[static_cast<size_t>(y * (kMapWidth + 1) + x)]; };
+  return sum(r, b) - sum(l, b) - sum(r, t) + sum(l, t) == 0;
+}
+
+// The platform an actor standing with its foot on row `foot` at column `column` stands on, or -1.
+int platform_under(int column, int foot, int right_slack = 0) {
+  for (int i = 0; i < platform_count(); ++i) {
+    const sky::Platform& p = platform(i);
+    if (p.surface_y == foot && p.x_left <= column && column <= p.x_right + right_slack) return i;
+  }
+  return -1;
+}
+
+int Pilot::target_row(int target) const {
+  return target == kWater ? floating_row() : platform(target).surface_y - kCabHeight;
+}
+
+int Pilot::water_column(int near) const {
+  // A floating cab's box reaches a row under the water line; the way down to it must be open.
+  const int row = floating_row();
+  for (int d = 0; d < 320; ++d) {
+    for (int x : {near - d, near + d}) {
+      if (x >= 16 && x <= 304 && clear(x - 16, x - 16, std::max(0, row - 24), row + 1)) return x;
+    }
+  }
+  return -1;
+}
+
+int Pilot::travel_frames(int player, int index) const {
+  const sky::CabState& c = seen().cabs[static_cast<size_t>(player)];
+  if (c.landed_platform == index) return 0;
+  const sky::Platform& p = platform(index);
+  const int dx = std::abs((p.x_left + p.x_right) / 2 - (c.px + 16)), dy = std::abs(p.surface_y - kCabHeight - c.py);
+  return 60 + static_cast<int>(std::hypot(dx, dy) / 1.1);
+}
+
+void Pilot::update_bands() {
+  bands_ = {};
+  for (const sky::CreatureSlot& b : seen().creatures) {
+    if (b.kind == sky::kNoKind) break;
+    if (b.kind != sky::creature_kind::kBird || b.behaviour != CreatureState::kBirdFlying) continue;
+    if (b.facing < 0 || b.facing >= seen().player_count) continue;
+    // The bird touches a cab whose corner is from 21 rows above to 11 below its own
+    // and from 18 columns left to 19 right; only the way still ahead of it counts.
+    Band& band = bands_[static_cast<size_t>(b.facing)];
+    const int bx = b.x >> 5, by = b.y >> 5;
+    band.on = true;
+    band.top = by - 21 - kBandMargin;
+    band.bottom = by + 11 + kBandMargin;
+    band.left = b.vx < 0 ? -64 : bx - 18 - kBandMargin;
+    band.right = b.vx < 0 ? bx + 19 + kBandMargin : 400;
+  }
+}
+
+void Pilot::find_tree_and_stone() {
+  const int n = seen().player_count;
+  // The tree with fruit left, and the stone while it is in play.
+  tree_ = -1;
+  stone_ = -1;
+  for (int i = 0; i < sky::kCreatureSlots && seen().creatures[static_cast<size_t>(i)].kind != sky::kNoKind; ++i) {
+    const sky::CreatureSlot& t = seen().creatures[static_cast<size_t>(i)];
+    if (t.kind == sky::creature_kind::kTree && t.behaviour != CreatureState::kTreeBare && tree_ < 0) tree_ = i;
+  }
+  for (int i = 0; i < sky::kCargoSlots && seen().cargo[static_cast<size_t>(i)].kind != sky::kNoKind; ++i) {
+    const sky::CargoSlot& s = seen().cargo[static_cast<size_t>(i)];
+    if (s.kind == cargo_kind::kStone && s.behaviour != CargoState::kDone && stone_ < 0) stone_ = i;
+  }
+  // A cab knocks fruit out of the tree while fuel runs low: in a team game the second
+  // (passengers on the tree's platform hail the first cab), and it stays with the tree
+  // until it is bare, standing spends little; a lone cab gives up when the tank is nearly full.
+  if (harvester_ >= 0 && (tree_ < 0 || stone_ < 0 || (n == 1 && seen().fuel > sky::kFullFuel - 2000))) harvester_ = -1;
+  if (harvester_ < 0 && tree_ >= 0 && stone_ >= 0 && seen().fuel < low_fuel()) {
+    const sky::CargoSlot& s = seen().cargo[static_cast<size_t>(stone_)];
+    const int p = n - 1;
+    const uint16_t icon = seen().cabs[static_cast<size_t>(p)].cargo_icon;
+    if (icon == 0 || (icon == 4 && s.behaviour == CargoState::kCarried && s.aux == p)) harvester_ = p;
+  }
+  next_fruit_value_ = 0;
+  if (tree_ >= 0) {
+    const int kind =
+        sky::item_kind_from_value(sky::actor_level_data().word(seen().creatures[static_cast<size_t>(tree_)].list_ref));
+    if (kind >= 0) next_fruit_value_ = sky::item_kind_of(static_cast<uint16_t>(kind)).value;
+  }
+}
+
+void Pilot::send_bomber() {
+  const int n = seen().player_count;
+  // A passenger to pick up where a triopterus walks: stun it with the stone first,
+  // it would throw the cab off before the passenger has boarded.
+  const auto awake = [](int slot) {
+    return slot >= 0 && seen().creatures[static_cast<size_t>(slot)].behaviour != CreatureState::kTriopterusStunned;
+  };
+  // A bomber that has the stone keeps to its triopterus.
+  const bool keep =
+      bomber_ >= 0 && bomber_ < n && seen().cabs[static_cast<size_t>(bomber_)].cargo_icon == 4 && awake(walker_);
+  if (!keep) bomber_ = walker_ = -1;
+  if (stone_ >= 0) {
+    const sky::CargoSlot& s = seen().cargo[static_cast<size_t>(stone_)];
+    for (int p = 0; p < n && walker_ < 0; ++p) {
+      const Goal& g = goals_[static_cast<size_t>(p)];
+      const sky::CabState& c = seen().cabs[static_cast<size_t>(p)];
+      // Already standing there, the passenger on its way: too late for the stone.
+      if (g.stay || g.platform < 0 || p == harvester_ || c.cargo_icon != 0 || c.landed_platform == g.platform) continue;
+      for (int i = 0; i < sky::kCreatureSlots && seen().creatures[static_cast<size_t>(i)].kind != sky::kNoKind; ++i) {
+        const sky::CreatureSlot& t = seen().creatures[static_cast<size_t>(i)];
+        if (t.kind == sky::creature_kind::kTriopterus && t.platform == g.platform &&
+            t.behaviour != CreatureState::kTriopterusStunned)
+          walker_ = i, bomber_ = p;
+      }
+    }
+    if (walker_ >= 0 && s.behaviour == CargoState::kCarried && s.aux != harvester_ && !keep) bomber_ = s.aux;
+    if (walker_ >= 0 && s.behaviour == CargoState::kLying && seen().cabs[static_cast<size_t>(bomber_)].cargo_icon == 0) {
+      const int column = (s.x >> 5) + 8, at = platform_under(column, (s.y >> 5) + 11);
+      if (at >= 0) goals_[static_cast<size_t>(bomber_)] = Goal{at, column, false};
+    } else if (walker_ >= 0 && seen().cabs[static_cast<size_t>(bomber_)].cargo_icon == 4) {
+      const sky::CreatureSlot& t = seen().creatures[static_cast<size_t>(walker_)];
+      goals_[static_cast<size_t>(bomber_)] = Goal{t.platform, (t.x >> 5) + 16, false};
+    } else {
+      bomber_ = -1;
+    }
+  }
+}
+
+void Pilot::assign_goals() {
+  const int n = seen().player_count;
+  goals_ = {};
+  find_tree_and_stone();
+  struct Candidate {
+    int platform, land_x, wait;
+  };
+  std::vector<Candidate> candidates;
+  for (const sky::CargoSlot& s : seen().cargo) {
+    if (s.kind == sky::kNoKind) break;
+    if (!is_passenger(s.kind)) continue;
+    if (on_platform(s.behaviour)) {
+      candidates.push_back({s.platform, -1, 0});
+    } else if (s.behaviour == CargoState::kDelay) {
+      candidates.push_back({s.platform, -1, s.countdown});
+    }
+  }
+  // Fruit lying on a platform, while the tank has room for it.
+  std::vector<Candidate> fruit;
+  for (const sky::ItemSlot& it : seen().items) {
+    if (it.sprite == sky::kNoSprite || it.behaviour != sky::ItemState::kLying) continue;
+    if (it.kind >= sky::item_kind::kMultiplierToken) continue;
+    if (seen().fuel + sky::item_kind_of(it.kind).value > sky::kFullFuel + 2000 && seen().fuel > low_fuel()) continue;
+    const int column = (it.x >> 5) + 8, at = platform_under(column, (it.y >> 5) + 16, 1);
+    if (at >= 0) fruit.push_back({at, std::clamp<int>(column, platform(at).x_left, platform(at).x_right), -it.vx});
+  }
+
+  std::array<bool, sky::kPlayers> free{};
+  for (int p = 0; p < n; ++p) {
+    const sky::CabState& c = seen().cabs[static_cast<size_t>(p)];
+    Goal& g = goals_[static_cast<size_t>(p)];
+    if (carries_passenger(c)) {
+      for (int i = 0; i < platform_count(); ++i) {
+        if (platform(i).label == c.destination_label) g.platform = i;
+      }
+    } else if (p == harvester_) {
+      const sky::CreatureSlot& t = seen().creatures[static_cast<size_t>(tree_)];
+      const sky::CargoSlot& s = seen().cargo[static_cast<size_t>(stone_)];
+      if (!fruit.empty()) {
+        // The nearest fruit first.
+        const Candidate* best = &fruit[0];
+        for (const Candidate& f : fruit) {
+          if (travel_frames(p, f.platform) < travel_frames(p, best->platform)) best = &f;
+        }
+        g.platform = best->platform;
+        g.land_x = best->land_x;
+      } else if (c.cargo_icon == 4) {
+        // Stand on the tree with the stone: dropped there, it falls through the tree.
+        g.platform = t.platform;
+        g.land_x = (t.x >> 5) + 16;
+      } else if (s.behaviour == CargoState::kLying) {
+        const int column = (s.x >> 5) + 8;
+        g.platform = platform_under(column, (s.y >> 5) + 11);
+        g.land_x = column;
+        if (g.platform < 0) harvester_ = -1;
+      } else {
+        g.stay = true;  // the stone is on its way down
+      }
+    } else if (c.cargo_icon == 0) {
+      free[static_cast<size_t>(p)] = true;
+    }
+  }
+  // A swimmer first: it sinks soon. The nearest empty cab floats on the water for it.
+  for (const sky::CargoSlot& s : seen().cargo) {
+    if (s.kind == sky::kNoKind) break;
+    if (!saveable_swimmer(s)) continue;
+    const int column = water_column((s.x >> 5) + 8);
+    int best = -1, best_d = 1 << 30;
+    for (int p = 0; p < n && column >= 0; ++p) {
+      const sky::CabState& c = seen().cabs[static_cast<size_t>(p)];
+      const int d = std::abs(c.px + 16 - column) + std::abs(floating_row() - c.py);
+      if (free[static_cast<size_t>(p)] && d < best_d) best = p, best_d = d;
+    }
+    if (best < 0) continue;
+    free[static_cast<size_t>(best)] = false;
+    goals_[static_cast<size_t>(best)] = Goal{kWater, column, false};
+  }
+  if (harvester_ < 0) {
+    for (const Candidate& f : fruit) candidates.push_back(f);
+  }
+  // The soonest pairs first: a cab and a passenger (or fruit) that it can reach in the fewest frames.
+  std::vector<bool> used(candidates.size(), false);
+  for (;;) {
+    int best_p = -1, best_i = -1, best_eta = 1 << 30;
+    for (int p = 0; p < n; ++p) {
+      if (!free[static_cast<size_t>(p)]) continue;
+      for (size_t i = 0; i < candidates.size(); ++i) {
+        if (used[i] || (cabs_[static_cast<size_t>(p)].no_way >> candidates[i].platform & 1) != 0) continue;
+        const Candidate& cand = candidates[i];
+        int eta = std::max(cand.wait, travel_frames(p, cand.platform));
+        if (cand.platform == cabs_[static_cast<size_t>(p)].target) eta -= 40;  // keep to a plan
+        if (eta < best_eta) best_eta = eta, best_p = p, best_i = static_cast<int>(i);
+      }
+    }
+    if (best_p < 0) break;
+    const Candidate& cand = candidates[static_cast<size_t>(best_i)];
+    used[static_cast<size_t>(best_i)] = true;
+    // The same platform is no goal for a second cab.
+    for (size_t i = 0; i < candidates.size(); ++i) used[i] = used[i] || candidates[i].platform == cand.platform;
+    free[static_cast<size_t>(best_p)] = false;
+    Goal& g = goals_[static_cast<size_t>(best_p)];
+    g.platform = cand.platform;
+    g.land_x = cand.land_x;
+    // A landed cab waits where it is until it is time to go; a walker's platform is
+    // no place to wait on, it charges a cab that stands there.
+    const sky::CabState& c = seen().cabs[static_cast<size_t>(best_p)];
+    if (cand.wait > travel_frames(best_p, cand.platform) + 30) {
+      if (c.landed_platform >= 0 && c.landed_platform != cand.platform) g.stay = true;
+      if (guarded(cand.platform)) g.stay = true;
+    }
+  }
+  // Nothing to do: land and wait.
+  for (int p = 0; p < n; ++p) {
+    if (free[static_cast<size_t>(p)]) goals_[static_cast<size_t>(p)].stay = true;
+  }
+  send_bomber();
+  for (int p = 0; p < n; ++p) {
+    Goal& g = goals_[static_cast<size_t>(p)];
+    const sky::CabState& c = seen().cabs[static_cast<size_t>(p)];
+    const int at = c.landed_platform >= 0 ? c.landed_platform : cabs_[static_cast<size_t>(p)].target;
+    if (!g.stay || p == harvester_ || at < 0 || !guarded(at)) continue;
+    int best = -1;
+    for (int i = 0; i < platform_count(); ++i) {
+      if (!guarded(i) && (best < 0 || travel_frames(p, i) < travel_frames(p, best))) best = i;
+    }
+    if (best >= 0) g = Goal{best, -1, false};
+  }
+}
+
+bool Pilot::guarded(int index) const {
+  for (const sky::CreatureSlot& t : seen().creatures) {
+    if (t.kind == sky::kNoKind) break;
+    if (t.kind == sky::creature_kind::kTriopterus && t.platform == index &&
+        t.behaviour != CreatureState::kTriopterusStunned)
+      return true;
+  }
+  return false;
+}
+
+int Pilot::landing_column(int index, int player) const {
+  const sky::Platform& p = platform(index);
+  const sky::CabState& c = seen().cabs[static_cast<size_t>(player)];
+  std::vector<int> avoid;
+  const int lo = std::min(p.appear_x, p.wait_x), hi = std::max(p.appear_x, p.wait_x);
+  for (const sky::CargoSlot& s : seen().cargo) {
+    if (s.kind == sky::kNoKind) break;
+    if (s.kind == cargo_kind::kStone && (s.behaviour == CargoState::kLying || s.behaviour == CargoState::kFlying))
+      avoid.push_back((s.x >> 5) + 8);
+  }
+  // Where the stone falls through the tree and lies afterwards.
+  if (tree_ >= 0 && stone_ >= 0 && player != harvester_) {
+    const sky::CreatureSlot& t = seen().creatures[static_cast<size_t>(tree_)];
+    if (t.platform == index) avoid.push_back((t.x >> 5) + 16);
+  }
+  const int other = 1 - player;
+  const Cab& mate = cabs_[static_cast<size_t>(other)];
+  const bool mate_there =
+      seen().cabs[static_cast<size_t>(other)].landed_platform == index || (mate.flying && !mate.path.empty());
+  if (seen().player_count == 2 && mate.target == index && mate_there) avoid.push_back(mate.land_x);
+  const int surface = p.surface_y;
+  // Clear of the passengers' walk always; of the stone, the tree and the other cab if there is room.
+  for (int pass = 0; pass < 2; ++pass) {
+    int best = -1, best_cost = 1 << 30;
+    for (int x = std::max<int>(p.x_left + 2, 0); x <= std::min<int>(p.x_right - 2, 319); ++x) {
+      int d = x < lo ? lo - x : (x > hi ? x - hi : 0);
+      if (d < kClearance) continue;
+      bool ok = true;
+      for (int a : avoid) ok = ok && (pass == 1 || std::abs(x - a) >= 24);
+      if (!ok) continue;
+      // The way down from above must be open.
+      if (!clear(x - 16, x - 16, std::max(0, surface - kCabHeight - 48), surface - kCabHeight - 1)) continue;
+      // Where there is room, some pixels more than the least: a cab that drifts on the
+      // way down would knock the passenger into the water.
+      const int cost = d + std::abs(x - (c.px + 16)) / 4 + 8 * std::max(0, kClearance + kSpareClearance - d);
+      if (cost < best_cost) {
+        best_cost = cost;
+        best = x;
+      }
+    }
+    if (best >= 0) return best;
+  }
+  return (p.x_left + p.x_right) / 2;
+}
+
+bool Pilot::open_at(int x, int y, int margin) const {
+  // A flying cab that touches a passenger on a platform knocks it into the water.
+  for (const Figure& f : figures_) {  // each touch box 8 wide and 8 high
+    if (x + kBoxLeft - 3 <= f.right + 4 && x + kBoxRight + 4 >= f.left - 4 && y - 3 <= f.bottom &&
+        y + kCabHeight + 3 >= f.bottom - 8)
+      return false;
+  }
+  if (band_ != nullptr && band_->on && x + margin >= band_->left && x - margin <= band_->right &&
+      y + margin >= band_->top && y - margin <= band_->bottom)
+    return false;
+  return clear(x - margin, x + margin, y - margin, y + margin);
+}
+
+bool Pilot::free_node(int i, int j) const {
+  if (i < 0 || i >= kGridColumns || j < 0 || j >= kGridRows) return false;
+  return open_at(grid_left_ + kGridStep * i, kGridTop + kGridStep * j, margin_);
+}
+
+void Pilot::plan(int player, Cab& cab) {
+  // Keep 2 pixels from the scenery where there is room, less in narrow places.
+  const uint32_t bit = cab.target >= 0 ? 1u << cab.target : 0;
+  for (margin_ = 2; margin_ >= 0; --margin_) {
+    plan_with_margin(player, cab);
+    if (!cab.path.empty()) {
+      cab.no_way &= ~bit;
+      return;
+    }
+  }
+  margin_ = 2;
+  // Walled in (not just waiting for the bird): the platform is out of this cab's reach for a while.
+  if (!bands_[static_cast<size_t>(player)].on) cab.no_way |= bit;
+}
+
+bool Pilot::has_way(int player, int index) {
+  seen_state = history_.empty() ? &sky::game : &history_[history_at_];
+  if (solid_sum_.empty()) map_background(sky::machine().vga());
+  Cab probe = cabs_[static_cast<size_t>(player)];
+  probe.target = index;
+  probe.land_x = landing_column(index, player);
+  const Band* band = band_;
+  band_ = nullptr;
+  plan(player, probe);
+  band_ = band;
+  return !probe.path.empty();
+}
+
+void Pilot::plan_with_margin(int player, Cab& cab) {
+  const sky::CabState& c = seen().cabs[static_cast<size_t>(player)];
+  cab.path.clear();
+  figures_.clear();
+  for (const sky::CargoSlot& s : seen().cargo) {
+    if (s.kind == sky::kNoKind) break;
+    if (!is_passenger(s.kind) || !on_platform(s.behaviour)) continue;
+    // Hot x and height: the man 8 and 10, the granny 6 and 10, the girl 6 and 14.
+    // Until it stands at its waiting place it walks there.
+    const int hot = (s.x >> 5) + (s.kind == cargo_kind::kMan ? 8 : 6);
+    const int wait =
+        s.behaviour == CargoState::kAppear || s.behaviour == CargoState::kWaiting ? platform(s.platform).wait_x : hot;
+    figures_.push_back(
+        {std::min(hot, wait), std::max(hot, wait), (s.y >> 5) + (s.kind == cargo_kind::kGirl ? 14 : 10)});
+  }
+  const int land_row = target_row(cab.target);
+  // Goal: a free point above the landing place with a clear way straight down.
+  // The grid's columns line up with the landing column.
+  grid_left_ = kGridLeft + (cab.land_x - 16 - kGridLeft) % kGridStep;
+  const int gi = (cab.land_x - 16 - grid_left_) / kGridStep;
+  int gj = (land_row - 6 - kGridTop) / kGridStep;
+  while (gj >= 0 &&
+         !(free_node(gi, gj) && clear(cab.land_x - 16, cab.land_x - 16, kGridTop + kGridStep * gj, land_row)))
+    --gj;
+  if (gj < 0) return;
+  // Start: the free point nearest to the cab.
+  const int ci = (c.px - grid_left_ + kGridStep / 2) / kGridStep, cj = (c.py - kGridTop + kGridStep / 2) / kGridStep;
+  int si = -1, sj = -1;
+  for (int r = 0; r < 4 && si < 0; ++r) {
+    for (int dj = -r; dj <= r && si < 0; ++dj) {
+      for (int di = -r; di <= r && si < 0; ++di) {
+        if (free_node(ci + di, cj + dj)) si = ci + di, sj = cj + dj;
+      }
+    }
+  }
+  if (si < 0) return;
+  // Breadth first over the grid, eight ways, no corner cutting.
+  std::vector<int>& from = search_from_;
+  from.assign(static_cast<size_t>(kGridColumns * kGridRows), -1);
+  std::vector<int>& queue = search_queue_;
+  queue.clear();
+  const int start = sj * kGridColumns + si, goal = gj * kGridColumns + gi;
+  from[static_cast<size_t>(start)] = start;
+  queue.push_back(start);
+  for (size_t q = 0; q < queue.size() && from[static_cast<size_t>(goal)] < 0; ++q) {
+    const int n = queue[q], i = n % kGridColumns, j = n / kGridColumns;
+    for (int dj = -1; dj <= 1; ++dj) {
+      for (int di = -1; di <= 1; ++di) {
+        const int ni = i + di, nj = j + dj, next = nj * kGridColumns + ni;
+        if ((di == 0 && dj == 0) || !free_node(ni, nj) || from[static_cast<size_t>(next)] >= 0) continue;
+        if (di != 0 && dj != 0 && !(free_node(i + di, j) && free_node(i, j + dj))) continue;
+        from[static_cast<size_t>(next)] = n;
+        queue.push_back(next);
+      }
+    }
+  }
+  if (from[static_cast<size_t>(goal)] < 0) return;
+  for (int n = goal;; n = from[static_cast<size_t>(n)]) {
+    cab.path.push_back({grid_left_ + kGridStep * (n % kGridColumns), kGridTop + kGridStep * (n / kGridColumns)});
+    if (n == start) break;
+  }
+  std::reverse(cab.path.begin(), cab.path.end());
+  cab.path.back() = {cab.land_x - 16, kGridTop + kGridStep * gj};
+}
+
+Pilot::Controls Pilot::steer(int player, Cab& cab, const Goal& goal) {
+  const sky::CabState& c = seen().cabs[static_cast<size_t>(player)];
+  const Band& band = bands_[static_cast<size_t>(player)];
+  band_ = &band;
+  if (band.on != cab.band_on) cab.replan_in = 0;  // the bird came or went: plan around it
+  cab.band_on = band.on;
+  Controls k;
+  if (c.cargo_icon == 4 && !cab.held.fire) {
+    if (player == harvester_) {
+      // On the tree, while it stands: the stone falls through it and knocks a fruit out.
+      const sky::CreatureSlot& t = seen().creatures[static_cast<size_t>(tree_)];
+      k.fire = c.landed_platform == t.platform && std::abs(c.px + 16 - ((t.x >> 5) + 16)) <= 3 &&
+               t.behaviour == CreatureState::kTreeStanding && seen().fuel + next_fruit_value_ <= sky::kFullFuel;
+    } else if (player != bomber_) {
+      // A stone is no use to a cab that carries passengers: let it fall onto a platform.
+      for (int i = 0; i < platform_count() && !k.fire; ++i) {
+        const sky::Platform& p = platform(i);
+        k.fire = c.landed_platform < 0 && p.x_left + 4 <= c.px + 16 && c.px + 16 <= p.x_right - 4 &&
+                 p.surface_y > c.py + 24 && clear(c.px, c.px, c.py, p.surface_y - kCabHeight - 2);
+      }
+    }
+  }
+  if (player == bomber_ && c.cargo_icon == 4 && c.landed_platform < 0 && !band.on) {
+    // Hold still some rows above the triopterus, where it will be when the stone gets there.
+    const sky::CreatureSlot& t = seen().creatures[static_cast<size_t>(walker_)];
+    const int tx = t.x >> 5, ty = t.y >> 5, bomb_row = ty - 34;
+    const int fall = static_cast<int>(std::sqrt(32.0 * 30));
+    const int aim = tx - 1 + t.vx * fall / 128;  // the stone's corner is 8 right of the cab's
+    if (std::abs(c.px - aim) < 40 && clear(c.px, c.px, c.py, bomb_row) && clear(c.px, aim, bomb_row, bomb_row)) {
+      k.steer(climb_control(c, bomb_row * 32), side_control(c, aim * 32));
+      // Where the stone (twice the cab's speed) and the triopterus will be when it gets down there.
+      const int stone_x = c.px + 8 + c.vx * fall / 1024, walker_x = tx + t.vx * fall / 128;
+      k.fire = !cab.held.fire && stone_x - walker_x >= -8 && stone_x - walker_x <= 22 && std::abs(c.py - bomb_row) <= 6;
+      return k;
+    }
+  }
+  // The bird flies at this cab's height: out of its way, up if that is open.
+  if (band.holds(c.px, c.py)) {
+    const int up_row = band.top - 2, down_row = band.bottom + 2;
+    const bool up_ok = up_row >= -19 && clear(c.px, c.px, up_row, c.py);
+    const bool down_ok = down_row + 18 < seen().water_row && clear(c.px, c.px, c.py, down_row) && c.landed_platform < 0;
+    const int row = up_ok && (!down_ok || c.py - up_row <= down_row - c.py) ? up_row : (down_ok ? down_row : up_row);
+    k.steer(climb_control(c, row * 32), side_control(c, c.x));
+    return k;
+  }
+  int want = goal.platform;
+  if (want == kWater && c.py == floating_row() && c.vy == 0) {
+    // Floating: the swimmer comes. The water does not slow the cab; it brakes by itself.
+    cab.flying = false;
+    cab.target = kWater;
+    cab.land_x = c.px + 16;
+    cab.forced_x = goal.land_x;
+    k.steer(0, side_control(c, c.x));
+    return k;
+  }
+  if (c.landed_platform >= 0) {
+    const bool there = want == c.landed_platform && (goal.land_x < 0 || std::abs(c.px + 16 - goal.land_x) <= 2);
+    const bool stone_to_lose = c.cargo_icon == 4 && player != harvester_ && player != bomber_;
+    if ((want == -1 || goal.stay || there || band.on) && !stone_to_lose) {
+      // Standing spends least; while the bird is out, the cab keeps out of its way here.
+      cab.flying = false;
+      cab.target = c.landed_platform;
+      cab.land_x = c.px + 16;
+      cab.forced_x = goal.land_x;
+      return k;
+    }
+  }
+  if (want == -1) {
+    // No goal: keep the target, or the nearest platform (also for a landed cab
+    // that must take a stone it should not keep elsewhere).
+    want = cab.target;
+    if (want < 0) {
+      for (int i = 0; i < platform_count(); ++i) {
+        if (want < 0 || travel_frames(player, i) < travel_frames(player, want)) want = i;
+      }
+    }
+  }
+  bool stone_below = false;  // a stone lies where the cab would land and would be picked up
+  for (const sky::CargoSlot& s : seen().cargo) {
+    if (s.kind == sky::kNoKind) break;
+    const bool loose = s.behaviour == CargoState::kLying || s.behaviour == CargoState::kFlying;
+    stone_below = stone_below || (s.kind == cargo_kind::kStone && loose && cab.forced_x < 0 && want == cab.target &&
+                                  std::abs((s.x >> 5) + 8 - cab.land_x) < 24);
+  }
+  if (want != cab.target || !cab.flying || goal.land_x != cab.forced_x || stone_below) {
+    cab.target = want;
+    cab.forced_x = goal.land_x;
+    cab.land_x = goal.land_x >= 0 ? goal.land_x : landing_column(want, player);
+    cab.flying = true;
+    cab.replan_in = 0;
+  }
+  if (c.landed_platform >= 0) {
+    k.up = true;  // take off
+    return k;
+  }
+  if (--cab.replan_in <= 0) {
+    plan(player, cab);
+    cab.replan_in = 10;
+  }
+  const int land_row = target_row(cab.target);
+  const int target_x = (cab.land_x - 16) * 32;
+  const bool aligned = std::abs(c.x - target_x) < 64;
+  int vertical;
+  int aim_x;
+  const bool crosses_band =
+      band.on && c.px >= band.left && c.px <= band.right && c.py <= band.bottom && land_row >= band.top;
+  const bool bombing = player == bomber_ && c.cargo_icon == 4;  // it must not land by the triopterus
+  // Low over open water with a swimmer to take: down here will do, it swims to any floating cab.
+  const bool water_below = cab.target == kWater && c.py >= land_row - 8 && c.py <= land_row &&
+                           clear(c.px, c.px, c.py, land_row + 1) && !crosses_band;
+  if (water_below) {
+    vertical = 0;
+    aim_x = c.x;
+  } else if (aligned && c.py <= land_row && clear(c.px, c.px, c.py, land_row) && !crosses_band && !bombing) {
+    if (cab.target == kWater) {
+      // Close above the water no key: gravity brings the cab down, the water lifts it to float.
+      vertical = c.py >= land_row - 6 ? 0 : climb_control(c, land_row * 32, 300);
+    } else {
+      // Straight down, arriving well below a crash.
+      vertical = climb_control(c, (land_row + 2) * 32, 1100);  // aimed below the surface: it touches down
+    }
+    aim_x = target_x;
+  } else if (cab.path.empty()) {
+    // No way found: float on the water if it is right below (that spends the least),
+    // otherwise hover, and wait for the next plan.
+    // A passenger in the water swims to any empty cab floating there, one that cannot get
+    // anywhere must not take it: hover just above the water then.
+    bool swimmer = false;
+    for (const sky::CargoSlot& s : seen().cargo) {
+      if (s.kind == sky::kNoKind) break;
+      swimmer = swimmer || s.behaviour == CargoState::kPlunging || s.behaviour == CargoState::kFloating ||
+                s.behaviour == CargoState::kHailingInWater || s.behaviour == CargoState::kSwimmingToCab;
+    }
+    const int float_row = seen().water_row - 18;
+    if (swimmer && c.cargo_icon == 0) {
+      vertical = climb_control(c, std::min<int>(c.py, float_row - 4) * 32);
+    } else if (c.py <= float_row && clear(c.px, c.px, c.py, float_row)) {
+      vertical = c.py == float_row ? 0 : climb_control(c, (float_row + 4) * 32, 600);
+    } else {
+      vertical = climb_control(c, c.y);
+    }
+    aim_x = c.x;
+  } else {
+    // Towards the farthest point in plain sight a few steps ahead of the nearest
+    // one: the two axes do not move in step, so a far aim would cut corners.
+    size_t near = 0;
+    for (size_t i = 1; i < cab.path.size(); ++i) {
+      const auto d = [&](const Point& p) { return std::abs(p.x - c.px) + std::abs(p.y - c.py); };
+      if (d(cab.path[i]) < d(cab.path[near])) near = i;
+    }
+    size_t far = near;
+    for (size_t i = near; i < std::min(cab.path.size(), near + kLookAhead); ++i) {
+      const Point& p = cab.path[i];
+      bool seen = true;
+      for (int t = 1; t <= 8 && seen; ++t) {
+        const int x = c.px + (p.x - c.px) * t / 8, y = c.py + (p.y - c.py) * t / 8;
+        seen = open_at(x, y, margin_);
+      }
+      if (seen) far = i;
+    }
+    // Right at a point whose next is out of sight (near a wall): go on to the next anyway.
+    if (far == near && near + 1 < cab.path.size() &&
+        std::abs(cab.path[near].x - c.px) + std::abs(cab.path[near].y - c.py) <= 3)
+      far = near + 1;
+    const Point& aim = cab.path[far];
+    const bool last = far + 1 == cab.path.size();
+    vertical = climb_control(c, aim.y * 32, last ? 0 : 600);
+    aim_x = aim.x * 32;
+  }
+  k.steer(vertical, side_control(c, aim_x));
+  return k;
+}
+
+Pilot::Pilot(const Handicap& handicap) : handicap_(handicap), random_(handicap.seed == 0 ? 1 : handicap.seed) {}
+
+uint32_t Pilot::draw() {
+  // xorshift32: the same numbers on every platform.
+  random_ ^= random_ << 13;
+  random_ ^= random_ >> 17;
+  random_ ^= random_ << 5;
+  return random_;
+}
+
+void Pilot::look(const sky::GameState& now) {
+  if (handicap_.late_frames <= 0) {
+    seen_state = &now;
+    return;
+  }
+  const size_t n = static_cast<size_t>(handicap_.late_frames) + 1;
+  if (history_.size() != n) {
+    history_.assign(n, now);
+    history_at_ = 0;
+  }
+  // The oldest copy gives way to this frame's; the next oldest is what the pilot sees.
+  history_[history_at_] = now;
+  history_at_ = (history_at_ + 1) % n;
+  seen_state = &history_[history_at_];
+}
+
+void Pilot::press(pc::Machine& m, int player, const Controls& want, int64_t frame, bool sloppy) {
+  Controls& held = cabs_[static_cast<size_t>(player)].held;
+  bool now[5] = {want.up, want.down, want.left, want.right, want.fire};
+  bool* was[5] = {&held.up, &held.down, &held.left, &held.right, &held.fire};
+  for (int i = 0; i < 4; ++i) {
+    Pending& p = pending_[static_cast<size_t>(player)][static_cast<size_t>(i)];
+    if (!sloppy || handicap_.slop_frames <= 0 || now[i] == *was[i]) {
+      p.on = false;
+      continue;
+    }
+    if (!p.on) p = {true, frame + static_cast<int64_t>(draw() % static_cast<uint32_t>(handicap_.slop_frames + 1))};
+    if (frame < p.due) now[i] = *was[i];  // not yet
+  }
+  for (int i = 0; i < 5; ++i) {
+    if (now[i] == *was[i]) continue;
+    const auto key = host::key_by_name(kKeyNames[player][i]);
+    m.queue_scancodes(now[i] ? host::press_bytes(*key) : host::release_bytes(*key));
+    *was[i] = now[i];
+  }
+}
+
+void Pilot::watch_deliveries(int64_t frame) {
+  if (seen().score != last_score_) {
+    for (int p = 0; p < seen().player_count; ++p) {
+      Cab& cab = cabs_[static_cast<size_t>(p)];
+      const sky::CabState& c = seen().cabs[static_cast<size_t>(p)];
+      if (passenger_icon(cab.last_icon) && c.cargo_icon == 0) {
+        deliveries_.push_back(
+            Delivery{frame, p, cab.last_icon, cab.boarded_frame, c.fare, last_multiplier_, seen().score - last_score_});
+      }
+    }
+  }
+  for (int p = 0; p < seen().player_count; ++p) {
+    Cab& cab = cabs_[static_cast<size_t>(p)];
+    const sky::CabState& c = seen().cabs[static_cast<size_t>(p)];
+    if (!passenger_icon(cab.last_icon) && carries_passenger(c)) cab.boarded_frame = frame;
+    cab.last_icon = c.cargo_icon;
+  }
+  const int16_t fade = seen().per_level.fade_step;
+  if (fade < 0 && last_fade_ >= 0 && seen().per_level.level_done == 0) ++crashes_;
+  last_fade_ = fade;
+  last_score_ = seen().score;
+  last_multiplier_ = seen().multiplier;
+}
+
+void Pilot::leave_screen(pc::Machine& m, int64_t frame) {
+  // A key wait looks for a change of the last key code: a press and its release
+  // in one frame could leave it as it was, so they come some frames apart.
+  static constexpr const char* kScreenKeys[2] = {"F1", "ENTER"};
+  constexpr int64_t kWaitFrames = 150, kHoldFrames = 6;
+  if (screen_key_ >= 0 && frame >= release_at_) {
+    m.queue_scancodes(host::release_bytes(*host::key_by_name(kScreenKeys[screen_key_])));
+    screen_key_ = -1;
+  }
+  if (!leave_screens || screen_key_ >= 0 || idle_frames_ % kWaitFrames != kWaitFrames - 1) return;
+  screen_key_ = next_screen_key_;
+  next_screen_key_ = 1 - next_screen_key_;
+  release_at_ = frame + kHoldFrames;
+  m.queue_scancodes(host::press_bytes(*host::key_by_name(kScreenKeys[screen_key_])));
+}
+
+void Pilot::on_frame(pc::Machine& m, int64_t frame) {
+  look(sky::game);
+  // A round runs while the fuel goes down: every cab spends 1 to 6 a frame.
+  const int spent = last_fuel_ - seen().fuel;
+  // Fuel rises only when a cab collects fruit.
+  const bool in_round = started_ && ((spent >= 1 && spent <= 6 * sky::kPlayers) || (in_round_ && spent < 0));
+  last_fuel_ = seen().fuel;
+  started_ = true;
+  watch_deliveries(frame);
+  // The level picture is new at every round start.
+  if (in_round && !in_round_) {
+    map_background(m.vga());
+    harvester_ = -1;
+  }
+  in_round_ = in_round;
+  idle_frames_ = in_round ? 0 : idle_frames_ + 1;
+  // Try again now and then where no way was found.
+  if (!in_round || frame % 600 == 0) {
+    for (Cab& cab : cabs_) cab.no_way = 0;
+  }
+  leave_screen(m, frame);
+  if (in_round) {
+    update_bands();
+    assign_goals();
+  }
+  for (int p = 0; p < seen().player_count; ++p) {
+    Cab& cab = cabs_[static_cast<size_t>(p)];
+    Controls want;
+    if (enabled && in_round) {
+      want = steer(p, cab, goals_[static_cast<size_t>(p)]);
+    } else {
+      cab.flying = false;
+      cab.target = -1;
+    }
+    press(m, p, want, frame, enabled && in_round);
+  }
+}
+
+}  // namespace pilot

@@ -1,0 +1,549 @@
+// skyfare-levelcheck: the level rules of the asset compiler, run on the level
+// sources, and a report of every level: what it brings in and uses, and how the
+// pilot does on it, on every difficulty and with a handicap, with the measured
+// difficulty drawn over the level order as a PNG.
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "levels/level_data.h"
+#include "state/game_state.h"
+#include "tools/compilers/assetc/image.h"
+#include "tools/compilers/assetc/level_check.h"
+#include "tools/compilers/assetc/source_text.h"
+#include "tools/compilers/assetc/tilemaps.h"
+#include "pilot/level_run.h"
+
+namespace {
+
+using assetc::LevelSource;
+namespace kind = assetc::level_kind;
+
+struct Options {
+  std::filesystem::path assets = SKYFARE_SOURCE_ASSETS;
+  bool static_only = false;
+  std::filesystem::path report, png;
+  int runs = 20;
+  pilot::Handicap handicap{2, 6, 1};  // levels 1 to 8 spread out from easy (see assets/README.md)
+  pilot::Difficulty measured_on = pilot::Difficulty::kMedium;
+  int levels = -1;  // fly only the first N levels of each list
+  int jobs = 0;     // 0: one per processor, at most 4
+};
+
+constexpr pilot::Difficulty kDifficulties[] = {pilot::Difficulty::kEasy, pilot::Difficulty::kMedium,
+                                               pilot::Difficulty::kHard};
+
+// What a level has in it, by name, in the order the report gives them.
+std::vector<std::string> elements_of(const LevelSource& lv) {
+  std::vector<std::string> e;
+  auto has_creature = [&](uint16_t k) {
+    return std::any_of(lv.creatures.begin(), lv.creatures.end(), [&](const auto& c) { return c.kind == k; });
+  };
+  auto has_cargo = [&](uint16_t k) {
+    return std::any_of(lv.cargo.begin(), lv.cargo.end(), [&](const auto& c) { return c.kind == k; });
+  };
+  for (const auto& [k, name] : {std::pair{kind::kBird, "bird"}, std::pair{kind::kDino, "dino"},
+                                std::pair{kind::kTriopterus, "triopterus"}, std::pair{kind::kTree, "tree"}})
+    if (has_creature(k)) e.push_back(name);
+  if (has_cargo(kind::kStone)) e.push_back("stone");
+  for (const auto& [k, name] :
+       {std::pair{kind::kMan, "man"}, std::pair{kind::kGranny, "granny"}, std::pair{kind::kGirl, "girl"}})
+    if (has_cargo(k)) e.push_back(name);
+  if (lv.water_speed < 0) e.push_back("rising water");
+  if (lv.wind != 0) e.push_back("wind");
+  return e;
+}
+
+std::string joined(const std::vector<std::string>& v, const char* none = "nothing new") {
+  if (v.empty()) return none;
+  std::string s;
+  for (const std::string& x : v) s += (s.empty() ? "" : ", ") + x;
+  return s;
+}
+
+std::string uses_of(const LevelSource& lv) {
+  std::vector<std::string> creatures, items;
+  for (const auto& [k, name] : {std::pair{kind::kBird, "bird"}, std::pair{kind::kDino, "dino"},
+                                std::pair{kind::kTriopterus, "triopterus"}, std::pair{kind::kTree, "tree"}}) {
+    const auto n = std::count_if(lv.creatures.begin(), lv.creatures.end(), [&](const auto& c) { return c.kind == k; });
+    if (n > 0) creatures.push_back(n > 1 ? std::to_string(n) + " " + name + "s" : std::string(name));
+  }
+  std::string passengers;
+  for (const auto& [k, name] :
+       {std::pair{kind::kMan, "man"}, std::pair{kind::kGranny, "granny"}, std::pair{kind::kGirl, "girl"}}) {
+    const auto n = std::count_if(lv.cargo.begin(), lv.cargo.end(), [&](const auto& c) { return c.kind == k; });
+    if (n > 0) passengers += (passengers.empty() ? "" : ", ") + std::string(name) + " x" + std::to_string(n);
+  }
+  const bool stone =
+      std::any_of(lv.cargo.begin(), lv.cargo.end(), [](const auto& c) { return c.kind == kind::kStone; });
+  std::ostringstream s;
+  s << "creatures: " << joined(creatures, "none") << "; items: " << (stone ? "stone" : "none")
+    << "; passengers: " << (passengers.empty() ? "none" : passengers) << "; water "
+    << (lv.water_speed < 0 ? "rising (" + std::to_string(lv.water_speed) + ")" : std::string("still")) << "; wind "
+    << (lv.wind == 0   ? "none"
+        : lv.wind == 1 ? "to the left"
+                       : "to the right");
+  return s.str();
+}
+
+// For each level of `order`, what no level before it in that order used.
+std::map<size_t, std::vector<std::string>> introductions(const std::vector<LevelSource>& levels,
+                                                         const std::vector<size_t>& order) {
+  std::map<size_t, std::vector<std::string>> out;
+  std::vector<std::string> seen;
+  for (size_t i : order) {
+    auto& mine = out[i];
+    for (const std::string& e : elements_of(levels[i]))
+      if (std::find(seen.begin(), seen.end(), e) == seen.end()) mine.push_back(e), seen.push_back(e);
+  }
+  return out;
+}
+
+// The title of the game's own level at `index` of a list, as its data holds it.
+std::string game_title(int players, uint16_t index) {
+  const sky::LevelData data = sky::LevelData::program();
+  if (index >= data.level_count(static_cast<uint16_t>(players))) return "";
+  const uint16_t record = data.level_record(static_cast<uint16_t>(players), index);
+  std::string t;
+  for (uint32_t at = data.word(record + 10);; ++at) {
+    const uint8_t c = data.byte(at);
+    if (c == 0x00 || c == 0xFF) break;
+    if (c == 0xFE) continue;
+    t += c == 0x0D ? std::string(" / ") : std::string(1, static_cast<char>(c));
+  }
+  return t;
+}
+
+// One flight: a list entry flown by the plain pilot on a difficulty, or by the handicapped one.
+struct Task {
+  size_t level;  // the source
+  int players;
+  uint16_t index;
+  pilot::LevelFlight flight;
+  bool handicapped;
+};
+
+struct Result {
+  pilot::LevelOutcome outcome;
+  bool program_failed = false;  // the run died (a signal or an error exit)
+};
+
+// The flights in child processes, `jobs` at a time: every run starts the program afresh.
+std::vector<Result> fly_all(const std::vector<Task>& tasks, int jobs) {
+  std::vector<Result> results(tasks.size());
+  std::map<pid_t, std::pair<size_t, int>> running;  // child: task, pipe
+  size_t next = 0;
+  std::fflush(nullptr);
+  while (next < tasks.size() || !running.empty()) {
+    while (next < tasks.size() && static_cast<int>(running.size()) < jobs) {
+      int fd[2];
+      const pid_t pid = ::pipe(fd) == 0 ? ::fork() : -1;
+      if (pid == 0) {
+        ::close(fd[0]);
+        const pilot::LevelOutcome o = pilot::fly_level(tasks[next].flight);
+        const bool sent = ::write(fd[1], &o, sizeof o) == static_cast<ssize_t>(sizeof o);
+        ::_exit(sent ? 0 : 1);
+      }
+      if (pid < 0) {  // no child to be had: fly it here
+        results[next].outcome = pilot::fly_level(tasks[next].flight);
+      } else {
+        ::close(fd[1]);
+        running[pid] = {next, fd[0]};
+      }
+      ++next;
+    }
+    if (running.empty()) continue;
+    int status = 0;
+    const pid_t pid = ::wait(&status);
+    const auto it = running.find(pid);
+    if (it == running.end()) continue;
+    const auto [task, fd] = it->second;
+    running.erase(it);
+    pilot::LevelOutcome o;
+    const bool got = ::read(fd, &o, sizeof o) == static_cast<ssize_t>(sizeof o);
+    ::close(fd);
+    results[task].program_failed = !got || !WIFEXITED(status) || WEXITSTATUS(status) != 0;
+    if (got) results[task].outcome = o;
+  }
+  return results;
+}
+
+std::string plain_result(const Result& r) {
+  char s[120];
+  const pilot::LevelOutcome& o = r.outcome;
+  if (r.program_failed) return "THE PROGRAM FAILED";
+  if (!o.started) return "no round started";
+  if (o.won && o.min_lives == 3) {
+    std::snprintf(s, sizeof s, "won, %5lld frames, fuel %5d, knock %4d%s", static_cast<long long>(o.play_frames),
+                  o.fuel_left, o.max_impact,
+                  o.rescues ? (", " + std::to_string(o.rescues) + " from the water").c_str() : "");
+  } else {
+    std::snprintf(s, sizeof s, "NOT WON (%s after %lld frames, knock %d)", pilot::loss_name(o.loss),
+                  static_cast<long long>(o.play_frames), o.max_impact);
+  }
+  return s;
+}
+
+// The handicapped runs of one list entry.
+struct Measure {
+  int runs = 0, wins = 0, failed = 0;
+  std::map<pilot::Loss, int> losses;
+  int median_fuel = -1;  // of the won runs; -1 none won
+  double rate() const { return runs ? static_cast<double>(wins) / runs : 0; }
+};
+
+Measure measure(const std::vector<const Result*>& rs) {
+  Measure m;
+  std::vector<int> fuel;
+  for (const Result* r : rs) {
+    ++m.runs;
+    m.failed += r->program_failed ? 1 : 0;
+    if (!r->program_failed && r->outcome.won && r->outcome.min_lives == 3) {
+      ++m.wins;
+      fuel.push_back(r->outcome.fuel_left);
+    } else if (!r->program_failed) {
+      ++m.losses[r->outcome.started ? r->outcome.loss : pilot::Loss::kNone];
+    }
+  }
+  if (!fuel.empty()) {
+    std::sort(fuel.begin(), fuel.end());
+    const size_t n = fuel.size();
+    m.median_fuel = n % 2 ? fuel[n / 2] : (fuel[n / 2 - 1] + fuel[n / 2]) / 2;
+  }
+  return m;
+}
+
+// The measured difficulty over each list's order: a bar of the share of runs won
+// and a point of the median fuel left (joined into a curve) for each level, one
+// panel per mode.
+bool draw_difficulty(const std::filesystem::path& path, const std::vector<std::vector<Measure>>& lists,
+                     const std::vector<std::vector<int>>& numbers, const Options& opt, std::string& error) {
+  enum : uint8_t { kGround, kAxis, kGrid, kText, kOneBar, kTeamBar, kFuel, kNone };
+  assetc::Palette pal{};
+  const uint8_t colours[][3] = {{63, 63, 63}, {0, 0, 0},   {52, 52, 52}, {10, 10, 10},
+                                {12, 28, 56}, {50, 26, 8}, {6, 40, 10},  {56, 12, 12}};
+  for (int c = 0; c < 8; ++c)
+    for (int k = 0; k < 3; ++k) pal[static_cast<size_t>(c * 3 + k)] = colours[c][k];
+  size_t most = 1;
+  for (const auto& l : lists) most = std::max(most, l.size());
+  const int step = 12, left = 34, right = 34, panel = 120, top_gap = 26, bottom_gap = 22;
+  char title[160];
+  std::snprintf(title, sizeof title, "HANDICAPPED PILOT  LATE %d  SLOP %d  %d RUNS EACH ON %s",
+                opt.handicap.late_frames, opt.handicap.slop_frames, opt.runs, pilot::difficulty_name(opt.measured_on));
+  const int text_width = left + 4 * static_cast<int>(std::string(title).size()) + 8;
+  const int width = std::max(text_width, left + right + static_cast<int>(most) * step + step);
+  const int height = 16 + static_cast<int>(lists.size()) * (top_gap + panel + bottom_gap);
+  assetc::Canvas c(width, height, kGround);
+  auto hline = [&](int x0, int x1, int y, uint8_t col) {
+    for (int x = x0; x <= x1; ++x) c.set(x, y, col);
+  };
+  auto vline = [&](int x, int y0, int y1, uint8_t col) {
+    for (int y = y0; y <= y1; ++y) c.set(x, y, col);
+  };
+  assetc::draw_label(c, left, 4, title, kText);
+  for (size_t l = 0; l < lists.size(); ++l) {
+    const int y0 = 16 + static_cast<int>(l) * (top_gap + panel + bottom_gap) + top_gap;  // top of the plot
+    const int y1 = y0 + panel;                                                           // its axis
+    const uint8_t bar = l == 0 ? kOneBar : kTeamBar;
+    assetc::draw_label(c, left, y0 - 16, l == 0 ? "ONE PLAYER" : "TEAM MODE", bar);
+    assetc::draw_label(c, 4, y0 - 9, "WON", bar);
+    assetc::draw_label(c, width - right + 4, y0 - 9, "FUEL", kFuel);
+    for (int q = 0; q <= 4; ++q) {
+      const int y = y1 - panel * q / 4;
+      hline(left, width - right, y, q == 0 ? kAxis : kGrid);
+      assetc::draw_label(c, 4, y - 2, std::to_string(25 * q), kText);  // won, in per cent
+      assetc::draw_label(c, width - right + 4, y - 2, std::to_string(q * sky::kFullFuel / 4 / 1000) + "K", kFuel);
+    }
+    vline(left, y0, y1, kAxis);
+    vline(width - right, y0, y1, kAxis);
+    int last_x = -1, last_y = 0;  // the fuel curve, through the levels some run won
+    for (size_t i = 0; i < lists[l].size(); ++i) {
+      const Measure& m = lists[l][i];
+      const int x = left + step / 2 + static_cast<int>(i) * step;
+      const int h = static_cast<int>(panel * m.rate() + 0.5);
+      for (int dx = -3; dx <= 3; ++dx) vline(x + dx, y1 - h, y1 - 1, bar);
+      if (m.wins == 0) assetc::draw_label(c, x - 1, y1 - 7, "X", kNone);
+      if (m.median_fuel >= 0) {
+        const int fy = y1 - panel * m.median_fuel / sky::kFullFuel;
+        if (last_x >= 0) {
+          const int n = std::max(x - last_x, std::abs(fy - last_y));
+          for (int t = 0; t <= n; ++t) c.set(last_x + (x - last_x) * t / n, last_y + (fy - last_y) * t / n, kFuel);
+        }
+        for (int dy = -2; dy <= 2; ++dy) hline(x - 2, x + 2, fy + dy, kFuel);
+        last_x = x, last_y = fy;
+      }
+      const std::string n = std::to_string(numbers[l][i]);
+      assetc::draw_label(c, x - 2 * static_cast<int>(n.size()) + 1, y1 + 4, n, kText);
+    }
+    assetc::draw_label(c, left, y1 + 12, "LEVEL  IN THE ORDER OF THE LIST", kText);
+  }
+  return assetc::write_png(path, c, pal, 2, error);
+}
+
+int usage() {
+  std::fprintf(stderr,
+               "usage: skyfare-levelcheck [--assets DIR] [--static] [--report FILE] [--png FILE] [--runs K]\n"
+               "                          [--late N] [--slop N] [--difficulty easy|medium|hard] [--levels N]\n"
+               "                          [--jobs N]\n");
+  return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  Options opt;
+  for (int i = 1; i < argc; ++i) {
+    const std::string a = argv[i];
+    auto value = [&]() -> std::string {
+      if (i + 1 >= argc) {
+        std::fprintf(stderr, "skyfare-levelcheck: %s needs a value\n", a.c_str());
+        std::exit(2);
+      }
+      return argv[++i];
+    };
+    auto number = [&](int lo) {
+      const std::string v = value();
+      char* end = nullptr;
+      const long n = std::strtol(v.c_str(), &end, 10);
+      if (v.empty() || *end != 0 || n < lo || n > 100000) {
+        std::fprintf(stderr, "skyfare-levelcheck: %s wants a number from %d, not '%s'\n", a.c_str(), lo, v.c_str());
+        std::exit(2);
+      }
+      return static_cast<int>(n);
+    };
+    if (a == "--assets") {
+      opt.assets = value();
+    } else if (a == "--static") {
+      opt.static_only = true;
+    } else if (a == "--report") {
+      opt.report = value();
+    } else if (a == "--png") {
+      opt.png = value();
+    } else if (a == "--runs") {
+      opt.runs = number(1);
+    } else if (a == "--late") {
+      opt.handicap.late_frames = number(0);
+    } else if (a == "--slop") {
+      opt.handicap.slop_frames = number(0);
+    } else if (a == "--levels") {
+      opt.levels = number(1);
+    } else if (a == "--jobs") {
+      opt.jobs = number(1);
+    } else if (a == "--difficulty") {
+      const std::string d = value();
+      if (d == "easy") {
+        opt.measured_on = pilot::Difficulty::kEasy;
+      } else if (d == "medium") {
+        opt.measured_on = pilot::Difficulty::kMedium;
+      } else if (d == "hard") {
+        opt.measured_on = pilot::Difficulty::kHard;
+      } else {
+        return usage();
+      }
+    } else {
+      return usage();
+    }
+  }
+
+  // The rules, as the asset compiler applies them.
+  std::string error;
+  if (assetc::source_files(opt.assets / "levels", ".txt").empty()) {
+    std::fprintf(stderr, "skyfare-levelcheck: no level sources in %s\n", (opt.assets / "levels").string().c_str());
+    return 1;
+  }
+  auto sprites = std::make_unique<assetc::SpriteSet>();
+  std::vector<uint8_t> maps;
+  std::vector<bool> given;
+  if (!assetc::read_sprite_sources(opt.assets / "sprites", *sprites, error) ||
+      !assetc::build_tile_maps(opt.assets / "tilemaps", maps, given, error)) {
+    std::fprintf(stderr, "skyfare-levelcheck: %s\n", error.c_str());
+    return 1;
+  }
+  const assetc::LevelArt art{sprites.get(), &maps, &given};
+  assetc::CheckedLevels checked;
+  const bool ok = assetc::check_levels(opt.assets / "levels", &art, checked, error);
+  if (!ok && checked.levels.empty() && !error.empty() && checked.faults.empty()) {
+    std::fprintf(stderr, "skyfare-levelcheck: %s\n", error.c_str());  // a source that cannot be read
+    return 1;
+  }
+  std::ostringstream out;
+  const auto& levels = checked.levels;
+  const auto& lists = checked.lists;
+  out << "Level check of " << (opt.assets / "levels").string() << ": " << levels.size() << " level sources, "
+      << lists.one.size() << " in the one-player list, " << lists.team.size() << " in the team list\n";
+  for (const std::string& n : checked.notes) out << "note: " << n << "\n";
+  if (!ok) {
+    for (const std::string& f : checked.faults) std::fprintf(stderr, "skyfare-levelcheck: %s\n", f.c_str());
+    std::fprintf(stderr, "skyfare-levelcheck: %zu broken rules\n", checked.faults.size());
+    return 1;
+  }
+  out << "Every level keeps every rule.\n";
+
+  // Flights of the game's own levels: they must be the levels of these sources.
+  std::vector<Task> tasks;
+  bool fly = !opt.static_only, built_from_these = true;
+  if (fly) {
+    for (int players : {1, 2}) {
+      const auto& list = players == 1 ? lists.one : lists.team;
+      for (size_t k = 0; k < list.size(); ++k) {
+        const std::string mine = levels[list[k]].title_text(), built = game_title(players, static_cast<uint16_t>(k));
+        if (mine != built) {
+          out << "The game was built from other level sources (" << (players == 1 ? "one-player" : "team") << " level "
+              << k + 1 << " is '" << built << "' there, '" << mine << "' here): build it again to fly these levels.\n";
+          fly = built_from_these = false;
+        }
+      }
+    }
+  }
+  const int jobs = opt.jobs > 0 ? opt.jobs : std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1, 4);
+  std::vector<Result> results;
+  if (fly) {
+    for (int players : {1, 2}) {
+      const auto& list = players == 1 ? lists.one : lists.team;
+      for (size_t k = 0; k < list.size() && (opt.levels < 0 || static_cast<int>(k) < opt.levels); ++k) {
+        const auto index = static_cast<uint16_t>(k);
+        for (pilot::Difficulty d : kDifficulties)
+          tasks.push_back({list[k], players, index, {players, index, d, {}}, false});
+        for (int r = 0; r < opt.runs; ++r) {
+          pilot::Handicap h = opt.handicap;
+          h.seed = static_cast<uint32_t>(r + 1);
+          // A different time of day too: the game's own random numbers vary as well.
+          tasks.push_back({list[k], players, index, {players, index, opt.measured_on, h, 20000, 3600 + 61 * r}, true});
+        }
+      }
+    }
+    results = fly_all(tasks, jobs);
+    out << "\nThe difficulty (F3 on the menu steps MEDIUM, HARD, EASY) sets the crash speed, the knock at\n"
+           "which a cab is wrecked (EASY 3100, MEDIUM 2300, HARD 1380), and the highest multiplier (3, 9, 99).\n"
+           "pilot: the plain pilot from the level's password on each difficulty: frames of play to the level\n"
+           "done, fuel left, the hardest knock a cab took, passengers taken from the water.\n"
+           "handicapped: "
+        << opt.runs << " runs on " << pilot::difficulty_name(opt.measured_on) << ", the pilot seeing the game "
+        << opt.handicap.late_frames << " frames late, each thrust key\npress and release up to "
+        << opt.handicap.slop_frames << " frames late (seeds 1 to " << opt.runs
+        << "); won: the level done, no life lost.\n";
+  }
+
+  // Per level, in the team list's order (it holds them all).
+  const auto intro_one = introductions(levels, lists.one);
+  const auto intro_team = introductions(levels, lists.team_and_held_back);
+  std::map<std::pair<int, uint16_t>, Measure> measured;
+  std::vector<std::vector<Measure>> curve(2);
+  std::vector<std::vector<int>> curve_numbers(2);
+  std::ostringstream table;
+  table << "\nPilot results (plain pilot):\n";
+  char line[400];
+  std::snprintf(line, sizeof line, "%-6s %-5s %-58s %-58s %-58s\n", "mode", "level", "EASY", "MEDIUM", "HARD");
+  table << line;
+  std::ostringstream difficulty;
+  difficulty << "\nMeasured difficulty (handicapped pilot):\n";
+  std::snprintf(line, sizeof line, "%-6s %-5s %-24s %5s %11s\n", "mode", "level", "title", "won", "median fuel");
+  difficulty << line;
+  for (int players : {1, 2}) {
+    const auto& list = players == 1 ? lists.one : lists.team;
+    for (size_t k = 0; k < list.size(); ++k) {
+      std::vector<const Result*> plain, handicapped;
+      for (size_t t = 0; t < tasks.size(); ++t) {
+        if (tasks[t].players != players || tasks[t].index != k) continue;
+        (tasks[t].handicapped ? handicapped : plain).push_back(&results[t]);
+      }
+      if (plain.empty()) continue;
+      std::snprintf(line, sizeof line, "%-6s %-5zu %-58s %-58s %-58s\n", players == 1 ? "one" : "team", k + 1,
+                    plain_result(*plain[0]).c_str(), plain_result(*plain[1]).c_str(), plain_result(*plain[2]).c_str());
+      table << line;
+      const Measure m = measure(handicapped);
+      measured[{players, static_cast<uint16_t>(k)}] = m;
+      curve[players - 1].push_back(m);
+      curve_numbers[players - 1].push_back(static_cast<int>(k) + 1);
+      const std::string fuel = m.median_fuel >= 0 ? std::to_string(m.median_fuel) : "-";
+      std::snprintf(line, sizeof line, "%-6s %-5zu %-24.24s %2d/%-2d %11s%s\n", players == 1 ? "one" : "team", k + 1,
+                    levels[list[k]].title_text().c_str(), m.wins, m.runs, fuel.c_str(),
+                    m.failed ? "  (program failed in some runs)" : "");
+      difficulty << line;
+    }
+  }
+  for (size_t i : lists.team_and_held_back) {
+    const LevelSource& lv = levels[i];
+    const auto one_at = std::find(lists.one.begin(), lists.one.end(), i);
+    const auto team_at = std::find(lists.team.begin(), lists.team.end(), i);
+    out << "\n" << lv.file << "  \"" << lv.title_text() << "\"  map " << lv.map << "\n  lists: ";
+    if (one_at != lists.one.end()) out << "one-player " << (one_at - lists.one.begin()) + 1 << ", ";
+    if (team_at != lists.team.end()) {
+      out << "team " << (team_at - lists.team.begin()) + 1 << "\n";
+    } else {
+      out << "team " << lv.team << " once the team list reaches it (in no list yet, not flown)\n";
+    }
+    const bool one_player = one_at != lists.one.end();
+    const auto& mine = one_player ? intro_one.at(i) : intro_team.at(i);
+    out << "  introduces: " << joined(mine);
+    if (one_player && intro_team.at(i) != mine) out << " (in the team list: " << joined(intro_team.at(i)) << ")";
+    out << "\n  uses: " << uses_of(lv) << "\n  " << lv.platforms.size() << " platforms, " << lv.routes()
+        << " passenger routes, " << lv.routes_left << " to run to their end\n";
+    for (int players : {1, 2}) {
+      const auto& list = players == 1 ? lists.one : lists.team;
+      const auto at = std::find(list.begin(), list.end(), i);
+      if (at == list.end()) continue;
+      const auto k = static_cast<uint16_t>(at - list.begin());
+      const char* mode = players == 1 ? "one player" : "team mode";
+      std::vector<std::pair<std::string, std::string>> flown;  // difficulty, result
+      for (size_t t = 0; t < tasks.size(); ++t) {
+        if (tasks[t].players != players || tasks[t].index != k || tasks[t].handicapped) continue;
+        flown.emplace_back(pilot::difficulty_name(tasks[t].flight.difficulty), plain_result(results[t]));
+      }
+      const bool alike =
+          std::all_of(flown.begin(), flown.end(), [&](const auto& f) { return f.second == flown[0].second; });
+      if (alike && !flown.empty()) {
+        out << "  pilot (" << mode << "), EASY MEDIUM HARD alike: " << flown[0].second << "\n";
+      } else {
+        for (const auto& [d, r] : flown) out << "  pilot (" << mode << "), " << d << ": " << r << "\n";
+      }
+      if (const auto m = measured.find({players, k}); m != measured.end()) {
+        out << "  handicapped (" << mode << "): won " << m->second.wins << " of " << m->second.runs
+            << ", median fuel left " << (m->second.median_fuel >= 0 ? std::to_string(m->second.median_fuel) : "-");
+        for (const auto& [loss, n] : m->second.losses) out << ", " << n << " lost (" << pilot::loss_name(loss) << ")";
+        out << "\n";
+      }
+    }
+  }
+  if (fly) out << table.str() << difficulty.str();
+
+  bool written = true;
+  if (fly && !opt.png.empty()) {
+    if (draw_difficulty(opt.png, curve, curve_numbers, opt, error)) {
+      out << "\nThe measured difficulty is drawn in " << opt.png.string() << "\n";
+    } else {
+      std::fprintf(stderr, "skyfare-levelcheck: %s\n", error.c_str());
+      written = false;
+    }
+  }
+  std::fputs(out.str().c_str(), stdout);
+  if (!opt.report.empty()) {
+    std::ofstream f(opt.report);
+    f << out.str();
+    f.close();
+    if (!f) {
+      std::fprintf(stderr, "skyfare-levelcheck: cannot write %s\n", opt.report.string().c_str());
+      written = false;
+    }
+  }
+  // Every flight of the plain pilot must win.
+  bool all_won = true;
+  for (size_t t = 0; t < tasks.size(); ++t) {
+    if (tasks[t].handicapped) continue;
+    const pilot::LevelOutcome& o = results[t].outcome;
+    all_won = all_won && !results[t].program_failed && o.won && o.min_lives == 3;
+  }
+  if (!all_won) std::fprintf(stderr, "skyfare-levelcheck: the pilot did not win every level on every difficulty\n");
+  if (!built_from_these) std::fprintf(stderr, "skyfare-levelcheck: the game holds other levels; nothing was flown\n");
+  return written && all_won && built_from_these ? 0 : 1;
+}

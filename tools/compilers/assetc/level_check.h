@@ -1,0 +1,55 @@
+// The rules a level keeps so that the game can play it: the record's ranges,
+// the level picture under its platforms and cab starts, titles, passwords and
+// the two lists. The asset compiler refuses a level that breaks one, and
+// skyfare-levelcheck reports them the same way.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "tools/compilers/assetc/image.h"
+#include "tools/compilers/assetc/levels.h"
+#include "tools/compilers/assetc/sprites.h"
+
+namespace assetc {
+
+// The limits the rules hold levels to.
+namespace level_limits {
+inline constexpr int kMinPlatforms = 2, kMaxPlatforms = 9;
+inline constexpr int kMinRoutesLeft = 1, kMaxRoutesLeft = 3;
+inline constexpr int kMinWater = 5536, kMaxWater = 8128;
+inline constexpr int kMaxCargo = 15, kMaxCreatures = 4;
+inline constexpr int kMinLabel = 1, kMaxLabel = 6;
+inline constexpr int kTitleLines = 3, kTitleWidth = 19;
+inline constexpr int kCabWidth = 31, kCabHeight = 20;
+inline constexpr int kPlayWidth = 320, kPlayHeight = 192;
+}  // namespace level_limits
+
+// The level picture as the game draws it from tile map `map`: tile t of column
+// c and row r at (16 c, 12 r), colour 0 where a tile is transparent. A pixel of
+// colour 128 or more is solid for the cabs.
+Canvas draw_level_picture(const SpriteSet& sprites, const std::vector<uint8_t>& maps, int map);
+inline bool solid_colour(uint8_t colour) { return colour >= 128; }
+
+// Who a message is about: "FILE:LINE (TITLE)", or "FILE (TITLE)" for line 0.
+std::string level_named(const LevelSource& lv, int line = 0);
+
+// Every rule the level breaks on its own (record, title, the form of its
+// passwords, its picture), one message each, "FILE:LINE (TITLE): rule".
+// Without `art` (or without a source for its map) the picture rules are skipped.
+std::vector<std::string> check_level(const LevelSource& lv, const LevelArt* art);
+
+// The lists from the levels' positions (the team-only levels at team positions
+// 12, 18, ..., one every 6; one that needs more one-player levels before it than
+// there are waits, with a note), and each password once in its list. Every
+// broken rule goes into `faults`.
+void make_level_lists(const std::vector<LevelSource>& levels, LevelLists& lists, std::vector<std::string>& notes,
+                      std::vector<std::string>& faults);
+
+// Reads every *.txt of `dir` and checks each level and the lists. False when a
+// source cannot be read (`error`) or any rule is broken (`out.faults`, and all
+// of them, a line each, in `error`).
+bool check_levels(const std::filesystem::path& dir, const LevelArt* art, CheckedLevels& out, std::string& error);
+
+}  // namespace assetc

@@ -1,0 +1,411 @@
+// skyfare-assetc: compiles the sources in assets/ into the program's constant
+// data blocks, written as one C++ source file; renders previews on request.
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "assets/scene_lengths.h"
+#include "codec/ice.h"
+#include "tools/generators/art/pictures.h"
+#include "tools/compilers/assetc/image.h"
+#include "tools/compilers/assetc/level_check.h"
+#include "tools/compilers/assetc/levels.h"
+#include "tools/compilers/assetc/palette.h"
+#include "tools/compilers/assetc/scenes.h"
+#include "tools/compilers/assetc/sounds.h"
+#include "tools/compilers/assetc/sprites.h"
+#include "tools/compilers/assetc/texts.h"
+#include "tools/compilers/assetc/tilemaps.h"
+#include "tools/compilers/assetc/ice_pack.h"
+
+namespace {
+
+struct Options {
+  std::filesystem::path assets = "assets";
+  std::filesystem::path out;
+  std::filesystem::path sheets;
+  bool report = false;
+};
+
+struct Output {
+  std::ostringstream code;
+  std::vector<std::string> report;
+
+  void block(const std::string& name, const std::vector<uint8_t>& bytes) {
+    code << "namespace {\nalignas(4) const uint8_t k_" << name << "[" << bytes.size() << "] = {";
+    for (size_t i = 0; i < bytes.size(); ++i) {
+      if (i % 24 == 0) code << "\n";
+      code << static_cast<int>(bytes[i]) << ",";
+    }
+    code << "\n};\n}  // namespace\n";
+  }
+  void define(const std::string& declaration, const std::string& name) {
+    code << "const Block " << declaration << "{k_" << name << ", sizeof k_" << name << "};\n";
+  }
+};
+
+bool fail(const std::string& message) {
+  std::fprintf(stderr, "skyfare-assetc: %s\n", message.c_str());
+  return false;
+}
+
+// Packs a block and checks that the program's decoder gives the data back.
+bool pack(const std::string& what, const std::vector<uint8_t>& data, std::vector<uint8_t>& block, Output& out) {
+  std::string error;
+  auto packed = tools::pack_ice(data, &error);
+  if (!packed) return fail(what + ": " + error);
+  std::vector<uint8_t> check(data.size());
+  int32_t end = -1;
+  if (codec::unpack_ice(*packed, check, &end) != codec::IceResult::kOk || check != data || end != 11)
+    return fail(what + ": packed block does not unpack to its data");
+  block = std::move(*packed);
+  char line[160];
+  std::snprintf(line, sizeof line, "%-22s packed %6zu bytes, unpacked %6zu bytes", what.c_str(), block.size(),
+                data.size());
+  out.report.push_back(line);
+  return true;
+}
+
+// What the steps make, kept for the steps after them and for the previews.
+struct Compiled {
+  assetc::Palette palette{};
+  assetc::SpriteSet sprites;
+  std::vector<art::Picture> pictures;
+  std::vector<uint8_t> maps;
+  std::vector<bool> maps_given;
+  assetc::LevelBlocks levels;
+};
+
+bool compile_palette(const Options& opt, Compiled& c, Output& out) {
+  std::string error;
+  if (!assetc::read_game_palette(opt.assets / "palette.txt", c.palette, error)) return fail(error);
+  out.block("game_palette", std::vector<uint8_t>(c.palette.begin(), c.palette.end()));
+  out.define("game_palette", "game_palette");
+  return true;
+}
+
+bool compile_sprites(const Options& opt, Compiled& c, Output& out) {
+  std::string error;
+  if (!assetc::read_sprite_sources(opt.assets / "sprites", c.sprites, error)) return fail(error);
+  if (!assetc::check_sprites(c.sprites, error)) return fail(error);
+  assetc::SpriteBlocks sprite_blocks;
+  if (!assetc::build_sprite_blocks(c.sprites, sprite_blocks, error)) return fail(error);
+  out.block("sprite_directory", sprite_blocks.directory);
+  out.define("sprite_directory", "sprite_directory");
+  for (int b = 0; b < 4; ++b) {
+    out.block("sprite_bank_" + std::to_string(b), sprite_blocks.banks[b]);
+    char line[120];
+    std::snprintf(line, sizeof line, "%-22s %6zu bytes", ("sprite bank " + std::to_string(b)).c_str(),
+                  sprite_blocks.banks[b].size());
+    out.report.push_back(line);
+  }
+  out.code << "const Block sprite_banks[4] = {";
+  for (int b = 0; b < 4; ++b) out.code << "{k_sprite_bank_" << b << ", sizeof k_sprite_bank_" << b << "},";
+  out.code << "};\n";
+  return true;
+}
+
+bool compile_pictures(const Options&, Compiled& c, Output& out) {
+  for (int n = 1; n <= 4; ++n) {
+    c.pictures.push_back(art::startup_picture(n));
+    const auto& p = c.pictures.back();
+    for (uint8_t colour : p.pixels) {
+      if (colour > 216)
+        return fail("start-up picture " + std::to_string(n) + " uses colour " + std::to_string(colour) +
+                    " (0 to 216 only)");
+    }
+    std::vector<uint8_t> data(p.pixels.begin(), p.pixels.end());
+    data.insert(data.end(), p.palette.begin(), p.palette.end());
+    std::vector<uint8_t> block;
+    if (!pack("start-up picture " + std::to_string(n), data, block, out)) return false;
+    out.block("startup_picture_" + std::to_string(n), block);
+  }
+  out.code << "const Block startup_pictures[4] = {";
+  for (int n = 1; n <= 4; ++n) out.code << "{k_startup_picture_" << n << ", sizeof k_startup_picture_" << n << "},";
+  out.code << "};\n";
+  return true;
+}
+
+bool compile_tile_maps(const Options& opt, Compiled& c, Output& out) {
+  std::string error;
+  if (!assetc::build_tile_maps(opt.assets / "tilemaps", c.maps, c.maps_given, error)) return fail(error);
+  std::vector<uint8_t> block;
+  if (!pack("tile map archive", c.maps, block, out)) return false;
+  out.block("tile_map_archive", block);
+  out.define("tile_map_archive", "tile_map_archive");
+  return true;
+}
+
+// Needs the sprites and the tile maps: the level rules look at each level's picture.
+bool compile_levels(const Options& opt, Compiled& c, Output& out) {
+  std::string error;
+  assetc::LevelBlocks& levels = c.levels;
+  const assetc::LevelArt art{&c.sprites, &c.maps, &c.maps_given};
+  if (!assetc::build_levels(opt.assets / "levels", levels, error, &art)) {
+    // One line for each rule a level breaks.
+    std::istringstream lines(error);
+    for (std::string line; std::getline(lines, line);) fail(line);
+    return false;
+  }
+  for (const std::string& note : levels.notes) out.report.push_back("note: " + note);
+  out.block("level_data", levels.image);
+  out.define("level_data", "level_data");
+  out.block("one_player_passwords", levels.one_player_passwords);
+  out.define("one_player_passwords", "one_player_passwords");
+  out.block("team_passwords", levels.team_passwords);
+  out.define("team_passwords", "team_passwords");
+  out.report.push_back("levels: " + std::to_string(levels.one_player_levels) + " in the one-player list, " +
+                       std::to_string(levels.team_levels) + " in the team list, " +
+                       std::to_string(levels.image.size()) + " bytes");
+  return true;
+}
+
+bool compile_texts(const Options& opt, Compiled&, Output& out) {
+  std::string error;
+  std::vector<uint8_t> text;
+  if (!assetc::build_credits(opt.assets / "texts" / "credits.txt", text, error)) return fail(error);
+  out.block("credits", text);
+  out.define("credits", "credits");
+  if (!assetc::build_high_score_table(opt.assets / "texts" / "high_scores.txt", text, error)) return fail(error);
+  out.block("built_in_high_scores", text);
+  out.define("built_in_high_scores", "built_in_high_scores");
+  return true;
+}
+
+// Sound blocks by name; one not written yet is empty (it then plays nothing). Each must
+// match its row of the game's table.
+bool compile_sounds(const Options& opt, Compiled&, Output& out) {
+  std::string error;
+  const auto library = opt.assets / "sounds" / "instruments.txt";
+  assetc::InstrumentLibrary patches;
+  if (std::filesystem::exists(library) && !assetc::read_instrument_library(library, patches, error)) return fail(error);
+  for (const auto& row : assetc::kSoundRows) {
+    const auto file = opt.assets / "sounds" / (std::string(row.name) + ".txt");
+    std::vector<uint8_t> block;
+    char line[160];
+    if (std::filesystem::exists(file)) {
+      if (!assetc::compile_sound(file, block, error)) return fail(error);
+      if (!assetc::check_sound_row(row, block, error)) return fail(error);
+      assetc::SoundFacts f;
+      assetc::read_sound_facts(block, f, error);
+      std::snprintf(line, sizeof line, "%-22s voices %d  bpm %6.2f  beats %6.2f  seconds %6.2f  %6zu bytes", row.name,
+                    f.voices, f.bpm(), f.ticks / 420.0, f.seconds(), block.size());
+    } else {
+      std::snprintf(line, sizeof line, "%-22s empty", row.name);
+    }
+    out.report.push_back(line);
+    block.push_back(0);  // a trailing byte keeps empty blocks addressable; readers stop at the end event
+    out.block(row.name, block);
+    out.code << "const Block " << row.name << "{k_" << row.name << ", sizeof k_" << row.name << " - 1};\n";
+  }
+  return true;
+}
+
+// Scene scripts, checked against what the program expects of each; one not
+// written yet has no actors.
+bool compile_scenes(const Options& opt, Compiled& c, Output& out) {
+  std::string error;
+  std::vector<int> widths(c.sprites.size());
+  for (size_t i = 0; i < widths.size(); ++i) widths[i] = c.sprites[i].defined ? c.sprites[i].width : 0;
+  for (const assets::SceneLength& want : assets::scene_lengths) {
+    const auto file = opt.assets / "scenes" / (std::string(want.name) + ".txt");
+    std::vector<uint8_t> block = {0xFF, 0xFF};
+    assetc::SceneSummary got;
+    if (std::filesystem::exists(file)) {
+      if (!assetc::compile_scene(file, block, error, &got, &widths)) return fail(error);
+      const std::string name = file.filename().string();
+      if (got.actors != want.actors)
+        return fail(name + ": " + std::to_string(got.actors) + " actors, the scene has " + std::to_string(want.actors));
+      if (got.frames != want.frames)
+        return fail(name + ": the scripts end after " + std::to_string(got.frames) + " frames, the scene's are " +
+                    std::to_string(want.frames));
+      if (got.fade_trigger_frame != want.fade_trigger_frame)
+        return fail(name + ": the fade trigger fires at frame " + std::to_string(got.fade_trigger_frame) +
+                    (want.fade_trigger_frame ? ", it must at " + std::to_string(want.fade_trigger_frame)
+                                             : ", the scene has none"));
+    }
+    std::string line = std::string("scene ") + want.name + ": ";
+    line += got.actors == 0 ? "no script yet"
+                            : std::to_string(got.actors) + " actors, " + std::to_string(got.frames) + " frames" +
+                                  (got.fade_trigger_frame ? ", fade trigger at " + std::to_string(got.fade_trigger_frame)
+                                                          : std::string()) +
+                                  ", " + std::to_string(block.size()) + " bytes";
+    out.report.push_back(line);
+    out.block(want.name, block);
+    out.define(want.name, want.name);
+  }
+  return true;
+}
+
+// Only a changed file is rewritten, so that an unchanged result rebuilds nothing.
+bool write_if_changed(const std::filesystem::path& path, const std::string& text) {
+  std::ifstream old(path, std::ios::binary);
+  std::stringstream old_text;
+  old_text << old.rdbuf();
+  if (old && old_text.str() == text) return true;
+  const auto temp = path.string() + ".tmp";
+  std::ofstream f(temp, std::ios::binary);
+  f << text;
+  f.close();
+  if (!f) return fail("cannot write " + temp);
+  std::filesystem::rename(temp, path);
+  return true;
+}
+
+// Contact sheets of the sprite banks, with a label colour, a transparent and a ground colour.
+bool draw_sprite_sheets(const std::filesystem::path& dir, const Compiled& c) {
+  std::string error;
+  assetc::Palette sheet_palette = c.palette;
+  for (int colour = 0; colour < 128; ++colour)
+    for (int k = 0; k < 3; ++k) sheet_palette[(128 + colour) * 3 + k] = c.palette[colour * 3 + k];
+  const uint8_t marks[3][3] = {{63, 63, 0}, {20, 20, 24}, {32, 32, 36}};  // label, transparent, ground
+  for (int i = 0; i < 3; ++i)
+    for (int k = 0; k < 3; ++k) sheet_palette[(253 + i) * 3 + k] = marks[i][k];
+  const struct {
+    const char* name;
+    int first, last;
+  } sheets[] = {{"tiles", 0, 173},     {"status", 174, 213},     {"logo", 214, 216},
+                {"figures", 217, 546}, {"triopterus", 547, 598}, {"font", 599, 661}};
+  for (const auto& s : sheets) {
+    const assetc::Canvas sheet = assetc::contact_sheet(c.sprites, s.first, s.last, 3);
+    if (!assetc::write_png(dir / (std::string("sprites_") + s.name + ".png"), sheet, sheet_palette, 3, error))
+      return fail(error);
+  }
+  return true;
+}
+
+bool draw_pictures(const std::filesystem::path& dir, const Compiled& c) {
+  std::string error;
+  for (size_t n = 0; n < c.pictures.size(); ++n) {
+    assetc::Canvas canvas(320, 200);
+    canvas.pixels.assign(c.pictures[n].pixels.begin(), c.pictures[n].pixels.end());
+    assetc::Palette p{};
+    std::copy(c.pictures[n].palette.begin(), c.pictures[n].palette.end(), p.begin());
+    if (!assetc::write_png(dir / ("startup_picture_" + std::to_string(n + 1) + ".png"), canvas, p, 2, error))
+      return fail(error);
+  }
+  return true;
+}
+
+// Tile maps as they look on the play screen: solid colours 128 to 255 show as
+// 0 to 127, as the game loads them.
+assetc::Palette screen_palette(const Compiled& c) {
+  assetc::Palette p = c.palette;
+  std::copy_n(c.palette.begin(), 384, p.begin() + 384);
+  return p;
+}
+
+// The level picture, with the numbers of tiles that have no picture yet.
+assetc::Canvas draw_map(const Compiled& c, int m) {
+  assetc::Canvas canvas = assetc::draw_level_picture(c.sprites, c.maps, m);
+  for (int r = 0; r < 16; ++r)
+    for (int col = 0; col < 20; ++col) {
+      const int t = c.maps[static_cast<size_t>(m) * 320 + r * 20 + col];
+      const assetc::Sprite& s = c.sprites[t];
+      if (!s.defined || s.width == 0) assetc::draw_label(canvas, col * 16 + 1, r * 12 + 3, std::to_string(t), 254);
+    }
+  return canvas;
+}
+
+bool draw_tile_maps(const std::filesystem::path& dir, const Compiled& c) {
+  std::string error;
+  for (int m = 0; m < assetc::kTileMaps; ++m) {
+    if (!c.maps_given[m]) continue;
+    char name[40];
+    std::snprintf(name, sizeof name, "tilemap_%02d.png", m);
+    if (!assetc::write_png(dir / name, draw_map(c, m), screen_palette(c), 2, error)) return fail(error);
+  }
+  return true;
+}
+
+// Each level on its map: water line, platforms with their labels, the two cabs' boxes.
+bool draw_levels(const std::filesystem::path& dir, const Compiled& c) {
+  std::string error;
+  for (const auto& pv : c.levels.previews) {
+    assetc::Canvas canvas = draw_map(c, pv.map);
+    for (int x = 0; x < 320; ++x) canvas.set(x, pv.water_row, 253);
+    for (const auto& p : pv.platforms) {
+      for (int x = std::max(0, p.x_left); x <= std::min(319, p.x_right); ++x) canvas.set(x, p.surface_y, 253);
+      assetc::draw_label(canvas, std::max(0, p.x_left) + 2, p.surface_y - 7, std::to_string(p.label), 253);
+    }
+    for (int k = 0; k < 2; ++k) {
+      // The cab's box: 31 x 20 from its corner.
+      for (int x = 0; x < 31; ++x) {
+        canvas.set(pv.cab_x[k] + x, pv.cab_y[k], 253);
+        canvas.set(pv.cab_x[k] + x, pv.cab_y[k] + 19, 253);
+      }
+      for (int y = 0; y < 20; ++y) {
+        canvas.set(pv.cab_x[k], pv.cab_y[k] + y, 253);
+        canvas.set(pv.cab_x[k] + 30, pv.cab_y[k] + y, 253);
+      }
+      assetc::draw_label(canvas, pv.cab_x[k] + 13, pv.cab_y[k] + 7, std::to_string(k + 1), 253);
+    }
+    const std::string name = "level_" + pv.file.substr(0, pv.file.rfind('.')) + ".png";
+    assetc::Palette p = screen_palette(c);
+    for (int k = 0; k < 3; ++k) {
+      p[253 * 3 + k] = k == 2 ? 0 : 63;
+      p[254 * 3 + k] = 40;
+    }
+    if (!assetc::write_png(dir / name, canvas, p, 2, error)) return fail(error);
+  }
+  return true;
+}
+
+bool run(const Options& opt) {
+  Output out;
+  out.code << "// Made by skyfare-assetc from the sources in assets/. Do not edit.\n"
+           << "#include \"assets/assets.h\"\n\nnamespace assets {\n\n";
+  Compiled c;
+  using Step = bool (*)(const Options&, Compiled&, Output&);
+  for (Step step : {compile_palette, compile_sprites, compile_pictures, compile_tile_maps, compile_levels,
+                    compile_texts, compile_sounds, compile_scenes}) {
+    if (!step(opt, c, out)) return false;
+  }
+  out.code << "\n}  // namespace assets\n";
+
+  if (!opt.out.empty() && !write_if_changed(opt.out, out.code.str())) return false;
+  if (!opt.sheets.empty()) {
+    std::error_code ec;
+    std::filesystem::create_directories(opt.sheets, ec);
+    using Preview = bool (*)(const std::filesystem::path&, const Compiled&);
+    for (Preview draw : {draw_sprite_sheets, draw_pictures, draw_tile_maps, draw_levels}) {
+      if (!draw(opt.sheets, c)) return false;
+    }
+  }
+  if (opt.report) {
+    for (const auto& line : out.report) std::printf("%s\n", line.c_str());
+  }
+  return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  Options opt;
+  for (int i = 1; i < argc; ++i) {
+    const std::string a = argv[i];
+    auto value = [&]() -> std::string {
+      if (i + 1 >= argc) {
+        std::fprintf(stderr, "skyfare-assetc: %s needs a value\n", a.c_str());
+        std::exit(2);
+      }
+      return argv[++i];
+    };
+    if (a == "--assets") {
+      opt.assets = value();
+    } else if (a == "--out") {
+      opt.out = value();
+    } else if (a == "--sheets") {
+      opt.sheets = value();
+    } else if (a == "--report") {
+      opt.report = true;
+    } else {
+      std::fprintf(stderr, "usage: skyfare-assetc --assets DIR [--out FILE.cpp] [--sheets DIR] [--report]\n");
+      return 2;
+    }
+  }
+  return run(opt) ? 0 : 1;
+}
