@@ -10,6 +10,8 @@ case "${1:-}" in
     # The installed tree's checks: desktop entry, metainfo, manual pages, the
     # Debian package (dpkg-shlibdeps finds its dependencies).
     packages+=(desktop-file-utils appstream man-db groff-base dpkg-dev file)
+    # scripts/check-format.sh, which scripts/test.sh runs first.
+    packages+=(clang-format)
     ;;
   # bench/desktop_cpu.sh: the game in Xvfb beside a DOS emulator idling at its prompt.
   --bench) packages+=(xvfb xdotool dosbox) ;;

@@ -1,5 +1,7 @@
-// Front end: main menu and options, password entry and level intro, high
-// scores, attract sequences and scenes.
+// Front end: main menu and control options, password entry and level intro,
+// high scores and the credits pages, and how a key answers the attract
+// sequences. The scenes are in play/scenes.h, the sequences' order in
+// frame/program.cpp.
 #pragma once
 
 #include <array>

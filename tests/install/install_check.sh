@@ -3,14 +3,17 @@
 #
 #   install_check.sh BUILD_DIR WORKDIR SCREENSHOTS_DIR HAVE_SDL(0|1)
 #
-# Every file in its place; the desktop entry valid (desktop-file-validate,
-# where Debian's desktop-file-utils is installed), the metainfo valid
-# (appstreamcli, from appstream), the icons of the right sizes and the files
-# agreeing with each other (check_installed.py); the manual pages render
+# Every file in its place; the licences in Debian's copyright file, agreeing
+# with the repository's and the metainfo (check_copyright.py); the desktop
+# entry valid (desktop-file-validate, where Debian's desktop-file-utils is
+# installed), the metainfo valid (appstreamcli, from appstream), the icons of
+# the right sizes and the files agreeing with each other
+# (check_installed.py); the manual pages render
 # without a warning; and the launcher starts the game in the data directory,
 # making it, or says why it cannot and starts nothing. Where dpkg-dev is
-# installed, the Debian package that CPack makes holds the same files, and
-# depends on the libraries the programs link against.
+# installed, the Debian package that CPack makes holds the same files, its
+# copyright file and metainfo pass the same licence checks, and it depends on
+# the libraries the programs link against.
 set -uo pipefail
 
 build=${1:?usage: install_check.sh BUILD_DIR WORKDIR SCREENSHOTS_DIR HAVE_SDL}
@@ -36,7 +39,7 @@ if ! cmake --install "$build" --prefix "$prefix" >"$work/install.log" 2>&1; then
 fi
 id=net.tumblecairn.skyfare
 
-want=(bin/skyfare-sim share/man/man6/skyfare-sim.6.gz)
+want=(bin/skyfare-sim share/man/man6/skyfare-sim.6.gz share/doc/skyfare/copyright)
 if [[ $have_sdl == 1 ]]; then
   want+=(bin/skyfare bin/skyfare-launch share/man/man6/skyfare.6.gz share/man/man6/skyfare-launch.6.gz
     "share/applications/$id.desktop" "share/metainfo/$id.metainfo.xml"
@@ -50,6 +53,7 @@ for f in bin/skyfare bin/skyfare-sim bin/skyfare-launch; do
   [[ -e $prefix/$f && ! -x $prefix/$f ]] && fail "not executable: $f"
 done
 echo "installed: $(cd "$prefix" && find . -type f -o -type l | wc -l) files"
+python3 "$here/check_copyright.py" "$prefix" || fail "check_copyright.py"
 
 # --- Manual pages: rendered by man, with groff's warnings on --------------------
 for page in "$prefix"/share/man/man6/*.6.gz; do
@@ -162,6 +166,8 @@ if command -v cpack >/dev/null && command -v dpkg-deb >/dev/null && command -v d
     (cd "$prefix" && find . ! -type d | sed 's|^\./||' | sort) >"$work/tree_files.txt"
     diff -u "$work/tree_files.txt" "$work/deb_files.txt" >"$work/deb_diff.txt" ||
       fail "the package's files are not the installed tree's (tree - / package +): $(cat "$work/deb_diff.txt")"
+    dpkg-deb -x "$deb" "$work/deb_root" && python3 "$here/check_copyright.py" "$work/deb_root/usr" ||
+      fail "the package's licences (check_copyright.py)"
   else
     fail "cpack -G DEB: $(tail -n 5 "$work/cpack.log")"
   fi
