@@ -13,6 +13,7 @@ import sys
 
 # Lower layers first; a folder may include only its own layer or those below.
 LAYERS = [
+    ["cli"],
     ["pc"],
     ["runtime", "codec", "assets", "host/common"],
     ["state"],
