@@ -133,7 +133,28 @@ class Pilot {
   bool free_node(int i, int j) const;
   // The cab box at corner (x, y), grown by `margin`, is clear of solid pixels and standing passengers.
   bool open_at(int x, int y, int margin) const;
+  // The keys for a round's frame: the stone dropped, the bird's band left, the cab
+  // standing, taking off, or flying on to its target.
   Controls steer(int player, Cab& cab, const Goal& goal);
+  bool drops_stone(int player, const sky::CabState& c) const;
+  bool aim_stone(const sky::CabState& c, const Cab& cab, Controls& k) const;
+  int dodge_row(const sky::CabState& c, const Band& band) const;
+  // Floating for a swimmer, or standing where the goal is (or while the bird is
+  // out): the cab stays. True when it does.
+  bool stays(int player, Cab& cab, const Goal& goal, const sky::CabState& c, bool bird_out, Controls& k) const;
+  // The platform to fly to: the goal's, or else the one it had, or the nearest;
+  // a new one (or a stone where the cab would land) gets a new landing column and plan.
+  void head_for(int player, Cab& cab, const Goal& goal) const;
+  // For a cab in flight: -1 up, +1 down or 0, and the corner's column (1/32 pixel) to go for.
+  struct Aim {
+    int vertical = 0;
+    int x = 0;
+  };
+  // Straight down onto the target when it is right below, else along the path.
+  Aim approach(int player, const Cab& cab, const sky::CabState& c, const Band& band) const;
+  // No way found: on the water below, or holding the height.
+  Aim hover(const sky::CabState& c) const;
+  Aim follow_path(const Cab& cab, const sky::CabState& c) const;
   // Sends the key changes, thrust keys late by the handicap's slop while `sloppy`.
   void press(pc::Machine& m, int player, const Controls& want, int64_t frame, bool sloppy);
   // The state to go by this frame: the game's, or the copy of `late_frames` ago.
