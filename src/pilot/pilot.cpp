@@ -266,13 +266,7 @@ void Pilot::send_bomber() {
   }
 }
 
-void Pilot::assign_goals() {
-  const int n = seen().player_count;
-  goals_ = {};
-  find_tree_and_stone();
-  struct Candidate {
-    int platform, land_x, wait;
-  };
+std::vector<Pilot::Candidate> Pilot::waiting_passengers() const {
   std::vector<Candidate> candidates;
   for (const sky::CargoSlot& s : seen().cargo) {
     if (s.kind == sky::kNoKind) break;
@@ -283,7 +277,10 @@ void Pilot::assign_goals() {
       candidates.push_back({s.platform, -1, s.countdown});
     }
   }
-  // Fruit lying on a platform, while the tank has room for it.
+  return candidates;
+}
+
+std::vector<Pilot::Candidate> Pilot::lying_fruit() const {
   std::vector<Candidate> fruit;
   for (const sky::ItemSlot& it : seen().items) {
     if (it.sprite == sky::kNoSprite || it.behaviour != sky::ItemState::kLying) continue;
@@ -292,43 +289,37 @@ void Pilot::assign_goals() {
     const int column = (it.x >> 5) + 8, at = platform_under(column, (it.y >> 5) + 16, 1);
     if (at >= 0) fruit.push_back({at, std::clamp<int>(column, platform(at).x_left, platform(at).x_right), -it.vx});
   }
+  return fruit;
+}
 
-  std::array<bool, sky::kPlayers> free{};
-  for (int p = 0; p < n; ++p) {
-    const sky::CabState& c = seen().cabs[static_cast<size_t>(p)];
-    Goal& g = goals_[static_cast<size_t>(p)];
-    if (carries_passenger(c)) {
-      for (int i = 0; i < platform_count(); ++i) {
-        if (platform(i).label == c.destination_label) g.platform = i;
-      }
-    } else if (p == harvester_) {
-      const sky::CreatureSlot& t = seen().creatures[static_cast<size_t>(tree_)];
-      const sky::CargoSlot& s = seen().cargo[static_cast<size_t>(stone_)];
-      if (!fruit.empty()) {
-        // The nearest fruit first.
-        const Candidate* best = &fruit[0];
-        for (const Candidate& f : fruit) {
-          if (travel_frames(p, f.platform) < travel_frames(p, best->platform)) best = &f;
-        }
-        g.platform = best->platform;
-        g.land_x = best->land_x;
-      } else if (c.cargo_icon == 4) {
-        // Stand on the tree with the stone: dropped there, it falls through the tree.
-        g.platform = t.platform;
-        g.land_x = (t.x >> 5) + 16;
-      } else if (s.behaviour == CargoState::kLying) {
-        const int column = (s.x >> 5) + 8;
-        g.platform = platform_under(column, (s.y >> 5) + 11);
-        g.land_x = column;
-        if (g.platform < 0) harvester_ = -1;
-      } else {
-        g.stay = true;  // the stone is on its way down
-      }
-    } else if (c.cargo_icon == 0) {
-      free[static_cast<size_t>(p)] = true;
+void Pilot::harvest(int p, const std::vector<Candidate>& fruit, Goal& g) {
+  const sky::CabState& c = seen().cabs[static_cast<size_t>(p)];
+  const sky::CreatureSlot& t = seen().creatures[static_cast<size_t>(tree_)];
+  const sky::CargoSlot& s = seen().cargo[static_cast<size_t>(stone_)];
+  if (!fruit.empty()) {
+    // The nearest fruit first.
+    const Candidate* best = &fruit[0];
+    for (const Candidate& f : fruit) {
+      if (travel_frames(p, f.platform) < travel_frames(p, best->platform)) best = &f;
     }
+    g.platform = best->platform;
+    g.land_x = best->land_x;
+  } else if (c.cargo_icon == 4) {
+    // Stand on the tree with the stone: dropped there, it falls through the tree.
+    g.platform = t.platform;
+    g.land_x = (t.x >> 5) + 16;
+  } else if (s.behaviour == CargoState::kLying) {
+    const int column = (s.x >> 5) + 8;
+    g.platform = platform_under(column, (s.y >> 5) + 11);
+    g.land_x = column;
+    if (g.platform < 0) harvester_ = -1;
+  } else {
+    g.stay = true;  // the stone is on its way down
   }
-  // A swimmer first: it sinks soon. The nearest empty cab floats on the water for it.
+}
+
+void Pilot::send_to_swimmers(std::array<bool, sky::kPlayers>& free) {
+  const int n = seen().player_count;
   for (const sky::CargoSlot& s : seen().cargo) {
     if (s.kind == sky::kNoKind) break;
     if (!saveable_swimmer(s)) continue;
@@ -343,10 +334,10 @@ void Pilot::assign_goals() {
     free[static_cast<size_t>(best)] = false;
     goals_[static_cast<size_t>(best)] = Goal{kWater, column, false};
   }
-  if (harvester_ < 0) {
-    for (const Candidate& f : fruit) candidates.push_back(f);
-  }
-  // The soonest pairs first: a cab and a passenger (or fruit) that it can reach in the fewest frames.
+}
+
+void Pilot::pair_up(const std::vector<Candidate>& candidates, std::array<bool, sky::kPlayers>& free) {
+  const int n = seen().player_count;
   std::vector<bool> used(candidates.size(), false);
   for (;;) {
     int best_p = -1, best_i = -1, best_eta = 1 << 30;
@@ -377,12 +368,10 @@ void Pilot::assign_goals() {
       if (guarded(cand.platform)) g.stay = true;
     }
   }
-  // Nothing to do: land and wait.
-  for (int p = 0; p < n; ++p) {
-    if (free[static_cast<size_t>(p)]) goals_[static_cast<size_t>(p)].stay = true;
-  }
-  send_bomber();
-  for (int p = 0; p < n; ++p) {
+}
+
+void Pilot::wait_unguarded() {
+  for (int p = 0; p < seen().player_count; ++p) {
     Goal& g = goals_[static_cast<size_t>(p)];
     const sky::CabState& c = seen().cabs[static_cast<size_t>(p)];
     const int at = c.landed_platform >= 0 ? c.landed_platform : cabs_[static_cast<size_t>(p)].target;
@@ -393,6 +382,43 @@ void Pilot::assign_goals() {
     }
     if (best >= 0) g = Goal{best, -1, false};
   }
+}
+
+void Pilot::assign_goals() {
+  const int n = seen().player_count;
+  goals_ = {};
+  find_tree_and_stone();
+  std::vector<Candidate> candidates = waiting_passengers();
+  // Fruit lying on a platform, while the tank has room for it.
+  const std::vector<Candidate> fruit = lying_fruit();
+  // A cab with a passenger goes to its destination, the tree's cab for fruit; the empty ones are free.
+  std::array<bool, sky::kPlayers> free{};
+  for (int p = 0; p < n; ++p) {
+    const sky::CabState& c = seen().cabs[static_cast<size_t>(p)];
+    Goal& g = goals_[static_cast<size_t>(p)];
+    if (carries_passenger(c)) {
+      for (int i = 0; i < platform_count(); ++i) {
+        if (platform(i).label == c.destination_label) g.platform = i;
+      }
+    } else if (p == harvester_) {
+      harvest(p, fruit, g);
+    } else if (c.cargo_icon == 0) {
+      free[static_cast<size_t>(p)] = true;
+    }
+  }
+  // A swimmer first: it sinks soon. The nearest empty cab floats on the water for it.
+  send_to_swimmers(free);
+  if (harvester_ < 0) {
+    for (const Candidate& f : fruit) candidates.push_back(f);
+  }
+  // The soonest pairs first: a cab and a passenger (or fruit) that it can reach in the fewest frames.
+  pair_up(candidates, free);
+  // Nothing to do: land and wait.
+  for (int p = 0; p < n; ++p) {
+    if (free[static_cast<size_t>(p)]) goals_[static_cast<size_t>(p)].stay = true;
+  }
+  send_bomber();
+  wait_unguarded();
 }
 
 bool Pilot::guarded(int index) const {

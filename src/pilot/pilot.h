@@ -111,8 +111,22 @@ class Pilot {
     uint32_t no_way = 0;   // platforms the last plans found no way to, by bit
   };
 
+  // A platform to go to: for a passenger, waiting or due in `wait` frames, or for fruit.
+  struct Candidate {
+    int platform, land_x, wait;
+  };
   // Gives every cab its goal for this frame: passengers, fruit, the tree.
   void assign_goals();
+  std::vector<Candidate> waiting_passengers() const;
+  std::vector<Candidate> lying_fruit() const;
+  // The goal of the cab that knocks fruit out of the tree: the fruit, the tree, or the stone.
+  void harvest(int player, const std::vector<Candidate>& fruit, Goal& g);
+  // Each swimmer that can be saved gets the nearest free cab.
+  void send_to_swimmers(std::array<bool, sky::kPlayers>& free);
+  // Free cabs and candidates, the soonest pairs first; one cab to a platform.
+  void pair_up(const std::vector<Candidate>& candidates, std::array<bool, sky::kPlayers>& free);
+  // A cab that would wait on a platform a triopterus walks waits on the nearest other.
+  void wait_unguarded();
   // The tree with fruit left, the stone, and the cab that knocks fruit out of the tree.
   void find_tree_and_stone();
   // A cab to stun with the stone a triopterus on a platform where a passenger waits.
