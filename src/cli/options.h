@@ -34,6 +34,9 @@ class Options {
   // `program` names it in messages and in the usage line; `about` follows the
   // usage line in the help, `epilogue` the options (both as written).
   explicit Options(std::string program, std::string about = "", std::string epilogue = "");
+  // It points into itself.
+  Options(const Options&) = delete;
+  Options& operator=(const Options&) = delete;
 
   // `names`: one name, or several apart by ", " ("-h, --help"). `help` is
   // wrapped to the width of the text; a newline in it starts a new line.
@@ -57,7 +60,6 @@ class Options {
   // standard error ("PROGRAM: --frames needs a number from 0 up, not 'x'") and
   // the usage line.
   std::optional<int> parse(int argc, const char* const* argv);
-  std::optional<int> parse(int argc, char** argv) { return parse(argc, const_cast<const char* const*>(argv)); }
 
   // "usage: PROGRAM [--frames N] ...", wrapped.
   std::string usage() const;
