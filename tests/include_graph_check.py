@@ -5,10 +5,11 @@ into it with a message naming the units.
 
 Usage: tests/include_graph_check.py INCLUDE_GRAPH_PY
 """
-import importlib.util
 import os
+import runpy
 import sys
 import tempfile
+import types
 
 # A tree whose units include one another in one direction only.
 GOOD = {
@@ -47,10 +48,7 @@ def write_tree(root, files):
 
 
 def load(script):
-    spec = importlib.util.spec_from_file_location("include_graph", script)
-    module = importlib.util.module_from_spec(spec)
-    spec.loader.exec_module(module)
-    return module
+    return types.SimpleNamespace(**runpy.run_path(script))
 
 
 def problems(graph, files):
