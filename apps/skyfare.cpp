@@ -3,17 +3,18 @@
 #include <ctime>
 #include <exception>
 #include <filesystem>
-#include <string_view>
+#include <optional>
 
+#include "cli/options.h"
 #include "frame/program.h"
 #include "host/sdl/sdl_host.h"
+#include "pilot/pilot.h"
 #include "runtime/runtime.h"
 
 namespace {
 
 constexpr int kExitNoVideo = 1;
 constexpr int kExitStopped = 1;
-constexpr int kExitUsage = 2;
 
 int local_time_of_day_seconds() {
   const std::time_t now = std::time(nullptr);
@@ -22,34 +23,31 @@ int local_time_of_day_seconds() {
   return local.tm_hour * 3600 + local.tm_min * 60 + local.tm_sec;
 }
 
-constexpr const char* kUsage =
-    "usage: skyfare [--keep-running-unfocused]\n"
-    "\n"
+constexpr const char* kAbout =
     "Skyfare in a window. The game pauses, and its sound with it, while the\n"
-    "window has lost the focus or is minimised.\n"
-    "\n"
-    "  --keep-running-unfocused  the game and its sound go on without the focus\n"
-    "  -h, --help                this text\n"
-    "\n"
+    "window has lost the focus or is minimised.";
+
+constexpr const char* kKeys =
     "Keys of the window: Alt+Enter or F11 fullscreen, F12 screenshot (a PNG in\n"
-    "$XDG_PICTURES_DIR, else ~/Pictures, else the current directory).\n";
+    "$XDG_PICTURES_DIR, else ~/Pictures, else the current directory).";
 
 }  // namespace
 
 int main(int argc, char** argv) {
   host::SdlOptions options;
-  for (int i = 1; i < argc; ++i) {
-    const std::string_view arg = argv[i];
-    if (arg == "-h" || arg == "--help") {
-      std::fputs(kUsage, stdout);
-      return 0;
-    }
-    if (arg == "--keep-running-unfocused") {
-      options.pause_unfocused = false;
-    } else {
-      std::fprintf(stderr, "skyfare: unknown option %s (skyfare --help lists them)\n", argv[i]);
-      return kExitUsage;
-    }
+  bool keep_running = false, use_pilot = false;
+  cli::Options o("skyfare", kAbout, kKeys);
+  o.flag("--keep-running-unfocused", "the game and its sound go on without the focus", keep_running);
+  o.flag("--pilot",
+         "a built-in pilot flies the cabs in every round and leaves the other screens, for watching; the keys still "
+         "work (ESC gives up the game, Q on the menu quits)",
+         use_pilot);
+  if (const std::optional<int> status = o.parse(argc, argv)) return *status;
+  options.pause_unfocused = !keep_running;
+  pilot::Pilot pilot;
+  if (use_pilot) {
+    pilot.leave_screens = true;
+    options.on_frame = [&pilot](pc::Machine& m, int64_t frame) { pilot.on_frame(m, frame); };
   }
 
   host::SdlHost sdl(options);

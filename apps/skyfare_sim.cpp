@@ -1,36 +1,37 @@
 // skyfare-sim: the game on the headless host, for tests, tools and checks.
+#include <algorithm>
 #include <cstdio>
-#include <cstring>
 #include <fstream>
-#include <iostream>
+#include <optional>
 #include <sstream>
 #include <string>
+#include <string_view>
 
+#include "cli/options.h"
 #include "frame/program.h"
 #include "host/headless/headless_host.h"
-#include "state/game_state.h"
 #include "pilot/pilot.h"
+#include "state/game_state.h"
 
 namespace {
 
 constexpr int kExitFrameLimit = 3;
-constexpr int kExitUsage = 2;
+constexpr int kExitUsage = cli::kUsageStatus;
 
-void usage() {
-  std::fprintf(stderr,
-               "usage: skyfare-sim [--frames N] [--input FILE] [--time HH:MM:SS]\n"
-               "                   [--shot FRAME[,FRAME...]] [--shot-every K] [--out DIR]\n"
-               "                   [--state FILE] [--dir DIR] [--no-sound-card]\n"
-               "                   [--wav FILE] [--opl-log FILE] [--pilot]\n"
-               "  --pilot  fly the cabs in every round (passengers are picked up and delivered)\n"
-               "           and leave screens that wait for a key (F1 starts a game from the menu);\n"
-               "           with --input, the screens are left to the script until its last event\n");
-}
-
-bool parse_int(const char* s, long long& v) {
-  char* end = nullptr;
-  v = std::strtoll(s, &end, 10);
-  return end && *end == '\0' && end != s;
+// "HH:MM:SS" as seconds since midnight.
+std::optional<int> time_of_day(std::string_view text) {
+  constexpr cli::Whole kParts[3] = {{0, 23}, {0, 59}, {0, 59}};
+  int seconds = 0;
+  for (int i = 0; i < 3; ++i) {
+    // The last part runs to the end.
+    const size_t end = i < 2 ? text.find(':') : text.size();
+    if (end == std::string_view::npos) return std::nullopt;
+    const std::optional<int64_t> n = kParts[i].parse(text.substr(0, end));
+    if (!n) return std::nullopt;
+    seconds = seconds * 60 + static_cast<int>(*n);
+    text.remove_prefix(std::min(text.size(), end + 1));
+  }
+  return seconds;
 }
 
 std::string json_string(const char* s, size_t n) {
@@ -81,71 +82,53 @@ int main(int argc, char** argv) {
   host::HeadlessOptions opt;
   pilot::Pilot pilot;
   bool use_pilot = false;
-  std::string state_path;
-  for (int i = 1; i < argc; ++i) {
-    const std::string a = argv[i];
-    auto value = [&]() -> const char* {
-      if (i + 1 >= argc) {
-        std::fprintf(stderr, "skyfare-sim: %s needs a value\n", a.c_str());
-        std::exit(kExitUsage);
-      }
-      return argv[++i];
-    };
-    long long n = 0;
-    if (a == "--frames") {
-      if (!parse_int(value(), n) || n < 0) return usage(), kExitUsage;
-      opt.frame_limit = n;
-    } else if (a == "--input") {
-      const char* path = value();
-      std::ifstream f(path);
-      if (!f) {
-        std::fprintf(stderr, "skyfare-sim: cannot read %s\n", path);
-        return kExitUsage;
-      }
-      std::string error;
-      if (!host::parse_script(f, opt.script, error)) {
-        std::fprintf(stderr, "skyfare-sim: %s: %s\n", path, error.c_str());
-        return kExitUsage;
-      }
-    } else if (a == "--time") {
-      int h = 0, m = 0, s = 0;
-      char tail = 0;
-      if (std::sscanf(value(), "%d:%d:%d%c", &h, &m, &s, &tail) != 3 || h < 0 || h > 23 || m < 0 || m > 59 || s < 0 ||
-          s > 59) {
-        std::fprintf(stderr, "skyfare-sim: --time wants HH:MM:SS\n");
-        return kExitUsage;
-      }
-      opt.time_of_day_seconds = h * 3600 + m * 60 + s;
-    } else if (a == "--shot") {
-      std::stringstream list(value());
-      std::string item;
-      while (std::getline(list, item, ',')) {
-        if (!parse_int(item.c_str(), n) || n < 0) return usage(), kExitUsage;
-        opt.shots.insert(n);
-      }
-    } else if (a == "--shot-every") {
-      if (!parse_int(value(), n) || n <= 0) return usage(), kExitUsage;
-      opt.shot_every = n;
-    } else if (a == "--out") {
-      opt.out_dir = value();
-    } else if (a == "--state") {
-      state_path = value();
-    } else if (a == "--dir") {
-      opt.dos_directory = value();
-    } else if (a == "--no-sound-card") {
-      opt.sound_card = false;
-    } else if (a == "--wav") {
-      opt.wav_path = value();
-    } else if (a == "--opl-log") {
-      opt.opl_log_path = value();
-    } else if (a == "--pilot") {
-      use_pilot = true;
-    } else if (a == "--help" || a == "-h") {
-      usage();
-      return 0;
-    } else {
-      std::fprintf(stderr, "skyfare-sim: unknown option %s\n", a.c_str());
-      usage();
+  std::string state_path, script_path;
+  cli::Options o("skyfare-sim", "Skyfare without a window, in virtual time, for tests and tools.");
+  o.number("--frames", "N", "stop after N frames (exit status 3)", opt.frame_limit, {0});
+  o.text("--input", "FILE", "keys, typed text and joysticks from a script", script_path);
+  o.value("--time", "HH:MM:SS", "the time of day the program reads at start-up", [&opt](std::string_view v) {
+    const std::optional<int> seconds = time_of_day(v);
+    if (!seconds) return std::string("a time of day HH:MM:SS");
+    opt.time_of_day_seconds = *seconds;
+    return std::string();
+  });
+  o.value("--shot", "FRAME[,FRAME...]", "a PNG picture of the screen at each of those frames",
+          [&opt](std::string_view v) {
+            const cli::Whole frame{0};
+            for (size_t at = 0; at <= v.size();) {
+              const size_t comma = std::min(v.find(',', at), v.size());
+              const std::optional<int64_t> n = frame.parse(v.substr(at, comma - at));
+              if (!n) return "frame numbers from 0 up, apart by commas";
+              opt.shots.insert(*n);
+              at = comma + 1;
+            }
+            return "";
+          })
+      .repeated();
+  o.number("--shot-every", "K", "a PNG picture every K frames", opt.shot_every, {1});
+  o.path("--out", "DIR", "where the pictures go (default the current directory)", opt.out_dir);
+  o.text("--state", "FILE", "at the end, the game's state as JSON", state_path);
+  o.path("--dir", "DIR", "the program's current directory, where it keeps its high scores", opt.dos_directory);
+  bool no_sound_card = false;
+  o.flag("--no-sound-card", "the machine has no sound card", no_sound_card);
+  o.path("--wav", "FILE", "what the sound card played, as a stereo WAV file", opt.wav_path);
+  o.path("--opl-log", "FILE", "the sound card's register writes, one a line", opt.opl_log_path);
+  o.flag("--pilot",
+         "fly the cabs in every round (passengers are picked up and delivered) and leave screens that wait for a "
+         "key (F1 starts a game from the menu); with --input, the screens are left to the script until its last "
+         "event",
+         use_pilot);
+  if (const std::optional<int> status = o.parse(argc, argv)) return *status;
+  if (no_sound_card) opt.sound_card = false;
+  if (!script_path.empty()) {
+    std::ifstream f(script_path);
+    if (!f) {
+      std::fprintf(stderr, "skyfare-sim: cannot read %s\n", script_path.c_str());
+      return kExitUsage;
+    }
+    std::string error;
+    if (!host::parse_script(f, opt.script, error)) {
+      std::fprintf(stderr, "skyfare-sim: %s: %s\n", script_path.c_str(), error.c_str());
       return kExitUsage;
     }
   }

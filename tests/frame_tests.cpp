@@ -9,6 +9,7 @@
 #include "frame/program.h"
 #include "frontend/frontend.h"
 #include "host/headless/headless_host.h"
+#include "host/headless/script.h"
 #include "state/game_state.h"
 
 namespace {
@@ -55,6 +56,51 @@ const char* kToMenu =
     "100 down ESC\n"
     "101 up ESC\n"
     "400 down ESC\n";
+
+// The input script's numbers: frames, bytes, stick positions and buttons, each
+// the whole word and within its range.
+TEST(InputScript, NumbersAreWholeWordsWithinTheirRange) {
+  struct Case {
+    const char* line;
+    const char* error;  // "" when the line is good
+  };
+  const Case cases[] = {
+      {"0 byte 0x1C 28 0xff", ""},
+      {"12 joy A -1 0.5 3", ""},
+      {"12 joy B .25 -0.75 0", ""},
+      {"-1 down F1", "line 1: expected a frame number, got '-1'"},
+      {"1x down F1", "line 1: expected a frame number, got '1x'"},
+      {"5 byte 256", "line 1: bad byte '256'"},
+      {"5 byte 0x100", "line 1: bad byte '0x100'"},
+      {"5 byte 0x", "line 1: bad byte '0x'"},
+      {"5 byte 1c", "line 1: bad byte '1c'"},
+      {"5 joy A 1.5 0 0", "line 1: stick position must lie within -1.0 and 1.0"},
+      {"5 joy A nan 0 0", "line 1: stick position must lie within -1.0 and 1.0"},
+      {"5 joy A 0 0.5x 0", "line 1: stick position must lie within -1.0 and 1.0"},
+      {"5 joy A 0 1e-1 0", "line 1: stick position must lie within -1.0 and 1.0"},
+      {"5 joy A 0 0 4", "line 1: buttons must be 0 to 3"},
+      {"5 joy A 0 0 1.0", "line 1: buttons must be 0 to 3"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    std::istringstream in(c.line);
+    host::Script script;
+    std::string error;
+    EXPECT_EQ(host::parse_script(in, script, error), *c.error == 0);
+    EXPECT_EQ(error, c.error);
+  }
+  std::istringstream in("0 byte 0x1C 28 0xff\n12 joy B .25 -0.75 2\n");
+  host::Script script;
+  std::string error;
+  ASSERT_TRUE(host::parse_script(in, script, error)) << error;
+  ASSERT_EQ(script.events.size(), 2u);
+  EXPECT_EQ(script.events[0].bytes, (std::vector<uint8_t>{0x1C, 28, 0xFF}));
+  EXPECT_EQ(script.events[1].frame, 12);
+  EXPECT_EQ(script.events[1].stick, 1);
+  EXPECT_EQ(script.events[1].state.x, 0.25);
+  EXPECT_EQ(script.events[1].state.y, -0.75);
+  EXPECT_EQ(script.events[1].state.buttons, 2);
+}
 
 TEST(StartupPictures, QuitDuringFirstPictureEndsWithoutTheOthers) {
   const ProgramRun r = run("100 down Q\n", 5000);

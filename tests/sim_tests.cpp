@@ -31,6 +31,22 @@ class SimRun : public ::testing::Test {
     const int status = std::system(command.c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   }
+  // Runs skyfare-sim with `options` alone; the exit status, and its standard error and output.
+  // One that took the options would run with no frame limit: it is stopped after half a minute.
+  int run_alone(const std::string& options, std::string& err, std::string& out) {
+    const std::string command = "timeout 30 '" SKYFARE_SIM "' " + options + " > '" + (dir_ / "out.txt").string() +
+                                "' 2> '" + (dir_ / "err.txt").string() + "'";
+    const int status = std::system(command.c_str());
+    err = read(dir_ / "err.txt");
+    out = read(dir_ / "out.txt");
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+  static std::string read(const fs::path& p) {
+    std::ifstream f(p);
+    std::stringstream text;
+    text << f.rdbuf();
+    return text.str();
+  }
   void write_script(const std::string& text) { std::ofstream(dir_ / "script.txt") << text; }
   std::string script_path() const { return (dir_ / "script.txt").string(); }
 
@@ -62,6 +78,38 @@ TEST_F(SimRun, PilotLeavesTheMenuToTheScript) {
   ASSERT_EQ(run("--pilot --frames 12000 --input '" + script_path() + "'"), 3);
   EXPECT_EQ(state("player_count"), 2) << "the game started before the script chose team mode";
   EXPECT_GE(state("level_index"), 1) << "team level 1 was not won";
+}
+
+// A command line it cannot run ends with status 2 and says what is wrong.
+TEST_F(SimRun, BadOptionsAreNamedAndEndWithStatusTwo) {
+  write_script("10 down F1\n10 wobble F1\n");
+  const struct {
+    std::string options;
+    std::string message;  // the first line on standard error
+  } cases[] = {
+      {"--frames x", "skyfare-sim: --frames needs a number from 0 up, not 'x'"},
+      {"--frames -5", "skyfare-sim: --frames needs a number from 0 up, not '-5'"},
+      {"--shot-every 0", "skyfare-sim: --shot-every needs a number from 1 up, not '0'"},
+      {"--time 12:60:00", "skyfare-sim: --time needs a time of day HH:MM:SS, not '12:60:00'"},
+      {"--time 12:00", "skyfare-sim: --time needs a time of day HH:MM:SS, not '12:00'"},
+      {"--shot 5,x", "skyfare-sim: --shot needs frame numbers from 0 up, apart by commas, not '5,x'"},
+      {"--frames", "skyfare-sim: --frames needs a value"},
+      {"--bogus", "skyfare-sim: unknown option --bogus"},
+      {"--input '" + (dir_ / "none.txt").string() + "'", "skyfare-sim: cannot read " + (dir_ / "none.txt").string()},
+      {"--input '" + script_path() + "'", "skyfare-sim: " + script_path() + ": line 2: unknown command 'wobble'"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.options);
+    std::string err, out;
+    EXPECT_EQ(run_alone(c.options, err, out), 2);
+    EXPECT_EQ(err.substr(0, err.find('\n')), c.message);
+    EXPECT_EQ(out, "");
+  }
+  std::string err, out;
+  EXPECT_EQ(run_alone("--frames 1 --help", err, out), 0);
+  EXPECT_EQ(out.rfind("usage: skyfare-sim [--frames N]", 0), 0u) << out;
+  EXPECT_NE(out.find("  --pilot "), std::string::npos) << out;
+  EXPECT_EQ(err, "");
 }
 
 }  // namespace

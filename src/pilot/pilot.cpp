@@ -253,7 +253,8 @@ void Pilot::send_bomber() {
       }
     }
     if (walker_ >= 0 && s.behaviour == CargoState::kCarried && s.aux != harvester_ && !keep) bomber_ = s.aux;
-    if (walker_ >= 0 && s.behaviour == CargoState::kLying && seen().cabs[static_cast<size_t>(bomber_)].cargo_icon == 0) {
+    if (walker_ >= 0 && s.behaviour == CargoState::kLying &&
+        seen().cabs[static_cast<size_t>(bomber_)].cargo_icon == 0) {
       const int column = (s.x >> 5) + 8, at = platform_under(column, (s.y >> 5) + 11);
       if (at >= 0) goals_[static_cast<size_t>(bomber_)] = Goal{at, column, false};
     } else if (walker_ >= 0 && seen().cabs[static_cast<size_t>(bomber_)].cargo_icon == 4) {
@@ -265,13 +266,7 @@ void Pilot::send_bomber() {
   }
 }
 
-void Pilot::assign_goals() {
-  const int n = seen().player_count;
-  goals_ = {};
-  find_tree_and_stone();
-  struct Candidate {
-    int platform, land_x, wait;
-  };
+std::vector<Pilot::Candidate> Pilot::waiting_passengers() const {
   std::vector<Candidate> candidates;
   for (const sky::CargoSlot& s : seen().cargo) {
     if (s.kind == sky::kNoKind) break;
@@ -282,7 +277,10 @@ void Pilot::assign_goals() {
       candidates.push_back({s.platform, -1, s.countdown});
     }
   }
-  // Fruit lying on a platform, while the tank has room for it.
+  return candidates;
+}
+
+std::vector<Pilot::Candidate> Pilot::lying_fruit() const {
   std::vector<Candidate> fruit;
   for (const sky::ItemSlot& it : seen().items) {
     if (it.sprite == sky::kNoSprite || it.behaviour != sky::ItemState::kLying) continue;
@@ -291,43 +289,37 @@ void Pilot::assign_goals() {
     const int column = (it.x >> 5) + 8, at = platform_under(column, (it.y >> 5) + 16, 1);
     if (at >= 0) fruit.push_back({at, std::clamp<int>(column, platform(at).x_left, platform(at).x_right), -it.vx});
   }
+  return fruit;
+}
 
-  std::array<bool, sky::kPlayers> free{};
-  for (int p = 0; p < n; ++p) {
-    const sky::CabState& c = seen().cabs[static_cast<size_t>(p)];
-    Goal& g = goals_[static_cast<size_t>(p)];
-    if (carries_passenger(c)) {
-      for (int i = 0; i < platform_count(); ++i) {
-        if (platform(i).label == c.destination_label) g.platform = i;
-      }
-    } else if (p == harvester_) {
-      const sky::CreatureSlot& t = seen().creatures[static_cast<size_t>(tree_)];
-      const sky::CargoSlot& s = seen().cargo[static_cast<size_t>(stone_)];
-      if (!fruit.empty()) {
-        // The nearest fruit first.
-        const Candidate* best = &fruit[0];
-        for (const Candidate& f : fruit) {
-          if (travel_frames(p, f.platform) < travel_frames(p, best->platform)) best = &f;
-        }
-        g.platform = best->platform;
-        g.land_x = best->land_x;
-      } else if (c.cargo_icon == 4) {
-        // Stand on the tree with the stone: dropped there, it falls through the tree.
-        g.platform = t.platform;
-        g.land_x = (t.x >> 5) + 16;
-      } else if (s.behaviour == CargoState::kLying) {
-        const int column = (s.x >> 5) + 8;
-        g.platform = platform_under(column, (s.y >> 5) + 11);
-        g.land_x = column;
-        if (g.platform < 0) harvester_ = -1;
-      } else {
-        g.stay = true;  // the stone is on its way down
-      }
-    } else if (c.cargo_icon == 0) {
-      free[static_cast<size_t>(p)] = true;
+void Pilot::harvest(int p, const std::vector<Candidate>& fruit, Goal& g) {
+  const sky::CabState& c = seen().cabs[static_cast<size_t>(p)];
+  const sky::CreatureSlot& t = seen().creatures[static_cast<size_t>(tree_)];
+  const sky::CargoSlot& s = seen().cargo[static_cast<size_t>(stone_)];
+  if (!fruit.empty()) {
+    // The nearest fruit first.
+    const Candidate* best = &fruit[0];
+    for (const Candidate& f : fruit) {
+      if (travel_frames(p, f.platform) < travel_frames(p, best->platform)) best = &f;
     }
+    g.platform = best->platform;
+    g.land_x = best->land_x;
+  } else if (c.cargo_icon == 4) {
+    // Stand on the tree with the stone: dropped there, it falls through the tree.
+    g.platform = t.platform;
+    g.land_x = (t.x >> 5) + 16;
+  } else if (s.behaviour == CargoState::kLying) {
+    const int column = (s.x >> 5) + 8;
+    g.platform = platform_under(column, (s.y >> 5) + 11);
+    g.land_x = column;
+    if (g.platform < 0) harvester_ = -1;
+  } else {
+    g.stay = true;  // the stone is on its way down
   }
-  // A swimmer first: it sinks soon. The nearest empty cab floats on the water for it.
+}
+
+void Pilot::send_to_swimmers(std::array<bool, sky::kPlayers>& free) {
+  const int n = seen().player_count;
   for (const sky::CargoSlot& s : seen().cargo) {
     if (s.kind == sky::kNoKind) break;
     if (!saveable_swimmer(s)) continue;
@@ -342,10 +334,10 @@ void Pilot::assign_goals() {
     free[static_cast<size_t>(best)] = false;
     goals_[static_cast<size_t>(best)] = Goal{kWater, column, false};
   }
-  if (harvester_ < 0) {
-    for (const Candidate& f : fruit) candidates.push_back(f);
-  }
-  // The soonest pairs first: a cab and a passenger (or fruit) that it can reach in the fewest frames.
+}
+
+void Pilot::pair_up(const std::vector<Candidate>& candidates, std::array<bool, sky::kPlayers>& free) {
+  const int n = seen().player_count;
   std::vector<bool> used(candidates.size(), false);
   for (;;) {
     int best_p = -1, best_i = -1, best_eta = 1 << 30;
@@ -376,12 +368,10 @@ void Pilot::assign_goals() {
       if (guarded(cand.platform)) g.stay = true;
     }
   }
-  // Nothing to do: land and wait.
-  for (int p = 0; p < n; ++p) {
-    if (free[static_cast<size_t>(p)]) goals_[static_cast<size_t>(p)].stay = true;
-  }
-  send_bomber();
-  for (int p = 0; p < n; ++p) {
+}
+
+void Pilot::wait_unguarded() {
+  for (int p = 0; p < seen().player_count; ++p) {
     Goal& g = goals_[static_cast<size_t>(p)];
     const sky::CabState& c = seen().cabs[static_cast<size_t>(p)];
     const int at = c.landed_platform >= 0 ? c.landed_platform : cabs_[static_cast<size_t>(p)].target;
@@ -392,6 +382,43 @@ void Pilot::assign_goals() {
     }
     if (best >= 0) g = Goal{best, -1, false};
   }
+}
+
+void Pilot::assign_goals() {
+  const int n = seen().player_count;
+  goals_ = {};
+  find_tree_and_stone();
+  std::vector<Candidate> candidates = waiting_passengers();
+  // Fruit lying on a platform, while the tank has room for it.
+  const std::vector<Candidate> fruit = lying_fruit();
+  // A cab with a passenger goes to its destination, the tree's cab for fruit; the empty ones are free.
+  std::array<bool, sky::kPlayers> free{};
+  for (int p = 0; p < n; ++p) {
+    const sky::CabState& c = seen().cabs[static_cast<size_t>(p)];
+    Goal& g = goals_[static_cast<size_t>(p)];
+    if (carries_passenger(c)) {
+      for (int i = 0; i < platform_count(); ++i) {
+        if (platform(i).label == c.destination_label) g.platform = i;
+      }
+    } else if (p == harvester_) {
+      harvest(p, fruit, g);
+    } else if (c.cargo_icon == 0) {
+      free[static_cast<size_t>(p)] = true;
+    }
+  }
+  // A swimmer first: it sinks soon. The nearest empty cab floats on the water for it.
+  send_to_swimmers(free);
+  if (harvester_ < 0) {
+    for (const Candidate& f : fruit) candidates.push_back(f);
+  }
+  // The soonest pairs first: a cab and a passenger (or fruit) that it can reach in the fewest frames.
+  pair_up(candidates, free);
+  // Nothing to do: land and wait.
+  for (int p = 0; p < n; ++p) {
+    if (free[static_cast<size_t>(p)]) goals_[static_cast<size_t>(p)].stay = true;
+  }
+  send_bomber();
+  wait_unguarded();
 }
 
 bool Pilot::guarded(int index) const {
@@ -560,52 +587,54 @@ void Pilot::plan_with_margin(int player, Cab& cab) {
   cab.path.back() = {cab.land_x - 16, kGridTop + kGridStep * gj};
 }
 
-Pilot::Controls Pilot::steer(int player, Cab& cab, const Goal& goal) {
-  const sky::CabState& c = seen().cabs[static_cast<size_t>(player)];
-  const Band& band = bands_[static_cast<size_t>(player)];
-  band_ = &band;
-  if (band.on != cab.band_on) cab.replan_in = 0;  // the bird came or went: plan around it
-  cab.band_on = band.on;
-  Controls k;
-  if (c.cargo_icon == 4 && !cab.held.fire) {
-    if (player == harvester_) {
-      // On the tree, while it stands: the stone falls through it and knocks a fruit out.
-      const sky::CreatureSlot& t = seen().creatures[static_cast<size_t>(tree_)];
-      k.fire = c.landed_platform == t.platform && std::abs(c.px + 16 - ((t.x >> 5) + 16)) <= 3 &&
-               t.behaviour == CreatureState::kTreeStanding && seen().fuel + next_fruit_value_ <= sky::kFullFuel;
-    } else if (player != bomber_) {
-      // A stone is no use to a cab that carries passengers: let it fall onto a platform.
-      for (int i = 0; i < platform_count() && !k.fire; ++i) {
-        const sky::Platform& p = platform(i);
-        k.fire = c.landed_platform < 0 && p.x_left + 4 <= c.px + 16 && c.px + 16 <= p.x_right - 4 &&
-                 p.surface_y > c.py + 24 && clear(c.px, c.px, c.py, p.surface_y - kCabHeight - 2);
-      }
-    }
+// A cab carrying the stone lets it fall: the tree's cab on the tree, while it
+// stands and the fruit would not overfill the tank; a cab with no use for it
+// (neither the tree's nor the one that stuns the triopterus) onto a platform.
+bool Pilot::drops_stone(int player, const sky::CabState& c) const {
+  if (player == harvester_) {
+    // On the tree, while it stands: the stone falls through it and knocks a fruit out.
+    const sky::CreatureSlot& t = seen().creatures[static_cast<size_t>(tree_)];
+    return c.landed_platform == t.platform && std::abs(c.px + 16 - ((t.x >> 5) + 16)) <= 3 &&
+           t.behaviour == CreatureState::kTreeStanding && seen().fuel + next_fruit_value_ <= sky::kFullFuel;
   }
-  if (player == bomber_ && c.cargo_icon == 4 && c.landed_platform < 0 && !band.on) {
-    // Hold still some rows above the triopterus, where it will be when the stone gets there.
-    const sky::CreatureSlot& t = seen().creatures[static_cast<size_t>(walker_)];
-    const int tx = t.x >> 5, ty = t.y >> 5, bomb_row = ty - 34;
-    const int fall = static_cast<int>(std::sqrt(32.0 * 30));
-    const int aim = tx - 1 + t.vx * fall / 128;  // the stone's corner is 8 right of the cab's
-    if (std::abs(c.px - aim) < 40 && clear(c.px, c.px, c.py, bomb_row) && clear(c.px, aim, bomb_row, bomb_row)) {
-      k.steer(climb_control(c, bomb_row * 32), side_control(c, aim * 32));
-      // Where the stone (twice the cab's speed) and the triopterus will be when it gets down there.
-      const int stone_x = c.px + 8 + c.vx * fall / 1024, walker_x = tx + t.vx * fall / 128;
-      k.fire = !cab.held.fire && stone_x - walker_x >= -8 && stone_x - walker_x <= 22 && std::abs(c.py - bomb_row) <= 6;
-      return k;
-    }
+  if (player == bomber_) return false;
+  // A stone is no use to a cab that carries passengers: let it fall onto a platform.
+  bool fire = false;
+  for (int i = 0; i < platform_count() && !fire; ++i) {
+    const sky::Platform& p = platform(i);
+    fire = c.landed_platform < 0 && p.x_left + 4 <= c.px + 16 && c.px + 16 <= p.x_right - 4 &&
+           p.surface_y > c.py + 24 && clear(c.px, c.px, c.py, p.surface_y - kCabHeight - 2);
   }
-  // The bird flies at this cab's height: out of its way, up if that is open.
-  if (band.holds(c.px, c.py)) {
-    const int up_row = band.top - 2, down_row = band.bottom + 2;
-    const bool up_ok = up_row >= -19 && clear(c.px, c.px, up_row, c.py);
-    const bool down_ok = down_row + 18 < seen().water_row && clear(c.px, c.px, c.py, down_row) && c.landed_platform < 0;
-    const int row = up_ok && (!down_ok || c.py - up_row <= down_row - c.py) ? up_row : (down_ok ? down_row : up_row);
-    k.steer(climb_control(c, row * 32), side_control(c, c.x));
-    return k;
-  }
-  int want = goal.platform;
+  return fire;
+}
+
+// The cab that stuns the triopterus, near enough above it: holds still some
+// rows up and drops the stone where the triopterus will be when it gets down
+// there. False while it is not near enough.
+bool Pilot::aim_stone(const sky::CabState& c, const Cab& cab, Controls& k) const {
+  const sky::CreatureSlot& t = seen().creatures[static_cast<size_t>(walker_)];
+  const int tx = t.x >> 5, ty = t.y >> 5, bomb_row = ty - 34;
+  const int fall = static_cast<int>(std::sqrt(32.0 * 30));
+  const int aim = tx - 1 + t.vx * fall / 128;  // the stone's corner is 8 right of the cab's
+  if (std::abs(c.px - aim) >= 40 || !clear(c.px, c.px, c.py, bomb_row) || !clear(c.px, aim, bomb_row, bomb_row))
+    return false;
+  k.steer(climb_control(c, bomb_row * 32), side_control(c, aim * 32));
+  // Where the stone (twice the cab's speed) and the triopterus will be when it gets down there.
+  const int stone_x = c.px + 8 + c.vx * fall / 1024, walker_x = tx + t.vx * fall / 128;
+  k.fire = !cab.held.fire && stone_x - walker_x >= -8 && stone_x - walker_x <= 22 && std::abs(c.py - bomb_row) <= 6;
+  return true;
+}
+
+// The row out of the bird's band: up if that is open and no farther than down.
+int Pilot::dodge_row(const sky::CabState& c, const Band& band) const {
+  const int up_row = band.top - 2, down_row = band.bottom + 2;
+  const bool up_ok = up_row >= -19 && clear(c.px, c.px, up_row, c.py);
+  const bool down_ok = down_row + 18 < seen().water_row && clear(c.px, c.px, c.py, down_row) && c.landed_platform < 0;
+  return up_ok && (!down_ok || c.py - up_row <= down_row - c.py) ? up_row : (down_ok ? down_row : up_row);
+}
+
+bool Pilot::stays(int player, Cab& cab, const Goal& goal, const sky::CabState& c, bool bird_out, Controls& k) const {
+  const int want = goal.platform;
   if (want == kWater && c.py == floating_row() && c.vy == 0) {
     // Floating: the swimmer comes. The water does not slow the cab; it brakes by itself.
     cab.flying = false;
@@ -613,20 +642,24 @@ Pilot::Controls Pilot::steer(int player, Cab& cab, const Goal& goal) {
     cab.land_x = c.px + 16;
     cab.forced_x = goal.land_x;
     k.steer(0, side_control(c, c.x));
-    return k;
+    return true;
   }
-  if (c.landed_platform >= 0) {
-    const bool there = want == c.landed_platform && (goal.land_x < 0 || std::abs(c.px + 16 - goal.land_x) <= 2);
-    const bool stone_to_lose = c.cargo_icon == 4 && player != harvester_ && player != bomber_;
-    if ((want == -1 || goal.stay || there || band.on) && !stone_to_lose) {
-      // Standing spends least; while the bird is out, the cab keeps out of its way here.
-      cab.flying = false;
-      cab.target = c.landed_platform;
-      cab.land_x = c.px + 16;
-      cab.forced_x = goal.land_x;
-      return k;
-    }
+  if (c.landed_platform < 0) return false;
+  const bool there = want == c.landed_platform && (goal.land_x < 0 || std::abs(c.px + 16 - goal.land_x) <= 2);
+  const bool stone_to_lose = c.cargo_icon == 4 && player != harvester_ && player != bomber_;
+  if ((want == -1 || goal.stay || there || bird_out) && !stone_to_lose) {
+    // Standing spends least; while the bird is out, the cab keeps out of its way here.
+    cab.flying = false;
+    cab.target = c.landed_platform;
+    cab.land_x = c.px + 16;
+    cab.forced_x = goal.land_x;
+    return true;
   }
+  return false;
+}
+
+void Pilot::head_for(int player, Cab& cab, const Goal& goal) const {
+  int want = goal.platform;
   if (want == -1) {
     // No goal: keep the target, or the nearest platform (also for a landed cab
     // that must take a stone it should not keep elsewhere).
@@ -651,6 +684,91 @@ Pilot::Controls Pilot::steer(int player, Cab& cab, const Goal& goal) {
     cab.flying = true;
     cab.replan_in = 0;
   }
+}
+
+Pilot::Aim Pilot::approach(int player, const Cab& cab, const sky::CabState& c, const Band& band) const {
+  const int land_row = target_row(cab.target);
+  const int target_x = (cab.land_x - 16) * 32;
+  const bool aligned = std::abs(c.x - target_x) < 64;
+  const bool crosses_band =
+      band.on && c.px >= band.left && c.px <= band.right && c.py <= band.bottom && land_row >= band.top;
+  const bool bombing = player == bomber_ && c.cargo_icon == 4;  // it must not land by the triopterus
+  // Low over open water with a swimmer to take: down here will do, it swims to any floating cab.
+  const bool water_below = cab.target == kWater && c.py >= land_row - 8 && c.py <= land_row &&
+                           clear(c.px, c.px, c.py, land_row + 1) && !crosses_band;
+  if (water_below) return {0, c.x};
+  if (aligned && c.py <= land_row && clear(c.px, c.px, c.py, land_row) && !crosses_band && !bombing) {
+    if (cab.target == kWater) {
+      // Close above the water no key: gravity brings the cab down, the water lifts it to float.
+      return {c.py >= land_row - 6 ? 0 : climb_control(c, land_row * 32, 300), target_x};
+    }
+    // Straight down, arriving well below a crash.
+    return {climb_control(c, (land_row + 2) * 32, 1100), target_x};  // aimed below the surface: it touches down
+  }
+  return cab.path.empty() ? hover(c) : follow_path(cab, c);
+}
+
+Pilot::Aim Pilot::hover(const sky::CabState& c) const {
+  // No way found: float on the water if it is right below (that spends the least),
+  // otherwise hover, and wait for the next plan.
+  // A passenger in the water swims to any empty cab floating there, one that cannot get
+  // anywhere must not take it: hover just above the water then.
+  bool swimmer = false;
+  for (const sky::CargoSlot& s : seen().cargo) {
+    if (s.kind == sky::kNoKind) break;
+    swimmer = swimmer || s.behaviour == CargoState::kPlunging || s.behaviour == CargoState::kFloating ||
+              s.behaviour == CargoState::kHailingInWater || s.behaviour == CargoState::kSwimmingToCab;
+  }
+  const int float_row = seen().water_row - 18;
+  if (swimmer && c.cargo_icon == 0) return {climb_control(c, std::min<int>(c.py, float_row - 4) * 32), c.x};
+  if (c.py <= float_row && clear(c.px, c.px, c.py, float_row))
+    return {c.py == float_row ? 0 : climb_control(c, (float_row + 4) * 32, 600), c.x};
+  return {climb_control(c, c.y), c.x};
+}
+
+Pilot::Aim Pilot::follow_path(const Cab& cab, const sky::CabState& c) const {
+  // Towards the farthest point in plain sight a few steps ahead of the nearest
+  // one: the two axes do not move in step, so a far aim would cut corners.
+  size_t near = 0;
+  for (size_t i = 1; i < cab.path.size(); ++i) {
+    const auto d = [&](const Point& p) { return std::abs(p.x - c.px) + std::abs(p.y - c.py); };
+    if (d(cab.path[i]) < d(cab.path[near])) near = i;
+  }
+  size_t far = near;
+  for (size_t i = near; i < std::min(cab.path.size(), near + kLookAhead); ++i) {
+    const Point& p = cab.path[i];
+    bool seen = true;
+    for (int t = 1; t <= 8 && seen; ++t) {
+      const int x = c.px + (p.x - c.px) * t / 8, y = c.py + (p.y - c.py) * t / 8;
+      seen = open_at(x, y, margin_);
+    }
+    if (seen) far = i;
+  }
+  // Right at a point whose next is out of sight (near a wall): go on to the next anyway.
+  if (far == near && near + 1 < cab.path.size() &&
+      std::abs(cab.path[near].x - c.px) + std::abs(cab.path[near].y - c.py) <= 3)
+    far = near + 1;
+  const Point& aim = cab.path[far];
+  const bool last = far + 1 == cab.path.size();
+  return {climb_control(c, aim.y * 32, last ? 0 : 600), aim.x * 32};
+}
+
+Pilot::Controls Pilot::steer(int player, Cab& cab, const Goal& goal) {
+  const sky::CabState& c = seen().cabs[static_cast<size_t>(player)];
+  const Band& band = bands_[static_cast<size_t>(player)];
+  band_ = &band;
+  if (band.on != cab.band_on) cab.replan_in = 0;  // the bird came or went: plan around it
+  cab.band_on = band.on;
+  Controls k;
+  if (c.cargo_icon == 4 && !cab.held.fire) k.fire = drops_stone(player, c);
+  if (player == bomber_ && c.cargo_icon == 4 && c.landed_platform < 0 && !band.on && aim_stone(c, cab, k)) return k;
+  // The bird flies at this cab's height: out of its way, up if that is open.
+  if (band.holds(c.px, c.py)) {
+    k.steer(climb_control(c, dodge_row(c, band) * 32), side_control(c, c.x));
+    return k;
+  }
+  if (stays(player, cab, goal, c, band.on, k)) return k;
+  head_for(player, cab, goal);
   if (c.landed_platform >= 0) {
     k.up = true;  // take off
     return k;
@@ -659,77 +777,8 @@ Pilot::Controls Pilot::steer(int player, Cab& cab, const Goal& goal) {
     plan(player, cab);
     cab.replan_in = 10;
   }
-  const int land_row = target_row(cab.target);
-  const int target_x = (cab.land_x - 16) * 32;
-  const bool aligned = std::abs(c.x - target_x) < 64;
-  int vertical;
-  int aim_x;
-  const bool crosses_band =
-      band.on && c.px >= band.left && c.px <= band.right && c.py <= band.bottom && land_row >= band.top;
-  const bool bombing = player == bomber_ && c.cargo_icon == 4;  // it must not land by the triopterus
-  // Low over open water with a swimmer to take: down here will do, it swims to any floating cab.
-  const bool water_below = cab.target == kWater && c.py >= land_row - 8 && c.py <= land_row &&
-                           clear(c.px, c.px, c.py, land_row + 1) && !crosses_band;
-  if (water_below) {
-    vertical = 0;
-    aim_x = c.x;
-  } else if (aligned && c.py <= land_row && clear(c.px, c.px, c.py, land_row) && !crosses_band && !bombing) {
-    if (cab.target == kWater) {
-      // Close above the water no key: gravity brings the cab down, the water lifts it to float.
-      vertical = c.py >= land_row - 6 ? 0 : climb_control(c, land_row * 32, 300);
-    } else {
-      // Straight down, arriving well below a crash.
-      vertical = climb_control(c, (land_row + 2) * 32, 1100);  // aimed below the surface: it touches down
-    }
-    aim_x = target_x;
-  } else if (cab.path.empty()) {
-    // No way found: float on the water if it is right below (that spends the least),
-    // otherwise hover, and wait for the next plan.
-    // A passenger in the water swims to any empty cab floating there, one that cannot get
-    // anywhere must not take it: hover just above the water then.
-    bool swimmer = false;
-    for (const sky::CargoSlot& s : seen().cargo) {
-      if (s.kind == sky::kNoKind) break;
-      swimmer = swimmer || s.behaviour == CargoState::kPlunging || s.behaviour == CargoState::kFloating ||
-                s.behaviour == CargoState::kHailingInWater || s.behaviour == CargoState::kSwimmingToCab;
-    }
-    const int float_row = seen().water_row - 18;
-    if (swimmer && c.cargo_icon == 0) {
-      vertical = climb_control(c, std::min<int>(c.py, float_row - 4) * 32);
-    } else if (c.py <= float_row && clear(c.px, c.px, c.py, float_row)) {
-      vertical = c.py == float_row ? 0 : climb_control(c, (float_row + 4) * 32, 600);
-    } else {
-      vertical = climb_control(c, c.y);
-    }
-    aim_x = c.x;
-  } else {
-    // Towards the farthest point in plain sight a few steps ahead of the nearest
-    // one: the two axes do not move in step, so a far aim would cut corners.
-    size_t near = 0;
-    for (size_t i = 1; i < cab.path.size(); ++i) {
-      const auto d = [&](const Point& p) { return std::abs(p.x - c.px) + std::abs(p.y - c.py); };
-      if (d(cab.path[i]) < d(cab.path[near])) near = i;
-    }
-    size_t far = near;
-    for (size_t i = near; i < std::min(cab.path.size(), near + kLookAhead); ++i) {
-      const Point& p = cab.path[i];
-      bool seen = true;
-      for (int t = 1; t <= 8 && seen; ++t) {
-        const int x = c.px + (p.x - c.px) * t / 8, y = c.py + (p.y - c.py) * t / 8;
-        seen = open_at(x, y, margin_);
-      }
-      if (seen) far = i;
-    }
-    // Right at a point whose next is out of sight (near a wall): go on to the next anyway.
-    if (far == near && near + 1 < cab.path.size() &&
-        std::abs(cab.path[near].x - c.px) + std::abs(cab.path[near].y - c.py) <= 3)
-      far = near + 1;
-    const Point& aim = cab.path[far];
-    const bool last = far + 1 == cab.path.size();
-    vertical = climb_control(c, aim.y * 32, last ? 0 : 600);
-    aim_x = aim.x * 32;
-  }
-  k.steer(vertical, side_control(c, aim_x));
+  const Aim aim = approach(player, cab, c, band);
+  k.steer(aim.vertical, side_control(c, aim.x));
   return k;
 }
 

@@ -111,8 +111,22 @@ class Pilot {
     uint32_t no_way = 0;   // platforms the last plans found no way to, by bit
   };
 
+  // A platform to go to: for a passenger, waiting or due in `wait` frames, or for fruit.
+  struct Candidate {
+    int platform, land_x, wait;
+  };
   // Gives every cab its goal for this frame: passengers, fruit, the tree.
   void assign_goals();
+  std::vector<Candidate> waiting_passengers() const;
+  std::vector<Candidate> lying_fruit() const;
+  // The goal of the cab that knocks fruit out of the tree: the fruit, the tree, or the stone.
+  void harvest(int player, const std::vector<Candidate>& fruit, Goal& g);
+  // Each swimmer that can be saved gets the nearest free cab.
+  void send_to_swimmers(std::array<bool, sky::kPlayers>& free);
+  // Free cabs and candidates, the soonest pairs first; one cab to a platform.
+  void pair_up(const std::vector<Candidate>& candidates, std::array<bool, sky::kPlayers>& free);
+  // A cab that would wait on a platform a triopterus walks waits on the nearest other.
+  void wait_unguarded();
   // The tree with fruit left, the stone, and the cab that knocks fruit out of the tree.
   void find_tree_and_stone();
   // A cab to stun with the stone a triopterus on a platform where a passenger waits.
@@ -133,7 +147,28 @@ class Pilot {
   bool free_node(int i, int j) const;
   // The cab box at corner (x, y), grown by `margin`, is clear of solid pixels and standing passengers.
   bool open_at(int x, int y, int margin) const;
+  // The keys for a round's frame: the stone dropped, the bird's band left, the cab
+  // standing, taking off, or flying on to its target.
   Controls steer(int player, Cab& cab, const Goal& goal);
+  bool drops_stone(int player, const sky::CabState& c) const;
+  bool aim_stone(const sky::CabState& c, const Cab& cab, Controls& k) const;
+  int dodge_row(const sky::CabState& c, const Band& band) const;
+  // Floating for a swimmer, or standing where the goal is (or while the bird is
+  // out): the cab stays. True when it does.
+  bool stays(int player, Cab& cab, const Goal& goal, const sky::CabState& c, bool bird_out, Controls& k) const;
+  // The platform to fly to: the goal's, or else the one it had, or the nearest;
+  // a new one (or a stone where the cab would land) gets a new landing column and plan.
+  void head_for(int player, Cab& cab, const Goal& goal) const;
+  // For a cab in flight: -1 up, +1 down or 0, and the corner's column (1/32 pixel) to go for.
+  struct Aim {
+    int vertical = 0;
+    int x = 0;
+  };
+  // Straight down onto the target when it is right below, else along the path.
+  Aim approach(int player, const Cab& cab, const sky::CabState& c, const Band& band) const;
+  // No way found: on the water below, or holding the height.
+  Aim hover(const sky::CabState& c) const;
+  Aim follow_path(const Cab& cab, const sky::CabState& c) const;
   // Sends the key changes, thrust keys late by the handicap's slop while `sloppy`.
   void press(pc::Machine& m, int player, const Controls& want, int64_t frame, bool sloppy);
   // The state to go by this frame: the game's, or the copy of `late_frames` ago.

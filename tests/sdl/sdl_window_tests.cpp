@@ -29,6 +29,7 @@
 #include "pc/keyboard_registers.h"
 #include "pc/machine.h"
 #include "pc/pit_registers.h"
+#include "pilot/pilot.h"
 #include "runtime/runtime.h"
 #include "state/game_state.h"
 
@@ -581,6 +582,60 @@ TEST_F(SdlGamepads, FoundAtStartUpChosenOnTheOptionsScreenFlownAndUnplugged) {
   EXPECT_EQ(unplugged_controls, (std::array<bool, 5>{0, 1, 0, 1, 0}));
   EXPECT_GT(frames_after_unplug, 30);
   EXPECT_LT(fuel_at_end, fuel_at_unplug);
+}
+
+// ------------------------------------------------------------------ skyfare --pilot
+
+// The pilot on the host's retrace hook, as skyfare --pilot wires it, from
+// power-on: it leaves the start-up pictures and the menu, flies a round and a
+// fare is paid. Then the player's own keys: ESC gives the game up and Q on
+// the menu quits, through the program's exit path.
+TEST_F(SdlWindow, APilotOnTheRetraceHookFliesAFareAndThePlayersKeysStillQuit) {
+  host::SdlOptions options;
+  options.audio = false;  // the timer on machine time: a run goes the same way every time
+  options.paced = false;
+  pilot::Pilot pilot;
+  pilot.leave_screens = true;
+  int64_t hooked = 0, last_hooked_frame = -1;
+  options.on_frame = [&](pc::Machine& mm, int64_t frame) {
+    ++hooked;
+    last_hooked_frame = frame;
+    pilot.on_frame(mm, frame);
+  };
+  open(options);
+  make_machine();
+  constexpr int64_t kLimit = 30000;
+  int64_t paid_frame = -1;
+  uint32_t score = 0;
+  driver->each_retrace = [&](pc::Machine&, int64_t frame) {
+    if (paid_frame < 0) {
+      if (sky::game.score == 0) return;
+      paid_frame = frame;
+      score = sky::game.score;
+    }
+    // ESC, then Q, every second until the program has left.
+    const int64_t t = (frame - paid_frame) % 70;
+    if (t == 0 || t == 35) push_key(t == 0 ? SDL_SCANCODE_ESCAPE : SDL_SCANCODE_Q, true);
+    if (t == 3 || t == 38) push_key(t == 3 ? SDL_SCANCODE_ESCAPE : SDL_SCANCODE_Q, false);
+  };
+  driver->at[kLimit] = [](pc::Machine& mm) { mm.request_stop(); };
+  sdl->attach(*m);
+  try {
+    sky::run_program(*m, sky::program_entry, sky::exit_program);
+    ended = "exit";
+  } catch (const pc::HostStop&) {
+    ended = "stop";
+  }
+
+  ASSERT_GE(paid_frame, 0) << "no fare paid in " << kLimit << " frames";
+  EXPECT_GT(score, 0u);
+  ASSERT_FALSE(pilot.deliveries().empty());
+  EXPECT_LE(pilot.deliveries().front().frame, paid_frame);
+  EXPECT_EQ(ended, "exit") << "ESC and Q did not quit";
+  EXPECT_LT(driver->retrace_times.size(), static_cast<size_t>(paid_frame + 700));
+  // Called at every retrace, with its number.
+  EXPECT_EQ(hooked, static_cast<int64_t>(driver->retrace_times.size()));
+  EXPECT_EQ(last_hooked_frame, hooked);  // the first retrace is number 1
 }
 
 }  // namespace

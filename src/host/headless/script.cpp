@@ -1,22 +1,17 @@
 #include "host/headless/script.h"
 
 #include <algorithm>
+#include <optional>
 #include <sstream>
 
+#include "cli/numbers.h"
 #include "host/common/keys.h"
 
 namespace host {
 
 namespace {
-bool parse_number(const std::string& s, long long& v, int base = 10) {
-  try {
-    size_t used = 0;
-    v = std::stoll(s, &used, base);
-    return used == s.size();
-  } catch (...) {
-    return false;
-  }
-}
+const cli::Whole kFrame{0}, kByte{0, 255, true}, kButtons{0, 3};
+const cli::Decimal kStickPosition{-1, 1};
 }  // namespace
 
 bool parse_script(std::istream& in, Script& out, std::string& error) {
@@ -33,8 +28,8 @@ bool parse_script(std::istream& in, Script& out, std::string& error) {
       error = "line " + std::to_string(line_no) + ": " + what;
       return false;
     };
-    long long frame = 0;
-    if (!parse_number(frame_s, frame) || frame < 0) return fail("expected a frame number, got '" + frame_s + "'");
+    const std::optional<int64_t> frame = kFrame.parse(frame_s);
+    if (!frame) return fail("expected a frame number, got '" + frame_s + "'");
     if (!(words >> verb)) return fail("missing command after the frame number");
     if (verb == "down" || verb == "up") {
       std::string name;
@@ -42,19 +37,17 @@ bool parse_script(std::istream& in, Script& out, std::string& error) {
       const auto key = key_by_name(name);
       if (!key) return fail("unknown key '" + name + "'");
       ScriptEvent e;
-      e.frame = frame;
+      e.frame = *frame;
       e.bytes = verb == "down" ? press_bytes(*key) : release_bytes(*key);
       out.events.push_back(std::move(e));
     } else if (verb == "byte") {
       std::string b;
       ScriptEvent e;
-      e.frame = frame;
+      e.frame = *frame;
       while (words >> b) {
-        long long v = 0;
-        const bool hex = b.size() > 2 && b[0] == '0' && (b[1] == 'x' || b[1] == 'X');
-        if (!parse_number(hex ? b.substr(2) : b, v, hex ? 16 : 10) || v < 0 || v > 255)
-          return fail("bad byte '" + b + "'");
-        e.bytes.push_back(static_cast<uint8_t>(v));
+        const std::optional<int64_t> v = kByte.parse(b);
+        if (!v) return fail("bad byte '" + b + "'");
+        e.bytes.push_back(static_cast<uint8_t>(*v));
       }
       if (e.bytes.empty()) return fail("missing byte value");
       out.events.push_back(std::move(e));
@@ -63,20 +56,16 @@ bool parse_script(std::istream& in, Script& out, std::string& error) {
       if (!(words >> which >> xs >> ys >> bs)) return fail("expected: joy A|B X Y BUTTONS");
       if (which != "A" && which != "B") return fail("joystick must be A or B");
       ScriptEvent e;
-      e.frame = frame;
+      e.frame = *frame;
       e.kind = ScriptEvent::Kind::kStick;
       e.stick = which == "A" ? 0 : 1;
-      long long buttons = 0;
-      try {
-        e.state.x = std::stod(xs);
-        e.state.y = std::stod(ys);
-      } catch (...) {
-        return fail("bad stick position");
-      }
-      if (e.state.x < -1 || e.state.x > 1 || e.state.y < -1 || e.state.y > 1)
-        return fail("stick position must lie within -1.0 and 1.0");
-      if (!parse_number(bs, buttons) || buttons < 0 || buttons > 3) return fail("buttons must be 0 to 3");
-      e.state.buttons = static_cast<uint8_t>(buttons);
+      const std::optional<double> x = kStickPosition.parse(xs), y = kStickPosition.parse(ys);
+      if (!x || !y) return fail("stick position must lie within -1.0 and 1.0");
+      e.state.x = *x;
+      e.state.y = *y;
+      const std::optional<int64_t> buttons = kButtons.parse(bs);
+      if (!buttons) return fail("buttons must be 0 to 3");
+      e.state.buttons = static_cast<uint8_t>(*buttons);
       e.state.connected = true;
       out.events.push_back(std::move(e));
     } else if (verb == "type") {
@@ -84,7 +73,7 @@ bool parse_script(std::istream& in, Script& out, std::string& error) {
       std::getline(words, text);
       if (!text.empty() && text[0] == ' ') text.erase(0, 1);
       // One character per frame, as a person types.
-      int64_t f = frame;
+      int64_t f = *frame;
       for (char c : text) {
         const auto tk = key_for_char(c);
         if (!tk) return fail(std::string("cannot type '") + c + "'");

@@ -748,7 +748,7 @@ void SdlHost::detach(pc::Machine& m) {
   SDL_PauseAudioDevice(d.audio, 1);
 }
 
-void SdlHost::on_retrace(pc::Machine& m, int64_t /*frame*/) {
+void SdlHost::on_retrace(pc::Machine& m, int64_t frame) {
   Impl& d = *impl_;
   if (std::this_thread::get_id() != d.main_thread) return;
   d.pace(m);
@@ -758,6 +758,7 @@ void SdlHost::on_retrace(pc::Machine& m, int64_t /*frame*/) {
   }
   d.present(m);
   d.retraced = true;
+  if (d.options.on_frame) d.options.on_frame(m, frame);
 }
 
 void SdlHost::on_poll(pc::Machine& m) {

@@ -9,6 +9,8 @@
 // toggle fullscreen, F12 saves the picture as a PNG (see screenshot.h).
 #pragma once
 
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -27,6 +29,10 @@ struct SdlOptions {
   // Machine time kept to wall time; without, the machine runs as fast as
   // the program goes (tests that drive it frame by frame).
   bool paced = true;
+  // Called on the main thread at every retrace, after the picture is shown,
+  // with the machine and the retrace's number: for a pilot that flies the
+  // cabs through the keyboard while the player watches.
+  std::function<void(pc::Machine&, int64_t)> on_frame;
 };
 
 class SdlHost : public pc::HostHooks {

@@ -4,16 +4,18 @@
 // same lines behave the same on every level.
 #include <cstdint>
 #include <cstdio>
+#include <optional>
 #include <sstream>
 #include <string>
 
+#include "cli/options.h"
 #include "frame/program.h"
 #include "host/headless/headless_host.h"
 #include "levels/level_data.h"
 #include "pc/machine.h"
-#include "state/game_state.h"
 #include "pilot/game_script.h"
 #include "pilot/pilot.h"
+#include "state/game_state.h"
 
 namespace {
 
@@ -68,7 +70,12 @@ void fly(int players, uint16_t level) {
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+  cli::Options o("skyfare-fingerprint",
+                 "Prints a fingerprint of the game's behaviour: every level of both modes flown by\n"
+                 "the pilot from its password, with the state and a hash of video memory when the\n"
+                 "level is done and a while after.");
+  if (const std::optional<int> status = o.parse(argc, argv)) return *status;
   for (int players : {1, 2}) {
     const uint16_t count = sky::LevelData::program().level_count(static_cast<uint16_t>(players));
     for (uint16_t level = 0; level < count; ++level) fly(players, level);

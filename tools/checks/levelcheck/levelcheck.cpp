@@ -6,23 +6,26 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <map>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "cli/options.h"
 #include "levels/level_data.h"
+#include "pilot/level_run.h"
 #include "state/game_state.h"
 #include "tools/compilers/assetc/image.h"
 #include "tools/compilers/assetc/level_check.h"
 #include "tools/compilers/assetc/source_text.h"
 #include "tools/compilers/assetc/tilemaps.h"
-#include "pilot/level_run.h"
 
 namespace {
 
@@ -290,76 +293,45 @@ bool draw_difficulty(const std::filesystem::path& path, const std::vector<std::v
   return assetc::write_png(path, c, pal, 2, error);
 }
 
-int usage() {
-  std::fprintf(stderr,
-               "usage: skyfare-levelcheck [--assets DIR] [--static] [--report FILE] [--png FILE] [--runs K]\n"
-               "                          [--late N] [--slop N] [--difficulty easy|medium|hard] [--levels N]\n"
-               "                          [--jobs N]\n");
-  return 2;
+// The command line into `opt`; a status to end with when it is not to run.
+std::optional<int> parse_options(int argc, char** argv, Options& opt) {
+  cli::Options o("skyfare-levelcheck",
+                 "The level rules of the asset compiler, run on the level sources, and a report of\n"
+                 "every level: what it brings in and uses, and how the pilot does on it, on every\n"
+                 "difficulty and with a handicap.");
+  const cli::Whole count{1, 100000}, frames{0, 100000};
+  o.path("--assets", "DIR", "the sources (default the tree's own)", opt.assets);
+  o.flag("--static", "the rules only; nothing is flown", opt.static_only);
+  o.path("--report", "FILE", "the report, also written to this file", opt.report);
+  o.path("--png", "FILE", "the measured difficulty drawn over the level order", opt.png);
+  o.number("--runs", "K", "handicapped runs of each level", opt.runs, count);
+  o.number("--late", "N", "the handicapped pilot sees the game N frames late", opt.handicap.late_frames, frames);
+  o.number("--slop", "N", "each thrust key of the handicapped pilot up to N frames late", opt.handicap.slop_frames,
+           frames);
+  o.value("--difficulty", "easy|medium|hard", "the difficulty of the handicapped runs", [&opt](std::string_view v) {
+    for (pilot::Difficulty d : kDifficulties) {
+      std::string name = pilot::difficulty_name(d);
+      for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+      if (v == name) {
+        opt.measured_on = d;
+        return "";
+      }
+    }
+    return "easy, medium or hard";
+  });
+  o.number("--levels", "N", "fly only the first N levels of each list", opt.levels, count);
+  o.number("--jobs", "N", "flights at a time (default one per processor, at most 4)", opt.jobs, count);
+  return o.parse(argc, argv);
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-  Options opt;
-  for (int i = 1; i < argc; ++i) {
-    const std::string a = argv[i];
-    auto value = [&]() -> std::string {
-      if (i + 1 >= argc) {
-        std::fprintf(stderr, "skyfare-levelcheck: %s needs a value\n", a.c_str());
-        std::exit(2);
-      }
-      return argv[++i];
-    };
-    auto number = [&](int lo) {
-      const std::string v = value();
-      char* end = nullptr;
-      const long n = std::strtol(v.c_str(), &end, 10);
-      if (v.empty() || *end != 0 || n < lo || n > 100000) {
-        std::fprintf(stderr, "skyfare-levelcheck: %s wants a number from %d, not '%s'\n", a.c_str(), lo, v.c_str());
-        std::exit(2);
-      }
-      return static_cast<int>(n);
-    };
-    if (a == "--assets") {
-      opt.assets = value();
-    } else if (a == "--static") {
-      opt.static_only = true;
-    } else if (a == "--report") {
-      opt.report = value();
-    } else if (a == "--png") {
-      opt.png = value();
-    } else if (a == "--runs") {
-      opt.runs = number(1);
-    } else if (a == "--late") {
-      opt.handicap.late_frames = number(0);
-    } else if (a == "--slop") {
-      opt.handicap.slop_frames = number(0);
-    } else if (a == "--levels") {
-      opt.levels = number(1);
-    } else if (a == "--jobs") {
-      opt.jobs = number(1);
-    } else if (a == "--difficulty") {
-      const std::string d = value();
-      if (d == "easy") {
-        opt.measured_on = pilot::Difficulty::kEasy;
-      } else if (d == "medium") {
-        opt.measured_on = pilot::Difficulty::kMedium;
-      } else if (d == "hard") {
-        opt.measured_on = pilot::Difficulty::kHard;
-      } else {
-        return usage();
-      }
-    } else {
-      return usage();
-    }
-  }
-
-  // The rules, as the asset compiler applies them.
+// The rules, as the asset compiler applies them, with the report's head in
+// `out`. False when the sources cannot be read or break a rule (said on
+// standard error).
+bool check_rules(const Options& opt, assetc::CheckedLevels& checked, std::ostream& out) {
   std::string error;
   if (assetc::source_files(opt.assets / "levels", ".txt").empty()) {
     std::fprintf(stderr, "skyfare-levelcheck: no level sources in %s\n", (opt.assets / "levels").string().c_str());
-    return 1;
+    return false;
   }
   auto sprites = std::make_unique<assetc::SpriteSet>();
   std::vector<uint8_t> maps;
@@ -367,79 +339,89 @@ int main(int argc, char** argv) {
   if (!assetc::read_sprite_sources(opt.assets / "sprites", *sprites, error) ||
       !assetc::build_tile_maps(opt.assets / "tilemaps", maps, given, error)) {
     std::fprintf(stderr, "skyfare-levelcheck: %s\n", error.c_str());
-    return 1;
+    return false;
   }
   const assetc::LevelArt art{sprites.get(), &maps, &given};
-  assetc::CheckedLevels checked;
   const bool ok = assetc::check_levels(opt.assets / "levels", &art, checked, error);
   if (!ok && checked.levels.empty() && !error.empty() && checked.faults.empty()) {
     std::fprintf(stderr, "skyfare-levelcheck: %s\n", error.c_str());  // a source that cannot be read
-    return 1;
+    return false;
   }
-  std::ostringstream out;
-  const auto& levels = checked.levels;
   const auto& lists = checked.lists;
-  out << "Level check of " << (opt.assets / "levels").string() << ": " << levels.size() << " level sources, "
+  out << "Level check of " << (opt.assets / "levels").string() << ": " << checked.levels.size() << " level sources, "
       << lists.one.size() << " in the one-player list, " << lists.team.size() << " in the team list\n";
   for (const std::string& n : checked.notes) out << "note: " << n << "\n";
   if (!ok) {
     for (const std::string& f : checked.faults) std::fprintf(stderr, "skyfare-levelcheck: %s\n", f.c_str());
     std::fprintf(stderr, "skyfare-levelcheck: %zu broken rules\n", checked.faults.size());
-    return 1;
+    return false;
   }
   out << "Every level keeps every rule.\n";
+  return true;
+}
 
-  // Flights of the game's own levels: they must be the levels of these sources.
+// The game holds the levels of these sources, in the same lists; each one it
+// does not is named in `out`.
+bool game_holds(const assetc::CheckedLevels& checked, std::ostream& out) {
+  bool same = true;
+  for (int players : {1, 2}) {
+    const auto& list = players == 1 ? checked.lists.one : checked.lists.team;
+    for (size_t k = 0; k < list.size(); ++k) {
+      const std::string mine = checked.levels[list[k]].title_text(),
+                        built = game_title(players, static_cast<uint16_t>(k));
+      if (mine != built) {
+        out << "The game was built from other level sources (" << (players == 1 ? "one-player" : "team") << " level "
+            << k + 1 << " is '" << built << "' there, '" << mine << "' here): build it again to fly these levels.\n";
+        same = false;
+      }
+    }
+  }
+  return same;
+}
+
+// Each list entry flown by the plain pilot on every difficulty and by the handicapped one `runs` times.
+std::vector<Task> plan_flights(const Options& opt, const assetc::LevelLists& lists) {
   std::vector<Task> tasks;
-  bool fly = !opt.static_only, built_from_these = true;
-  if (fly) {
-    for (int players : {1, 2}) {
-      const auto& list = players == 1 ? lists.one : lists.team;
-      for (size_t k = 0; k < list.size(); ++k) {
-        const std::string mine = levels[list[k]].title_text(), built = game_title(players, static_cast<uint16_t>(k));
-        if (mine != built) {
-          out << "The game was built from other level sources (" << (players == 1 ? "one-player" : "team") << " level "
-              << k + 1 << " is '" << built << "' there, '" << mine << "' here): build it again to fly these levels.\n";
-          fly = built_from_these = false;
-        }
+  for (int players : {1, 2}) {
+    const auto& list = players == 1 ? lists.one : lists.team;
+    for (size_t k = 0; k < list.size() && (opt.levels < 0 || static_cast<int>(k) < opt.levels); ++k) {
+      const auto index = static_cast<uint16_t>(k);
+      for (pilot::Difficulty d : kDifficulties)
+        tasks.push_back({list[k], players, index, {players, index, d, {}}, false});
+      for (int r = 0; r < opt.runs; ++r) {
+        pilot::Handicap h = opt.handicap;
+        h.seed = static_cast<uint32_t>(r + 1);
+        // A different time of day too: the game's own random numbers vary as well.
+        tasks.push_back({list[k], players, index, {players, index, opt.measured_on, h, 20000, 3600 + 61 * r}, true});
       }
     }
   }
-  const int jobs = opt.jobs > 0 ? opt.jobs : std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1, 4);
-  std::vector<Result> results;
-  if (fly) {
-    for (int players : {1, 2}) {
-      const auto& list = players == 1 ? lists.one : lists.team;
-      for (size_t k = 0; k < list.size() && (opt.levels < 0 || static_cast<int>(k) < opt.levels); ++k) {
-        const auto index = static_cast<uint16_t>(k);
-        for (pilot::Difficulty d : kDifficulties)
-          tasks.push_back({list[k], players, index, {players, index, d, {}}, false});
-        for (int r = 0; r < opt.runs; ++r) {
-          pilot::Handicap h = opt.handicap;
-          h.seed = static_cast<uint32_t>(r + 1);
-          // A different time of day too: the game's own random numbers vary as well.
-          tasks.push_back({list[k], players, index, {players, index, opt.measured_on, h, 20000, 3600 + 61 * r}, true});
-        }
-      }
-    }
-    results = fly_all(tasks, jobs);
-    out << "\nThe difficulty (F3 on the menu steps MEDIUM, HARD, EASY) sets the crash speed, the knock at\n"
-           "which a cab is wrecked (EASY 3100, MEDIUM 2300, HARD 1380), and the highest multiplier (3, 9, 99).\n"
-           "pilot: the plain pilot from the level's password on each difficulty: frames of play to the level\n"
-           "done, fuel left, the hardest knock a cab took, passengers taken from the water.\n"
-           "handicapped: "
-        << opt.runs << " runs on " << pilot::difficulty_name(opt.measured_on) << ", the pilot seeing the game "
-        << opt.handicap.late_frames << " frames late, each thrust key\npress and release up to "
-        << opt.handicap.slop_frames << " frames late (seeds 1 to " << opt.runs
-        << "); won: the level done, no life lost.\n";
-  }
+  return tasks;
+}
 
-  // Per level, in the team list's order (it holds them all).
-  const auto intro_one = introductions(levels, lists.one);
-  const auto intro_team = introductions(levels, lists.team_and_held_back);
+void explain_flights(const Options& opt, std::ostream& out) {
+  out << "\nThe difficulty (F3 on the menu steps MEDIUM, HARD, EASY) sets the crash speed, the knock at\n"
+         "which a cab is wrecked (EASY 3100, MEDIUM 2300, HARD 1380), and the highest multiplier (3, 9, 99).\n"
+         "pilot: the plain pilot from the level's password on each difficulty: frames of play to the level\n"
+         "done, fuel left, the hardest knock a cab took, passengers taken from the water.\n"
+         "handicapped: "
+      << opt.runs << " runs on " << pilot::difficulty_name(opt.measured_on) << ", the pilot seeing the game "
+      << opt.handicap.late_frames << " frames late, each thrust key\npress and release up to "
+      << opt.handicap.slop_frames << " frames late (seeds 1 to " << opt.runs
+      << "); won: the level done, no life lost.\n";
+}
+
+// The flights' results, in the lists' order.
+struct Tables {
+  std::string plain, difficulty;  // the two tables of the report
   std::map<std::pair<int, uint16_t>, Measure> measured;
-  std::vector<std::vector<Measure>> curve(2);
-  std::vector<std::vector<int>> curve_numbers(2);
+  std::vector<std::vector<Measure>> curve = std::vector<std::vector<Measure>>(2);
+  std::vector<std::vector<int>> curve_numbers = std::vector<std::vector<int>>(2);
+};
+
+Tables tabulate(const assetc::CheckedLevels& checked, const std::vector<Task>& tasks,
+                const std::vector<Result>& results) {
+  Tables t;
   std::ostringstream table;
   table << "\nPilot results (plain pilot):\n";
   char line[400];
@@ -450,76 +432,125 @@ int main(int argc, char** argv) {
   std::snprintf(line, sizeof line, "%-6s %-5s %-24s %5s %11s\n", "mode", "level", "title", "won", "median fuel");
   difficulty << line;
   for (int players : {1, 2}) {
-    const auto& list = players == 1 ? lists.one : lists.team;
+    const auto& list = players == 1 ? checked.lists.one : checked.lists.team;
     for (size_t k = 0; k < list.size(); ++k) {
       std::vector<const Result*> plain, handicapped;
-      for (size_t t = 0; t < tasks.size(); ++t) {
-        if (tasks[t].players != players || tasks[t].index != k) continue;
-        (tasks[t].handicapped ? handicapped : plain).push_back(&results[t]);
+      for (size_t i = 0; i < tasks.size(); ++i) {
+        if (tasks[i].players != players || tasks[i].index != k) continue;
+        (tasks[i].handicapped ? handicapped : plain).push_back(&results[i]);
       }
       if (plain.empty()) continue;
       std::snprintf(line, sizeof line, "%-6s %-5zu %-58s %-58s %-58s\n", players == 1 ? "one" : "team", k + 1,
                     plain_result(*plain[0]).c_str(), plain_result(*plain[1]).c_str(), plain_result(*plain[2]).c_str());
       table << line;
       const Measure m = measure(handicapped);
-      measured[{players, static_cast<uint16_t>(k)}] = m;
-      curve[players - 1].push_back(m);
-      curve_numbers[players - 1].push_back(static_cast<int>(k) + 1);
+      t.measured[{players, static_cast<uint16_t>(k)}] = m;
+      t.curve[players - 1].push_back(m);
+      t.curve_numbers[players - 1].push_back(static_cast<int>(k) + 1);
       const std::string fuel = m.median_fuel >= 0 ? std::to_string(m.median_fuel) : "-";
       std::snprintf(line, sizeof line, "%-6s %-5zu %-24.24s %2d/%-2d %11s%s\n", players == 1 ? "one" : "team", k + 1,
-                    levels[list[k]].title_text().c_str(), m.wins, m.runs, fuel.c_str(),
+                    checked.levels[list[k]].title_text().c_str(), m.wins, m.runs, fuel.c_str(),
                     m.failed ? "  (program failed in some runs)" : "");
       difficulty << line;
     }
   }
-  for (size_t i : lists.team_and_held_back) {
-    const LevelSource& lv = levels[i];
-    const auto one_at = std::find(lists.one.begin(), lists.one.end(), i);
-    const auto team_at = std::find(lists.team.begin(), lists.team.end(), i);
-    out << "\n" << lv.file << "  \"" << lv.title_text() << "\"  map " << lv.map << "\n  lists: ";
-    if (one_at != lists.one.end()) out << "one-player " << (one_at - lists.one.begin()) + 1 << ", ";
-    if (team_at != lists.team.end()) {
-      out << "team " << (team_at - lists.team.begin()) + 1 << "\n";
-    } else {
-      out << "team " << lv.team << " once the team list reaches it (in no list yet, not flown)\n";
+  t.plain = table.str();
+  t.difficulty = difficulty.str();
+  return t;
+}
+
+// One level's part of the report: its lists, what it introduces and uses, and its flights.
+void describe_level(const assetc::CheckedLevels& checked, size_t i, const std::vector<Task>& tasks,
+                    const std::vector<Result>& results, const Tables& tables,
+                    const std::map<size_t, std::vector<std::string>>& intro_one,
+                    const std::map<size_t, std::vector<std::string>>& intro_team, std::ostream& out) {
+  const auto& lists = checked.lists;
+  const LevelSource& lv = checked.levels[i];
+  const auto one_at = std::find(lists.one.begin(), lists.one.end(), i);
+  const auto team_at = std::find(lists.team.begin(), lists.team.end(), i);
+  out << "\n" << lv.file << "  \"" << lv.title_text() << "\"  map " << lv.map << "\n  lists: ";
+  if (one_at != lists.one.end()) out << "one-player " << (one_at - lists.one.begin()) + 1 << ", ";
+  if (team_at != lists.team.end()) {
+    out << "team " << (team_at - lists.team.begin()) + 1 << "\n";
+  } else {
+    out << "team " << lv.team << " once the team list reaches it (in no list yet, not flown)\n";
+  }
+  const bool one_player = one_at != lists.one.end();
+  const auto& mine = one_player ? intro_one.at(i) : intro_team.at(i);
+  out << "  introduces: " << joined(mine);
+  if (one_player && intro_team.at(i) != mine) out << " (in the team list: " << joined(intro_team.at(i)) << ")";
+  out << "\n  uses: " << uses_of(lv) << "\n  " << lv.platforms.size() << " platforms, " << lv.routes()
+      << " passenger routes, " << lv.routes_left << " to run to their end\n";
+  for (int players : {1, 2}) {
+    const auto& list = players == 1 ? lists.one : lists.team;
+    const auto at = std::find(list.begin(), list.end(), i);
+    if (at == list.end()) continue;
+    const auto k = static_cast<uint16_t>(at - list.begin());
+    const char* mode = players == 1 ? "one player" : "team mode";
+    std::vector<std::pair<std::string, std::string>> flown;  // difficulty, result
+    for (size_t t = 0; t < tasks.size(); ++t) {
+      if (tasks[t].players != players || tasks[t].index != k || tasks[t].handicapped) continue;
+      flown.emplace_back(pilot::difficulty_name(tasks[t].flight.difficulty), plain_result(results[t]));
     }
-    const bool one_player = one_at != lists.one.end();
-    const auto& mine = one_player ? intro_one.at(i) : intro_team.at(i);
-    out << "  introduces: " << joined(mine);
-    if (one_player && intro_team.at(i) != mine) out << " (in the team list: " << joined(intro_team.at(i)) << ")";
-    out << "\n  uses: " << uses_of(lv) << "\n  " << lv.platforms.size() << " platforms, " << lv.routes()
-        << " passenger routes, " << lv.routes_left << " to run to their end\n";
-    for (int players : {1, 2}) {
-      const auto& list = players == 1 ? lists.one : lists.team;
-      const auto at = std::find(list.begin(), list.end(), i);
-      if (at == list.end()) continue;
-      const auto k = static_cast<uint16_t>(at - list.begin());
-      const char* mode = players == 1 ? "one player" : "team mode";
-      std::vector<std::pair<std::string, std::string>> flown;  // difficulty, result
-      for (size_t t = 0; t < tasks.size(); ++t) {
-        if (tasks[t].players != players || tasks[t].index != k || tasks[t].handicapped) continue;
-        flown.emplace_back(pilot::difficulty_name(tasks[t].flight.difficulty), plain_result(results[t]));
-      }
-      const bool alike =
-          std::all_of(flown.begin(), flown.end(), [&](const auto& f) { return f.second == flown[0].second; });
-      if (alike && !flown.empty()) {
-        out << "  pilot (" << mode << "), EASY MEDIUM HARD alike: " << flown[0].second << "\n";
-      } else {
-        for (const auto& [d, r] : flown) out << "  pilot (" << mode << "), " << d << ": " << r << "\n";
-      }
-      if (const auto m = measured.find({players, k}); m != measured.end()) {
-        out << "  handicapped (" << mode << "): won " << m->second.wins << " of " << m->second.runs
-            << ", median fuel left " << (m->second.median_fuel >= 0 ? std::to_string(m->second.median_fuel) : "-");
-        for (const auto& [loss, n] : m->second.losses) out << ", " << n << " lost (" << pilot::loss_name(loss) << ")";
-        out << "\n";
-      }
+    const bool alike =
+        std::all_of(flown.begin(), flown.end(), [&](const auto& f) { return f.second == flown[0].second; });
+    if (alike && !flown.empty()) {
+      out << "  pilot (" << mode << "), EASY MEDIUM HARD alike: " << flown[0].second << "\n";
+    } else {
+      for (const auto& [d, r] : flown) out << "  pilot (" << mode << "), " << d << ": " << r << "\n";
+    }
+    if (const auto m = tables.measured.find({players, k}); m != tables.measured.end()) {
+      out << "  handicapped (" << mode << "): won " << m->second.wins << " of " << m->second.runs
+          << ", median fuel left " << (m->second.median_fuel >= 0 ? std::to_string(m->second.median_fuel) : "-");
+      for (const auto& [loss, n] : m->second.losses) out << ", " << n << " lost (" << pilot::loss_name(loss) << ")";
+      out << "\n";
     }
   }
-  if (fly) out << table.str() << difficulty.str();
+}
+
+// Every flight of the plain pilot won.
+bool plain_pilot_won_all(const std::vector<Task>& tasks, const std::vector<Result>& results) {
+  for (size_t t = 0; t < tasks.size(); ++t) {
+    if (tasks[t].handicapped) continue;
+    const pilot::LevelOutcome& o = results[t].outcome;
+    if (results[t].program_failed || !o.won || o.min_lives != 3) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  Options opt;
+  if (const std::optional<int> status = parse_options(argc, argv, opt)) return *status;
+  assetc::CheckedLevels checked;
+  std::ostringstream out;
+  if (!check_rules(opt, checked, out)) return 1;
+
+  // Flights of the game's own levels: they must be the levels of these sources.
+  const bool built_from_these = opt.static_only || game_holds(checked, out);
+  const bool fly = !opt.static_only && built_from_these;
+  std::vector<Task> tasks;
+  std::vector<Result> results;
+  if (fly) {
+    tasks = plan_flights(opt, checked.lists);
+    const int jobs = opt.jobs > 0 ? opt.jobs : std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1, 4);
+    results = fly_all(tasks, jobs);
+    explain_flights(opt, out);
+  }
+
+  // Per level, in the team list's order (it holds them all).
+  const Tables tables = tabulate(checked, tasks, results);
+  const auto intro_one = introductions(checked.levels, checked.lists.one);
+  const auto intro_team = introductions(checked.levels, checked.lists.team_and_held_back);
+  for (size_t i : checked.lists.team_and_held_back)
+    describe_level(checked, i, tasks, results, tables, intro_one, intro_team, out);
+  if (fly) out << tables.plain << tables.difficulty;
 
   bool written = true;
+  std::string error;
   if (fly && !opt.png.empty()) {
-    if (draw_difficulty(opt.png, curve, curve_numbers, opt, error)) {
+    if (draw_difficulty(opt.png, tables.curve, tables.curve_numbers, opt, error)) {
       out << "\nThe measured difficulty is drawn in " << opt.png.string() << "\n";
     } else {
       std::fprintf(stderr, "skyfare-levelcheck: %s\n", error.c_str());
@@ -536,13 +567,7 @@ int main(int argc, char** argv) {
       written = false;
     }
   }
-  // Every flight of the plain pilot must win.
-  bool all_won = true;
-  for (size_t t = 0; t < tasks.size(); ++t) {
-    if (tasks[t].handicapped) continue;
-    const pilot::LevelOutcome& o = results[t].outcome;
-    all_won = all_won && !results[t].program_failed && o.won && o.min_lives == 3;
-  }
+  const bool all_won = plain_pilot_won_all(tasks, results);
   if (!all_won) std::fprintf(stderr, "skyfare-levelcheck: the pilot did not win every level on every difficulty\n");
   if (!built_from_these) std::fprintf(stderr, "skyfare-levelcheck: the game holds other levels; nothing was flown\n");
   return written && all_won && built_from_these ? 0 : 1;

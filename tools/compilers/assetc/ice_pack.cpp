@@ -89,84 +89,98 @@ struct Choice {
   int off = 0;
 };
 
-}  // namespace
+// The cheapest parse of the reversed data. A[p]: bits from position p at the
+// start of a round (the literal flag comes next). B[p]: bits from p when a copy
+// comes next (after a run).
+struct Parse {
+  std::vector<int> a, b;
+  std::vector<Choice> ca, cb;
+};
 
-std::optional<std::vector<uint8_t>> pack_ice(std::span<const uint8_t> data, std::string* error) {
-  auto fail = [&](const char* why) -> std::optional<std::vector<uint8_t>> {
-    if (error) *error = why;
-    return std::nullopt;
+// Where copies may come from: for each position the earlier ones with the
+// same two bytes, newest first (hash chains over 2-byte prefixes), and the
+// length of the run of equal bytes from each position on.
+struct Sources {
+  explicit Sources(const std::vector<uint8_t>& r) : prev(r.size(), -1), run(r.size() + 1, 0) {
+    const int n = static_cast<int>(r.size());
+    std::vector<int> head(65536, -1);
+    for (int p = 0; p + 1 < n; ++p) {
+      const int k = r[p] << 8 | r[p + 1];
+      prev[p] = head[k];
+      head[k] = p;
+    }
+    for (int p = n - 1; p >= 0; --p) run[p] = (p + 1 < n && r[p + 1] == r[p]) ? run[p + 1] + 1 : 1;
+  }
+  std::vector<int> prev, run;
+};
+
+// The cheapest copy at p, given the costs A of the positions after it, and its
+// bits in `best` (kInfinity when there is none).
+Choice cheapest_copy(const std::vector<uint8_t>& r, const Sources& sources, const std::vector<int>& a, int p,
+                     int& best) {
+  const int n = static_cast<int>(r.size());
+  best = kInfinity;
+  Choice choice;
+  auto consider = [&](int len, int off) {
+    const int cost = length_bits(len) + distance_bits(len, off) + a[p + len];
+    if (cost < best) {
+      best = cost;
+      choice = Choice{0, len, off};
+    }
   };
-  const int n = static_cast<int>(data.size());
-  if (n == 0) return fail("nothing to pack");
-  if (n >= 65536) return fail("data of 65536 bytes or more");
-  std::vector<uint8_t> r(data.rbegin(), data.rend());
+  const int room = std::min(kMaxCopy, n - p);
+  if (p == 0 || room < 2) return choice;
+  // Repeat of the byte before p.
+  const int same = r[p] == r[p - 1] ? std::min(sources.run[p], room) : 0;
+  for (int len = 2; len <= same; ++len) consider(len, 1);
+  // Sources further back: the nearest source for each new longest
+  // length. The repeat costs the fewest distance bits of all, so only
+  // lengths beyond it are looked for.
+  int covered = std::max(1, same);
+  int chain = 0;
+  for (int q = (p + 1 < n && covered < room) ? sources.prev[p] : -1; q >= 0 && chain < kMaxChain;
+       q = sources.prev[q], ++chain) {
+    const int off = p - q;
+    if (off > max_offset(kMaxCopy)) break;
+    // Longer copies than the distance would overlap their source.
+    const int cap = std::min(room, std::max(off, 2));
+    if (cap <= covered || r[q + covered] != r[p + covered]) continue;
+    int len = 0;
+    while (len < cap && r[q + len] == r[p + len]) ++len;
+    const int usable = len;
+    if (usable <= covered) continue;
+    for (int l = covered + 1; l <= usable; ++l) {
+      if (off <= max_offset(l)) consider(l, off);
+    }
+    covered = usable;
+    if (covered == room) break;
+  }
+  return choice;
+}
 
-  // Hash chains over 2-byte prefixes, for the copies' sources.
-  std::vector<int> head(65536, -1), prev(static_cast<size_t>(n), -1);
-  auto key = [&](int p) { return r[p] << 8 | r[p + 1]; };
-
-  // A[p]: bits from position p at the start of a round (the literal flag
-  // comes next). B[p]: bits from p when a copy comes next (after a run).
-  std::vector<int> a(static_cast<size_t>(n) + 1, kInfinity), b(static_cast<size_t>(n) + 1, kInfinity);
-  std::vector<Choice> ca(static_cast<size_t>(n) + 1), cb(static_cast<size_t>(n) + 1);
+// From the end of the reversed data back to its start: at each position the
+// cheapest copy, and the cheapest literal run followed by a copy (or the end).
+Parse cheapest_parse(const std::vector<uint8_t>& r) {
+  const int n = static_cast<int>(r.size());
+  const Sources sources(r);
+  Parse parse;
+  std::vector<int>& a = parse.a;
+  std::vector<int>& b = parse.b;
+  a.assign(static_cast<size_t>(n) + 1, kInfinity);
+  b.assign(static_cast<size_t>(n) + 1, kInfinity);
+  parse.ca.resize(static_cast<size_t>(n) + 1);
+  parse.cb.resize(static_cast<size_t>(n) + 1);
   a[n] = 1;  // flag 0, then the output is complete
   b[n] = 0;
-
-  // Copies are found from the positions before p, so fill the chains first.
-  for (int p = 0; p + 1 < n; ++p) {
-    const int k = key(p);
-    prev[p] = head[k];
-    head[k] = p;
-  }
-  // For each p the candidate sources q < p, newest first, come from prev[].
-  // Run lengths of equal bytes, for copies that repeat the last byte.
-  std::vector<int> run(static_cast<size_t>(n) + 1, 0);
-  for (int p = n - 1; p >= 0; --p) run[p] = (p + 1 < n && r[p + 1] == r[p]) ? run[p + 1] + 1 : 1;
 
   // Sliding minima of 8q + B[q] over each run bucket's window [p+lo, p+hi].
   std::array<std::deque<int>, kRunBuckets.size()> window;
   auto value = [&](int q) { return 8 * q + b[q]; };
 
   for (int p = n - 1; p >= 0; --p) {
-    // Copies at p.
     int best = kInfinity;
-    Choice choice;
-    auto consider = [&](int len, int off) {
-      const int cost = length_bits(len) + distance_bits(len, off) + a[p + len];
-      if (cost < best) {
-        best = cost;
-        choice = Choice{0, len, off};
-      }
-    };
-    const int room = std::min(kMaxCopy, n - p);
-    if (p > 0 && room >= 2) {
-      // Repeat of the byte before p.
-      const int same = r[p] == r[p - 1] ? std::min(run[p], room) : 0;
-      for (int len = 2; len <= same; ++len) consider(len, 1);
-      // Sources further back: the nearest source for each new longest
-      // length. The repeat costs the fewest distance bits of all, so only
-      // lengths beyond it are looked for.
-      int covered = std::max(1, same);
-      int chain = 0;
-      for (int q = (p + 1 < n && covered < room) ? prev[p] : -1; q >= 0 && chain < kMaxChain; q = prev[q], ++chain) {
-        const int off = p - q;
-        if (off > max_offset(kMaxCopy)) break;
-        // Longer copies than the distance would overlap their source.
-        const int cap = std::min(room, std::max(off, 2));
-        if (cap <= covered || r[q + covered] != r[p + covered]) continue;
-        int len = 0;
-        while (len < cap && r[q + len] == r[p + len]) ++len;
-        const int usable = len;
-        if (usable <= covered) continue;
-        for (int l = covered + 1; l <= usable; ++l) {
-          if (off <= max_offset(l)) consider(l, off);
-        }
-        covered = usable;
-        if (covered == room) break;
-      }
-    }
+    parse.cb[p] = cheapest_copy(r, sources, a, p, best);
     b[p] = best;
-    cb[p] = choice;
 
     // Literal runs from p, then a copy (or the end).
     int best_a = best >= kInfinity ? kInfinity : 1 + best;
@@ -189,81 +203,101 @@ std::optional<std::vector<uint8_t>> pack_ice(std::span<const uint8_t> data, std:
       }
     }
     a[p] = best_a;
-    ca[p] = a_choice;
+    parse.ca[p] = a_choice;
   }
-  if (a[0] >= kInfinity) return fail("no parse: a literal run would be too long");
+  return parse;
+}
 
-  // Write the stream in decode order.
+// Flag 1, the run's length and its bytes.
+void write_literal_run(BitWriter& w, const std::vector<uint8_t>& r, int p, int len) {
+  w.bit(1);
+  if (len == 1) {
+    w.bit(0);
+  } else {
+    w.bit(1);
+    static constexpr struct {
+      int bits;
+      int base;
+    } kFields[] = {{2, 2}, {2, 5}, {3, 8}, {8, 15}, {15, 270}};
+    for (const auto& f : kFields) {
+      const int all = (1 << f.bits) - 1;
+      if (len - f.base < all || f.bits == 15) {
+        w.bits(static_cast<uint32_t>(len - f.base), f.bits);
+        break;
+      }
+      w.bits(static_cast<uint32_t>(all), f.bits);
+    }
+  }
+  for (int k = 0; k < len; ++k) w.byte(r[p + k]);
+}
+
+// A copy's length code, then its distance code.
+void write_copy(BitWriter& w, int len, int off) {
+  const int code = len - 2;
+  if (code == 0) {
+    w.bit(0);
+  } else if (code == 1) {
+    w.bits(0b10, 2);
+  } else if (code <= 3) {
+    w.bits(0b110, 3);
+    w.bits(static_cast<uint32_t>(code - 2), 1);
+  } else if (code <= 7) {
+    w.bits(0b1110, 4);
+    w.bits(static_cast<uint32_t>(code - 4), 2);
+  } else {
+    w.bits(0b1111, 4);
+    w.bits(static_cast<uint32_t>(code - 8), 10);
+  }
+  const int d = off - len;
+  if (code == 0) {
+    if (d <= 62) {
+      w.bit(0);
+      w.bits(static_cast<uint32_t>(d + 1), 6);
+    } else {
+      w.bit(1);
+      w.bits(static_cast<uint32_t>(d - 63), 9);
+    }
+  } else if (off == 1 || d <= 30) {
+    w.bits(0b10, 2);
+    w.bits(static_cast<uint32_t>(off == 1 ? 0 : d + 1), 5);
+  } else if (d <= 286) {
+    w.bit(0);
+    w.bits(static_cast<uint32_t>(d - 31), 8);
+  } else {
+    w.bits(0b11, 2);
+    w.bits(static_cast<uint32_t>(d - 287), 12);
+  }
+}
+
+}  // namespace
+
+std::optional<std::vector<uint8_t>> pack_ice(std::span<const uint8_t> data, std::string* error) {
+  auto fail = [&](const char* why) -> std::optional<std::vector<uint8_t>> {
+    if (error) *error = why;
+    return std::nullopt;
+  };
+  const int n = static_cast<int>(data.size());
+  if (n == 0) return fail("nothing to pack");
+  if (n >= 65536) return fail("data of 65536 bytes or more");
+  const std::vector<uint8_t> r(data.rbegin(), data.rend());
+  const Parse parse = cheapest_parse(r);
+  if (parse.a[0] >= kInfinity) return fail("no parse: a literal run would be too long");
+
+  // Write the stream in decode order: rounds of an optional literal run and a copy.
   BitWriter w;
-  int p = 0;
-  for (;;) {
-    {
-      const Choice& c = ca[p];
-      if (c.literal == 0) {
-        w.bit(0);
-        if (p == n) break;
-      } else {
-        w.bit(1);
-        const int len = c.literal;
-        if (len == 1) {
-          w.bit(0);
-        } else {
-          w.bit(1);
-          static constexpr struct {
-            int bits;
-            int base;
-          } kFields[] = {{2, 2}, {2, 5}, {3, 8}, {8, 15}, {15, 270}};
-          for (const auto& f : kFields) {
-            const int all = (1 << f.bits) - 1;
-            if (len - f.base < all || f.bits == 15) {
-              w.bits(static_cast<uint32_t>(len - f.base), f.bits);
-              break;
-            }
-            w.bits(static_cast<uint32_t>(all), f.bits);
-          }
-        }
-        for (int k = 0; k < len; ++k) w.byte(r[p + k]);
-        p += len;
-        if (p == n) break;
-      }
-    }
-    const Choice& c = cb[p];
-    const int len = c.len, off = c.off;
-    const int code = len - 2;
-    if (code == 0) {
+  for (int p = 0;;) {
+    const int run = parse.ca[p].literal;
+    if (run == 0) {
       w.bit(0);
-    } else if (code == 1) {
-      w.bits(0b10, 2);
-    } else if (code <= 3) {
-      w.bits(0b110, 3);
-      w.bits(static_cast<uint32_t>(code - 2), 1);
-    } else if (code <= 7) {
-      w.bits(0b1110, 4);
-      w.bits(static_cast<uint32_t>(code - 4), 2);
+      if (p == n) break;
     } else {
-      w.bits(0b1111, 4);
-      w.bits(static_cast<uint32_t>(code - 8), 10);
+      write_literal_run(w, r, p, run);
+      p += run;
+      if (p == n) break;
     }
-    const int d = off - len;
-    if (code == 0) {
-      if (d <= 62) {
-        w.bit(0);
-        w.bits(static_cast<uint32_t>(d + 1), 6);
-      } else {
-        w.bit(1);
-        w.bits(static_cast<uint32_t>(d - 63), 9);
-      }
-    } else if (off == 1 || d <= 30) {
-      w.bits(0b10, 2);
-      w.bits(static_cast<uint32_t>(off == 1 ? 0 : d + 1), 5);
-    } else if (d <= 286) {
-      w.bit(0);
-      w.bits(static_cast<uint32_t>(d - 31), 8);
-    } else {
-      w.bits(0b11, 2);
-      w.bits(static_cast<uint32_t>(d - 287), 12);
-    }
-    p += len;
+    const Choice& c = parse.cb[p];
+    write_copy(w, c.len, c.off);
+    p += c.len;
   }
   w.finish();
 

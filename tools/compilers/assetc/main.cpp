@@ -3,13 +3,15 @@
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "assets/scene_lengths.h"
+#include "cli/options.h"
 #include "codec/ice.h"
-#include "tools/generators/art/pictures.h"
+#include "tools/compilers/assetc/ice_pack.h"
 #include "tools/compilers/assetc/image.h"
 #include "tools/compilers/assetc/level_check.h"
 #include "tools/compilers/assetc/levels.h"
@@ -19,7 +21,7 @@
 #include "tools/compilers/assetc/sprites.h"
 #include "tools/compilers/assetc/texts.h"
 #include "tools/compilers/assetc/tilemaps.h"
-#include "tools/compilers/assetc/ice_pack.h"
+#include "tools/generators/art/pictures.h"
 
 namespace {
 
@@ -228,11 +230,12 @@ bool compile_scenes(const Options& opt, Compiled& c, Output& out) {
                                              : ", the scene has none"));
     }
     std::string line = std::string("scene ") + want.name + ": ";
-    line += got.actors == 0 ? "no script yet"
-                            : std::to_string(got.actors) + " actors, " + std::to_string(got.frames) + " frames" +
-                                  (got.fade_trigger_frame ? ", fade trigger at " + std::to_string(got.fade_trigger_frame)
-                                                          : std::string()) +
-                                  ", " + std::to_string(block.size()) + " bytes";
+    line += got.actors == 0
+                ? "no script yet"
+                : std::to_string(got.actors) + " actors, " + std::to_string(got.frames) + " frames" +
+                      (got.fade_trigger_frame ? ", fade trigger at " + std::to_string(got.fade_trigger_frame)
+                                              : std::string()) +
+                      ", " + std::to_string(block.size()) + " bytes";
     out.report.push_back(line);
     out.block(want.name, block);
     out.define(want.name, want.name);
@@ -385,27 +388,13 @@ bool run(const Options& opt) {
 
 int main(int argc, char** argv) {
   Options opt;
-  for (int i = 1; i < argc; ++i) {
-    const std::string a = argv[i];
-    auto value = [&]() -> std::string {
-      if (i + 1 >= argc) {
-        std::fprintf(stderr, "skyfare-assetc: %s needs a value\n", a.c_str());
-        std::exit(2);
-      }
-      return argv[++i];
-    };
-    if (a == "--assets") {
-      opt.assets = value();
-    } else if (a == "--out") {
-      opt.out = value();
-    } else if (a == "--sheets") {
-      opt.sheets = value();
-    } else if (a == "--report") {
-      opt.report = true;
-    } else {
-      std::fprintf(stderr, "usage: skyfare-assetc --assets DIR [--out FILE.cpp] [--sheets DIR] [--report]\n");
-      return 2;
-    }
-  }
+  cli::Options o("skyfare-assetc",
+                 "Compiles the sources in assets/ into the program's constant data blocks, written\n"
+                 "as one C++ source file; renders contact sheets and previews on request.");
+  o.path("--assets", "DIR", "the sources (default assets)", opt.assets);
+  o.path("--out", "FILE.cpp", "the data blocks, written only when they changed", opt.out);
+  o.path("--sheets", "DIR", "contact sheets of the art and pictures of the maps and levels, as PNG", opt.sheets);
+  o.flag("--report", "a line on each block: its size, the levels, sounds and scenes", opt.report);
+  if (const std::optional<int> status = o.parse(argc, argv)) return *status;
   return run(opt) ? 0 : 1;
 }

@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cctype>
 #include <climits>
+#include <optional>
+
+#include "cli/numbers.h"
 
 namespace assetc {
 
@@ -18,20 +21,15 @@ void strip_comment(std::string& line) {
 }
 
 bool parse_int(const std::string& s, long& v) {
-  try {
-    size_t used = 0;
-    v = std::stol(s, &used, 0);
-    return used == s.size();
-  } catch (...) {
-    return false;
-  }
+  const std::optional<int64_t> n = cli::Whole{LONG_MIN, LONG_MAX, true}.parse(s);
+  if (n) v = static_cast<long>(*n);
+  return n.has_value();
 }
 
 bool parse_int(const std::string& s, int& v) {
-  long l = 0;
-  if (!parse_int(s, l) || l < INT_MIN || l > INT_MAX) return false;
-  v = static_cast<int>(l);
-  return true;
+  const std::optional<int64_t> n = cli::Whole{INT_MIN, INT_MAX, true}.parse(s);
+  if (n) v = static_cast<int>(*n);
+  return n.has_value();
 }
 
 std::vector<std::filesystem::path> source_files(const std::filesystem::path& dir, const std::string& extension) {

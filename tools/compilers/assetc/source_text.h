@@ -11,7 +11,7 @@ namespace assetc {
 std::string trim(const std::string& s);
 // Drops a '#' comment from a line.
 void strip_comment(std::string& line);
-// A whole decimal, hexadecimal (0x) or octal (0) number.
+// A whole decimal or hexadecimal (0x) number; a leading zero is decimal.
 bool parse_int(const std::string& s, long& v);
 bool parse_int(const std::string& s, int& v);
 // Files of `dir` with the extension, in name order; none when `dir` does not exist.

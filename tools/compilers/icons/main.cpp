@@ -5,23 +5,19 @@
 //
 // Writes OUT/SIZExSIZE/apps/NAME.png for each size and OUT/scalable/apps/NAME.svg.
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "cli/options.h"
 #include "codec/png_writer.h"
 #include "tools/compilers/assetc/palette.h"
 #include "tools/compilers/assetc/sprites.h"
 #include "tools/compilers/icons/icon_art.h"
 
 namespace {
-
-int usage() {
-  std::fprintf(stderr, "usage: skyfare-icons --assets DIR --sprite N --name NAME --out DIR SIZE...\n");
-  return 2;
-}
 
 int fail(const std::string& why) {
   std::fprintf(stderr, "skyfare-icons: %s\n", why.c_str());
@@ -34,28 +30,26 @@ int main(int argc, char** argv) {
   std::filesystem::path assets, out;
   std::string name;
   int sprite = -1;
-  std::vector<int> sizes;
-  for (int i = 1; i < argc; ++i) {
-    const std::string a = argv[i];
-    const bool has_value = i + 1 < argc;
-    if (a == "--assets" && has_value) {
-      assets = argv[++i];
-    } else if (a == "--out" && has_value) {
-      out = argv[++i];
-    } else if (a == "--name" && has_value) {
-      name = argv[++i];
-    } else if (a == "--sprite" && has_value) {
-      sprite = std::atoi(argv[++i]);
-    } else if (!a.empty() && a[0] != '-') {
-      const int size = std::atoi(a.c_str());
-      if (size < 1 || size > 1024) return fail("bad size " + a);
-      sizes.push_back(size);
-    } else {
-      return usage();
-    }
-  }
-  if (assets.empty() || out.empty() || name.empty() || sizes.empty()) return usage();
+  std::vector<std::string> size_words;
+  cli::Options o("skyfare-icons",
+                 "The game's icons from its cab sprite: OUT/SIZExSIZE/apps/NAME.png for each size\n"
+                 "and OUT/scalable/apps/NAME.svg.");
+  o.path("--assets", "DIR", "the sources, for the palette and the sprites", assets).required();
+  o.number("--sprite", "N", "the sprite to draw", sprite).required();
+  o.text("--name", "NAME", "the icons' file name", name).required();
+  o.path("--out", "DIR", "where the icon folders go", out).required();
+  o.operands("SIZE", "an icon's width and height in pixels", [&size_words](std::string_view v) {
+     size_words.emplace_back(v);
+     return std::string();
+   }).required();
+  if (const std::optional<int> status = o.parse(argc, argv)) return *status;
   if (sprite < 0 || sprite >= assetc::kSpriteCount) return fail("no sprite number " + std::to_string(sprite));
+  std::vector<int> sizes;
+  for (const std::string& word : size_words) {
+    const std::optional<int64_t> size = cli::Whole{1, 1024}.parse(word);
+    if (!size) return fail("bad size " + word + " (" + cli::Whole{1, 1024}.wanted() + ")");
+    sizes.push_back(static_cast<int>(*size));
+  }
 
   std::string error;
   assetc::Palette palette{};

@@ -8,12 +8,16 @@
 #include <initializer_list>
 #include <vector>
 
-#include "tools/generators/art/pictures.h"
-
 namespace art {
 
 constexpr int kWidth = 320;
 constexpr int kHeight = 200;
+
+// A picture of the start-up screens, in the VGA's 256-colour mode.
+struct Picture {
+  std::array<uint8_t, 64000> pixels{};  // 320 x 200 colour indices, row by row from the top
+  std::array<uint8_t, 768> palette{};   // 256 colours x (red, green, blue), 6-bit values 0..63
+};
 // A VGA pixel in this mode is 1.2 times as tall as it is wide on a 4:3 screen.
 constexpr double kAspect = 1.2;
 

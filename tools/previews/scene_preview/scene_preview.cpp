@@ -4,12 +4,13 @@
 // scene's fade-out begins and how many frames it ran.
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "cli/options.h"
 #include "codec/png_writer.h"
 #include "display/video.h"
 #include "frame/program.h"
@@ -61,17 +62,12 @@ Picture contact_sheet(const std::vector<std::pair<uint32_t, Picture>>& shots, in
 int main(int argc, char** argv) {
   std::filesystem::path out = "scenes";
   uint32_t every = 200;
-  for (int i = 1; i < argc; ++i) {
-    const std::string a = argv[i];
-    if (a == "--out" && i + 1 < argc) {
-      out = argv[++i];
-    } else if (a == "--every" && i + 1 < argc) {
-      every = static_cast<uint32_t>(std::max(1, std::atoi(argv[++i])));
-    } else {
-      std::fprintf(stderr, "usage: skyfare-scene-preview [--out DIR] [--every FRAMES]\n");
-      return 2;
-    }
-  }
+  cli::Options o("skyfare-scene-preview",
+                 "Runs each scene with no key pressed and saves the picture every FRAMES frames of\n"
+                 "the scene, and a contact sheet per scene.");
+  o.path("--out", "DIR", "where the pictures go (default scenes)", out);
+  o.number("--every", "FRAMES", "frames between pictures (default 200)", every, {1});
+  if (const std::optional<int> status = o.parse(argc, argv)) return *status;
   std::error_code ec;
   std::filesystem::create_directories(out, ec);
   struct Named {

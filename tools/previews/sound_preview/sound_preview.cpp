@@ -10,9 +10,11 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "cli/options.h"
 #include "codec/png_writer.h"
 #include "codec/wav_writer.h"
 #include "frame/program.h"
@@ -267,9 +269,11 @@ bool run(const std::filesystem::path& dir) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 3 || std::string(argv[1]) != "--out") {
-    std::fprintf(stderr, "usage: skyfare-sound-preview --out DIR\n");
-    return 2;
-  }
-  return run(argv[2]) ? 0 : 1;
+  std::filesystem::path out;
+  cli::Options o("skyfare-sound-preview",
+                 "Each sound block as a WAV file and a spectrogram, and the level music with the\n"
+                 "effects borrowing its voices.");
+  o.path("--out", "DIR", "where the files go", out).required();
+  if (const std::optional<int> status = o.parse(argc, argv)) return *status;
+  return run(out) ? 0 : 1;
 }
