@@ -31,6 +31,7 @@ namespace kind = assetc::level_kind;
 
 struct Options {
   std::filesystem::path assets = SKYFARE_SOURCE_ASSETS;
+  std::filesystem::path generated = SKYFARE_GENERATED_ART;  // the tiles and tile maps made from the assets
   bool static_only = false;
   std::filesystem::path report, png;
   int runs = 20;
@@ -292,9 +293,9 @@ bool draw_difficulty(const std::filesystem::path& path, const std::vector<std::v
 
 int usage() {
   std::fprintf(stderr,
-               "usage: skyfare-levelcheck [--assets DIR] [--static] [--report FILE] [--png FILE] [--runs K]\n"
-               "                          [--late N] [--slop N] [--difficulty easy|medium|hard] [--levels N]\n"
-               "                          [--jobs N]\n");
+               "usage: skyfare-levelcheck [--assets DIR] [--generated DIR] [--static] [--report FILE]\n"
+               "                          [--png FILE] [--runs K] [--late N] [--slop N]\n"
+               "                          [--difficulty easy|medium|hard] [--levels N] [--jobs N]\n");
   return 2;
 }
 
@@ -323,6 +324,8 @@ int main(int argc, char** argv) {
     };
     if (a == "--assets") {
       opt.assets = value();
+    } else if (a == "--generated") {
+      opt.generated = value();
     } else if (a == "--static") {
       opt.static_only = true;
     } else if (a == "--report") {
@@ -364,8 +367,8 @@ int main(int argc, char** argv) {
   auto sprites = std::make_unique<assetc::SpriteSet>();
   std::vector<uint8_t> maps;
   std::vector<bool> given;
-  if (!assetc::read_sprite_sources(opt.assets / "sprites", *sprites, error) ||
-      !assetc::build_tile_maps(opt.assets / "tilemaps", maps, given, error)) {
+  if (!assetc::read_sprite_sources(opt.generated / "sprites", *sprites, error) ||
+      !assetc::build_tile_maps(opt.generated / "tilemaps", maps, given, error)) {
     std::fprintf(stderr, "skyfare-levelcheck: %s\n", error.c_str());
     return 1;
   }

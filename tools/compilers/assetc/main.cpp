@@ -1,5 +1,6 @@
-// skyfare-assetc: compiles the sources in assets/ into the program's constant
-// data blocks, written as one C++ source file; renders previews on request.
+// skyfare-assetc: compiles the sources in assets/ and the art the generators
+// made from them (palette, sprites, tile maps) into the program's constant data
+// blocks, written as one C++ source file; renders previews on request.
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
@@ -9,22 +10,22 @@
 
 #include "assets/scene_lengths.h"
 #include "codec/ice.h"
-#include "tools/generators/art/pictures.h"
+#include "tools/compilers/assetc/ice_pack.h"
 #include "tools/compilers/assetc/image.h"
-#include "tools/compilers/assetc/level_check.h"
-#include "tools/compilers/assetc/levels.h"
+#include "tools/compilers/assetc/level_blocks.h"
 #include "tools/compilers/assetc/palette.h"
 #include "tools/compilers/assetc/scenes.h"
 #include "tools/compilers/assetc/sounds.h"
 #include "tools/compilers/assetc/sprites.h"
 #include "tools/compilers/assetc/texts.h"
 #include "tools/compilers/assetc/tilemaps.h"
-#include "tools/compilers/assetc/ice_pack.h"
+#include "tools/generators/art/pictures.h"
 
 namespace {
 
 struct Options {
   std::filesystem::path assets = "assets";
+  std::filesystem::path generated;  // the generated art: palette.txt, sprites/, tilemaps/
   std::filesystem::path out;
   std::filesystem::path sheets;
   bool report = false;
@@ -81,7 +82,7 @@ struct Compiled {
 
 bool compile_palette(const Options& opt, Compiled& c, Output& out) {
   std::string error;
-  if (!assetc::read_game_palette(opt.assets / "palette.txt", c.palette, error)) return fail(error);
+  if (!assetc::read_game_palette(opt.generated / "palette.txt", c.palette, error)) return fail(error);
   out.block("game_palette", std::vector<uint8_t>(c.palette.begin(), c.palette.end()));
   out.define("game_palette", "game_palette");
   return true;
@@ -89,7 +90,7 @@ bool compile_palette(const Options& opt, Compiled& c, Output& out) {
 
 bool compile_sprites(const Options& opt, Compiled& c, Output& out) {
   std::string error;
-  if (!assetc::read_sprite_sources(opt.assets / "sprites", c.sprites, error)) return fail(error);
+  if (!assetc::read_sprite_sources(opt.generated / "sprites", c.sprites, error)) return fail(error);
   if (!assetc::check_sprites(c.sprites, error)) return fail(error);
   assetc::SpriteBlocks sprite_blocks;
   if (!assetc::build_sprite_blocks(c.sprites, sprite_blocks, error)) return fail(error);
@@ -131,7 +132,7 @@ bool compile_pictures(const Options&, Compiled& c, Output& out) {
 
 bool compile_tile_maps(const Options& opt, Compiled& c, Output& out) {
   std::string error;
-  if (!assetc::build_tile_maps(opt.assets / "tilemaps", c.maps, c.maps_given, error)) return fail(error);
+  if (!assetc::build_tile_maps(opt.generated / "tilemaps", c.maps, c.maps_given, error)) return fail(error);
   std::vector<uint8_t> block;
   if (!pack("tile map archive", c.maps, block, out)) return false;
   out.block("tile_map_archive", block);
@@ -381,6 +382,13 @@ bool run(const Options& opt) {
   return true;
 }
 
+int usage() {
+  std::fprintf(stderr,
+               "usage: skyfare-assetc --assets DIR --generated DIR [--out FILE.cpp] [--sheets DIR] [--report]\n"
+               "  --generated: the art generators' output for these assets (tools/generators/art/generate.py)\n");
+  return 2;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -396,6 +404,8 @@ int main(int argc, char** argv) {
     };
     if (a == "--assets") {
       opt.assets = value();
+    } else if (a == "--generated") {
+      opt.generated = value();
     } else if (a == "--out") {
       opt.out = value();
     } else if (a == "--sheets") {
@@ -403,9 +413,9 @@ int main(int argc, char** argv) {
     } else if (a == "--report") {
       opt.report = true;
     } else {
-      std::fprintf(stderr, "usage: skyfare-assetc --assets DIR [--out FILE.cpp] [--sheets DIR] [--report]\n");
-      return 2;
+      return usage();
     }
   }
+  if (opt.generated.empty()) return usage();
   return run(opt) ? 0 : 1;
 }
