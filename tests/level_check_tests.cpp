@@ -258,6 +258,52 @@ TEST_F(LevelRules, EachBrokenRuleIsNamed) {
   }
 }
 
+// The map drawn in the file: its rows are kept with their lines, '#' cells and
+// all; a drawing that is not whole is refused at the line at fault.
+TEST_F(LevelRules, TheMapDrawingIsReadWhole) {
+  std::ofstream(dir_ / "l.txt") << kGood;
+  assetc::LevelSource lv;
+  std::string error;
+  ASSERT_TRUE(assetc::read_level(dir_ / "l.txt", lv, error)) << error;
+  ASSERT_EQ(lv.map_rows.size(), 16u);
+  EXPECT_EQ(lv.map_rows[8], "#######.....########");
+  EXPECT_EQ(lv.map_row_lines[0], 16);
+  EXPECT_EQ(lv.map_row_lines[15], 31);
+
+  struct Case {
+    std::string from, to;  // `from` replaced by `to`; `to` added at the end when `from` is empty
+    const char* says;      // the error begins so, after "l.txt:"
+  };
+  const std::string row3 = "row  3 ....................\n";
+  const Case cases[] = {
+      {kDrawing, "", " no map drawn (a look line and rows 0 to 15)"},
+      {"row 15 ....................\n", "", " the map has 15 rows; it has 16, numbered 0 to 15"},
+      {"", "row 16 ....................\n", "32: the map has rows 0 to 15 only"},
+      {"look harbour\n", "", "15: row before the look line"},
+      {"look harbour\n", "band 3\nlook harbour\n", "15: band before the look line"},
+      {"", "look city\n", "32: look given twice"},
+      {row3, "row  4 ....................\n", "19: row 3 expected next, not row 4"},
+      {row3, "row  3 ...................\n", "19: row 3 has 19 cells; a row has 20"},
+      {row3, "row  3 .......... ..........\n", "19: row N CELLS expected: 20 cells, no spaces"},
+      {row3, "row  x ....................\n", "19: row N CELLS expected"},
+      {row3, "row  3\n", "19: row N CELLS expected"},
+      {"", "decr cloud 1 1\n", "32: unknown line 'decr'"},
+  };
+  for (const Case& c : cases) {
+    std::string text = kGood;
+    if (c.from.empty()) {
+      text += c.to;
+    } else {
+      ASSERT_NE(text.find(c.from), std::string::npos) << c.from;
+      text.replace(text.find(c.from), c.from.size(), c.to);
+    }
+    std::ofstream(dir_ / "l.txt") << text;
+    assetc::LevelSource bad;
+    EXPECT_FALSE(assetc::read_level(dir_ / "l.txt", bad, error)) << c.says;
+    EXPECT_EQ(error.rfind(std::string("l.txt:") + c.says, 0), 0u) << error << "\n" << text;
+  }
+}
+
 // Several broken rules in several levels: every one of them is named, and the
 // level build refuses with the same messages.
 TEST_F(LevelRules, TheBuildRefusesWithTheSameMessages) {

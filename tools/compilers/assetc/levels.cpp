@@ -35,10 +35,8 @@ bool read_map_row(const std::string& line, const SourceLines& src, LevelSource& 
         error, "row N CELLS expected: " + std::to_string(kMapColumns) + " cells, no spaces, then at most a comment");
   if (!lv.line_of.count("look")) return src.fail(error, "row before the look line");
   const int next = static_cast<int>(lv.map_rows.size());
-  if (r != next)
-    return src.fail(error, next == kMapRows
-                               ? "the map has rows 0 to 15 only"
-                               : "row " + std::to_string(next) + " expected next, not row " + std::to_string(r));
+  if (next == kMapRows) return src.fail(error, "the map has rows 0 to 15 only");
+  if (r != next) return src.fail(error, "row " + std::to_string(next) + " expected next, not row " + std::to_string(r));
   if (static_cast<int>(cells.size()) != kMapColumns)
     return src.fail(error, "row " + std::to_string(r) + " has " + std::to_string(cells.size()) + " cells; a row has " +
                                std::to_string(kMapColumns));
@@ -163,7 +161,6 @@ bool read_level(const std::filesystem::path& path, LevelSource& lv, std::string&
       }
     } else if (key == "look") {
       if (args.size() != 1) return fail("look NAME expected");
-      if (!lv.map_rows.empty()) return fail("look after the map's rows");
     } else if (key == "band" || key == "decor" || key == "sky" || key == "legend") {
       // The art generator reads these; they belong to the drawing.
       if (!lv.line_of.count("look")) return fail(key + " before the look line");
