@@ -29,3 +29,6 @@ add_test(NAME levelcheck_check
   COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/levelcheck_check.sh $<TARGET_FILE:skyfare-assetc>
           $<TARGET_FILE:skyfare-levelcheck> ${CMAKE_SOURCE_DIR}/assets ${SKYFARE_ART}
           ${CMAKE_CURRENT_BINARY_DIR}/levelcheck_check ${SKYFARE_LEVELCHECK_FLY})
+
+# The map drawings as the art generators read them, and what generate.py writes.
+add_test(NAME art_generator_tests COMMAND Python3::Interpreter -B ${CMAKE_CURRENT_SOURCE_DIR}/art_generator_tests.py)

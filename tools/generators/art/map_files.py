@@ -55,6 +55,14 @@ def _int(word, what, lo, hi):
     return v
 
 
+def _is_int(word):
+    try:
+        int(word)
+        return True
+    except ValueError:
+        return False
+
+
 class _Drawing:
     def __init__(self, tiles, name, level):
         self.tiles, self.name, self.level = tiles, name, level
@@ -146,14 +154,16 @@ class _Drawing:
         self.legend[ch] = piece
 
     def read_row(self, words):
+        # The same checks, in the same order, as the asset compiler's level reader.
+        if len(words) < 3 or not _is_int(words[1]) or (len(words) > 3 and not words[3].startswith("#")):
+            self.fail("row N CELLS expected: 20 cells, no spaces, then at most a comment")
         if self.map is None:
             self.fail("row before the look line")
-        if len(words) < 3 or (len(words) > 3 and not words[3].startswith("#")):
-            self.fail("row N CELLS expected: 20 cells, no spaces, then at most a comment")
-        r = _int(words[1], "row", 0, 15)
+        r, cells = int(words[1]), words[2]
+        if self.rows == 16:
+            self.fail("the map has rows 0 to 15 only")
         if r != self.rows:
             self.fail(f"row {self.rows} expected next, not row {r}")
-        cells = words[2]
         if len(cells) != 20:
             self.fail(f"row {r} has {len(cells)} cells; a row has 20")
         for c, ch in enumerate(cells):
