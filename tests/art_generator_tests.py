@@ -144,6 +144,13 @@ class Drawings(unittest.TestCase):
                 self.maps()["l07.txt"].numbers()
             self.assertTrue(str(e.exception).startswith("levels/l07.txt" + says), (str(e.exception), says))
 
+    def test_a_file_that_is_not_text_is_refused(self):
+        with open(os.path.join(self.assets, "levels", "l07.txt"), "wb") as f:
+            f.write((RECORD + DRAWING).encode() + b"\xff\n")
+        with self.assertRaises(map_files.MapFileError) as e:
+            self.maps()
+        self.assertTrue(str(e.exception).startswith("levels/l07.txt: not UTF-8 text"), str(e.exception))
+
     def test_a_map_is_drawn_once(self):
         self.write("levels/l07.txt", RECORD + DRAWING)
         self.write("levels/l08.txt", RECORD + DRAWING)

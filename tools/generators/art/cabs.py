@@ -102,8 +102,8 @@ def text():
     letters = {v: k for k, v in CHARS.items()}
     out = [
         "# Cabs, 31x20: 217 parked (rotor at rest), 218-223 player 1's rotor frames,",
-        "# 224-229 player 2's. The body",
-        "# keeps to columns 5-25, the collision box; the rotor may use all 31.",
+        "# 224-229 player 2's. The body keeps to columns 5-25, the collision box;",
+        "# the rotor may use all 31.",
     ]
     used = sorted({c for _, _, p in sprites() for row in p for c in row})
     out += [f"legend {letters[c]} {c}" for c in used]

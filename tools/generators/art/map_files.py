@@ -198,10 +198,14 @@ def read(tiles, path, name, level):
     """The Map drawn in one file; `name` is how messages call the file, `level`
     whether it is a level file (whose record lines are passed over)."""
     d = _Drawing(tiles, name, level)
-    with open(path, encoding="utf-8") as f:
-        for d.line, raw in enumerate(f, 1):
-            try:
-                d.read_line(raw.rstrip("\n"))
-            except ValueError as e:
-                d.fail(str(e))
+    try:
+        with open(path, encoding="utf-8") as f:
+            lines = f.read().split("\n")
+    except UnicodeDecodeError as e:
+        raise MapFileError(f"{name}: not UTF-8 text ({e.reason} at byte {e.start})")
+    for d.line, raw in enumerate(lines, 1):
+        try:
+            d.read_line(raw)
+        except ValueError as e:
+            d.fail(str(e))
     return d.finish()
