@@ -71,6 +71,7 @@ bool read_level(const std::filesystem::path& path, LevelSource& lv, std::string&
   lv.file = src.name();
   std::string line;
   auto fail = [&](const std::string& why) { return src.fail(error, why); };
+  // Comments are dropped here, line by line: a map row's cells keep their '#'.
   while (src.next_raw(line)) {
     if (first_word(line) == "row") {
       if (!read_map_row(line, src, lv, error)) return false;
