@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "tools/compilers/assetc/levels.h"
+#include "tools/compilers/assetc/level_blocks.h"
 #include "tools/compilers/assetc/scenes.h"
 #include "tools/compilers/assetc/sounds.h"
 #include "tools/compilers/assetc/source_text.h"
@@ -336,11 +336,19 @@ TEST_F(SourceDir, BlocksMustMatchTheirRow) {
   }
 }
 
+// A level's map drawing: a look and 16 rows of 20 cells (the art generator reads it).
+std::string plain_drawing() {
+  std::string d = "look harbour\n";
+  for (int r = 0; r < 16; ++r) d += "row " + std::to_string(r) + " " + std::string(20, '.') + "\n";
+  return d;
+}
+
 TEST_F(SourceDir, LevelFaultsAreRefused) {
   const std::string body =
       "title TEST\nmap 2\nroutes_left 1\nstart1 0 0\nstart2 0 0\nwater 7000 0\n"
       "platform 0 100 100 10 20 30 1\nplatform 200 300 100 210 220 230 2\n"
-      "cargo man route 0 100 1 100\n";
+      "cargo man route 0 100 1 100\n" +
+      plain_drawing();
   const std::string good = "one 1\npassword ABCD\nteam 1\nteam_password AB\n" + body;
   struct Case {
     std::string text;
@@ -374,9 +382,10 @@ TEST_F(SourceDir, LevelFaultsAreRefused) {
 }
 
 // A level that keeps every rule (but those of the picture, which needs the tiles).
-const char* const kLevelBody =
+const std::string kLevelBody =
     "map 2\nroutes_left 1\nstart1 0 0\nstart2 0 0\nwater 7000 0\n"
-    "platform 0 100 100 10 20 30 1\nplatform 200 300 100 210 220 230 2\ncargo man route 0 100 1 100\n";
+    "platform 0 100 100 10 20 30 1\nplatform 200 300 100 210 220 230 2\ncargo man route 0 100 1 100\n" +
+    plain_drawing();
 
 TEST_F(SourceDir, PasswordListsFollowTheListOrder) {
   const std::string body = std::string("title T\n") + kLevelBody;

@@ -13,7 +13,9 @@ gtest_discover_tests(assetc_tests)
 
 add_executable(level_check_tests level_check_tests.cpp)
 target_link_libraries(level_check_tests PRIVATE skyfare_assetc_lib skyfare_pilot GTest::gtest_main)
-target_compile_definitions(level_check_tests PRIVATE SKYFARE_ASSETS_DIR="${CMAKE_SOURCE_DIR}/assets")
+target_compile_definitions(level_check_tests PRIVATE SKYFARE_ASSETS_DIR="${CMAKE_SOURCE_DIR}/assets"
+                                                 SKYFARE_GENERATED_ART="${SKYFARE_ART}")
+add_dependencies(level_check_tests skyfare-art)
 gtest_discover_tests(level_check_tests)
 
 # The level checker on its own, beside the asset compiler; it flies the levels
@@ -25,5 +27,14 @@ else()
 endif()
 add_test(NAME levelcheck_check
   COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/levelcheck_check.sh $<TARGET_FILE:skyfare-assetc>
-          $<TARGET_FILE:skyfare-levelcheck> ${CMAKE_SOURCE_DIR}/assets ${CMAKE_CURRENT_BINARY_DIR}/levelcheck_check
-          ${SKYFARE_LEVELCHECK_FLY})
+          $<TARGET_FILE:skyfare-levelcheck> ${CMAKE_SOURCE_DIR}/assets ${SKYFARE_ART}
+          ${CMAKE_CURRENT_BINARY_DIR}/levelcheck_check ${SKYFARE_LEVELCHECK_FLY})
+
+# The map drawings as the art generators read them, and what generate.py writes.
+add_test(NAME art_generator_tests COMMAND Python3::Interpreter -B ${CMAKE_CURRENT_SOURCE_DIR}/art_generator_tests.py)
+
+# The example level of assets/README.md compiles beside the game's levels.
+add_test(NAME readme_level_check
+  COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/readme_level_check.sh $<TARGET_FILE:skyfare-assetc>
+          $<TARGET_FILE:skyfare-levelcheck> $<TARGET_FILE:Python3::Interpreter> ${CMAKE_SOURCE_DIR}
+          ${CMAKE_CURRENT_BINARY_DIR}/readme_level_check)

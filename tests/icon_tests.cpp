@@ -32,7 +32,7 @@ const Art& art() {
   static Art* a = [] {
     auto* out = new Art;
     std::string error;
-    const fs::path dir = SKYFARE_ASSETS_DIR;
+    const fs::path dir = SKYFARE_GENERATED_ART;
     if (!assetc::read_game_palette(dir / "palette.txt", out->palette, error) ||
         !assetc::read_sprite_sources(dir / "sprites", out->sprites, error))
       ADD_FAILURE() << error;

@@ -2,7 +2,8 @@
 # metainfo, icons and manual pages, installed into a temporary prefix.
 add_executable(icon_tests icon_tests.cpp)
 target_link_libraries(icon_tests PRIVATE skyfare_icon_art GTest::gtest_main)
-target_compile_definitions(icon_tests PRIVATE SKYFARE_ASSETS_DIR="${CMAKE_SOURCE_DIR}/assets")
+target_compile_definitions(icon_tests PRIVATE SKYFARE_GENERATED_ART="${SKYFARE_ART}")
+add_dependencies(icon_tests skyfare-art)
 gtest_discover_tests(icon_tests)
 
 add_test(NAME install_tree

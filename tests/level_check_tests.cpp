@@ -15,25 +15,46 @@
 #include "host/headless/headless_host.h"
 #include "levels/level_data.h"
 #include "pc/machine.h"
+#include "pilot/game_script.h"
+#include "pilot/pilot.h"
 #include "state/game_state.h"
+#include "tools/compilers/assetc/level_blocks.h"
 #include "tools/compilers/assetc/level_check.h"
 #include "tools/compilers/assetc/levels.h"
 #include "tools/compilers/assetc/source_text.h"
 #include "tools/compilers/assetc/sprites.h"
 #include "tools/compilers/assetc/tilemaps.h"
-#include "pilot/game_script.h"
-#include "pilot/pilot.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-// Tile 1 is solid (colour 140), tile 2 is drawn but not solid (colour 5); tile 0
-// has no picture. Map 2, in tile rows of 12 pixels and columns of 16:
+// The small level's map, drawn as in a level file; the fixture makes map 2 of it
+// with tile 1 for '#' (solid, colour 140), tile 2 for ',' (drawn but not solid,
+// colour 5) and tile 0 (no picture) for '.'. Rows are 12 pixels, columns 16:
 //   row 8 (pixel rows 96 to 107): a floor at x 0 to 111 and another at 192 to 319;
 //   rows 10, 11: walls at x 128 to 143 and 160 to 175, row 12 the ledge between
 //     them at x 144 to 159 (a slot too narrow for a cab);
 //   row 13: a post at x 32 to 47 standing on row 14, the bottom floor (pixel row 168).
+const std::string kDrawing =
+    "look harbour\n"
+    "row  0 ,,,,,,,,,,,,,,,,,,,,\n"
+    "row  1 ....................\n"
+    "row  2 ....................\n"
+    "row  3 ....................\n"
+    "row  4 ....................\n"
+    "row  5 ....................\n"
+    "row  6 ....................\n"
+    "row  7 ....................\n"
+    "row  8 #######.....########  # the floors\n"
+    "row  9 ....................\n"
+    "row 10 ........#.#.........\n"
+    "row 11 ........#.#.........\n"
+    "row 12 .........#..........\n"
+    "row 13 ..#.................\n"
+    "row 14 ####################\n"
+    "row 15 ....................\n";
+
 class LevelRules : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -51,15 +72,18 @@ class LevelRules : public ::testing::Test {
     maps_.assign(assetc::kTileMaps * 320, 0);
     given_.assign(assetc::kTileMaps, false);
     given_[2] = true;
-    auto tile = [&](int row, int col, uint8_t t) { maps_[2 * 320 + row * 20 + col] = t; };
-    for (int c = 0; c < 20; ++c) {
-      tile(0, c, 2);  // sky, drawn but not solid
-      if (c <= 6 || c >= 12) tile(8, c, 1);
-      tile(14, c, 1);
+    std::istringstream rows(kDrawing);
+    for (std::string key, cells, rest; rows >> key;) {
+      int r = 0;
+      if (key != "row") {
+        std::getline(rows, rest);
+        continue;
+      }
+      rows >> r >> cells;
+      std::getline(rows, rest);
+      for (int c = 0; c < 20; ++c)
+        maps_[static_cast<size_t>(2 * 320 + r * 20 + c)] = cells[c] == '#' ? 1 : cells[c] == ',' ? 2 : 0;
     }
-    for (int r : {10, 11}) tile(r, 8, 1), tile(r, 10, 1);
-    tile(12, 9, 1);
-    tile(13, 2, 1);
   }
   void TearDown() override { fs::remove_all(dir_); }
 
@@ -97,7 +121,8 @@ const std::string kGood =
     "water 7360 0\n"
     "platform 0 112 128 20 40 60 1\n"
     "platform 192 320 128 200 220 240 2\n"
-    "cargo man route 0 100 1 100\n";
+    "cargo man route 0 100 1 100\n" +
+    kDrawing;
 
 std::string repeat(const std::string& line, int n) {
   std::string s;
@@ -162,17 +187,35 @@ TEST_F(LevelRules, EachBrokenRuleIsNamed) {
       {"", "creature tree -1\n", "the tree stands on platform -1, a platform that does not exist", true},
       {"", "creature triopterus 3 60\n", "the triopterus stands on platform 3", true},
       // The picture.
+      // The picture, in the map's rows (row r is drawn at line 16 + r) and columns.
+      {platform0, "platform 0 112 112 20 40 60 1\n",
+       "platform 0: its surface at y 112 is the top of map row 7 (line 23), but the map is not solid there at "
+       "columns 0 to 6 (x 0 to 111)",
+       true},
       {platform0, "platform 0 112 124 20 40 60 1\n",
-       "platform 0: its top, row 93 of the picture (y 124), is not solid at x 0 to 111", true},
+       "platform 0: its surface at y 124 is pixel row 93, inside map row 7 (line 23), but the map is not solid there "
+       "at columns 0 to 6 (x 0 to 111)",
+       true},
+      {platform0, "platform 0 160 128 20 40 60 1\n",
+       "platform 0: its surface at y 128 is the top of map row 8 (line 24), but the map is not solid there at "
+       "columns 7 to 9 (x 112 to 159)",
+       true},
       {platform0, "platform 0 128 224 20 40 60 1\n",
-       "platform 0: a cab standing on it meets solid pixels in rows 148 to 167 at x 32 to 47", true},
+       "platform 0: a cab standing on it (pixel rows 148 to 167) meets solid pixels of map row 13 (line 29) at "
+       "column 2 (x 32 to 47)",
+       true},
       {platform0, "platform 144 160 192 150 152 154 1\n",
-       "platform 0: no cab fits on it: nowhere along it are 31 columns free in rows 124 to 143", true},
-      {platform0, "platform 0 112 16 20 40 60 1\n", "platform 0: its top, row 12, leaves no room for a cab", true},
+       "platform 0: no cab fits on it: nowhere along it are 31 columns free in pixel rows 124 to 143, in map rows "
+       "10 to 11 (lines 26 to 27)",
+       true},
+      {platform0, "platform 0 112 16 20 40 60 1\n",
+       "platform 0: its surface at y 16 (pixel row 12) leaves no room for a cab above it", true},
       {"start1 1792 2987", "start1 1792 4267",
-       "cab 1 starts in solid pixels: its box (corner 40, 90, 31 x 20) holds 372, the first at (40, 96)", true},
+       "cab 1 starts in solid pixels: its box (corner 40, 90, 31 x 20) holds 372, the first at (40, 96), in map "
+       "row 8 (line 24), column 2",
+       true},
       {"start2 8000 2987", "start2 8000 4267", "cab 2 starts in solid pixels: its box (corner 234, 90", true},
-      {"map 2", "map 5", "map 5 has no source in the tile maps", true},
+      {"map 2", "map 5", "map 5 is not among the tile maps", true},
       // Titles.
       {"", "title B\ntitle C\ntitle D\n", "the title has 4 lines; a title has 1 to 3", false},
       {"title GOOD LEVEL", "title GOOD LEVEL\ntitle ABCDEFGHIJKLMNOPQRST", "has 20 characters; a line has 1 to 19",
@@ -215,6 +258,52 @@ TEST_F(LevelRules, EachBrokenRuleIsNamed) {
   }
 }
 
+// The map drawn in the file: its rows are kept with their lines, '#' cells and
+// all; a drawing that is not whole is refused at the line at fault.
+TEST_F(LevelRules, TheMapDrawingIsReadWhole) {
+  std::ofstream(dir_ / "l.txt") << kGood;
+  assetc::LevelSource lv;
+  std::string error;
+  ASSERT_TRUE(assetc::read_level(dir_ / "l.txt", lv, error)) << error;
+  ASSERT_EQ(lv.map_rows.size(), 16u);
+  EXPECT_EQ(lv.map_rows[8], "#######.....########");
+  EXPECT_EQ(lv.map_row_lines[0], 16);
+  EXPECT_EQ(lv.map_row_lines[15], 31);
+
+  struct Case {
+    std::string from, to;  // `from` replaced by `to`; `to` added at the end when `from` is empty
+    const char* says;      // the error begins so, after "l.txt:"
+  };
+  const std::string row3 = "row  3 ....................\n";
+  const Case cases[] = {
+      {kDrawing, "", " no map drawn (a look line and rows 0 to 15)"},
+      {"row 15 ....................\n", "", " the map has 15 rows; it has 16, numbered 0 to 15"},
+      {"", "row 16 ....................\n", "32: the map has rows 0 to 15 only"},
+      {"look harbour\n", "", "15: row before the look line"},
+      {"look harbour\n", "band 3\nlook harbour\n", "15: band before the look line"},
+      {"", "look city\n", "32: look given twice"},
+      {row3, "row  4 ....................\n", "19: row 3 expected next, not row 4"},
+      {row3, "row  3 ...................\n", "19: row 3 has 19 cells; a row has 20"},
+      {row3, "row  3 .......... ..........\n", "19: row N CELLS expected: 20 cells, no spaces"},
+      {row3, "row  x ....................\n", "19: row N CELLS expected"},
+      {row3, "row  3\n", "19: row N CELLS expected"},
+      {"", "decr cloud 1 1\n", "32: unknown line 'decr'"},
+  };
+  for (const Case& c : cases) {
+    std::string text = kGood;
+    if (c.from.empty()) {
+      text += c.to;
+    } else {
+      ASSERT_NE(text.find(c.from), std::string::npos) << c.from;
+      text.replace(text.find(c.from), c.from.size(), c.to);
+    }
+    std::ofstream(dir_ / "l.txt") << text;
+    assetc::LevelSource bad;
+    EXPECT_FALSE(assetc::read_level(dir_ / "l.txt", bad, error)) << c.says;
+    EXPECT_EQ(error.rfind(std::string("l.txt:") + c.says, 0), 0u) << error << "\n" << text;
+  }
+}
+
 // Several broken rules in several levels: every one of them is named, and the
 // level build refuses with the same messages.
 TEST_F(LevelRules, TheBuildRefusesWithTheSameMessages) {
@@ -241,15 +330,16 @@ TEST_F(LevelRules, TheBuildRefusesWithTheSameMessages) {
   EXPECT_EQ(checked_error, checked.faults[0] + "\n" + checked.faults[1]);
 }
 
-// The game's own tiles and maps, from their sources.
+// The game's own tiles and maps, as the build generated them.
 class GameLevels : public ::testing::Test {
  protected:
   void SetUp() override {
     std::string error;
-    ASSERT_TRUE(assetc::read_sprite_sources(assets_ / "sprites", *sprites_, error)) << error;
-    ASSERT_TRUE(assetc::build_tile_maps(assets_ / "tilemaps", maps_, given_, error)) << error;
+    ASSERT_TRUE(assetc::read_sprite_sources(art_ / "sprites", *sprites_, error)) << error;
+    ASSERT_TRUE(assetc::build_tile_maps(art_ / "tilemaps", maps_, given_, error)) << error;
   }
   const fs::path assets_ = SKYFARE_ASSETS_DIR;
+  const fs::path art_ = SKYFARE_GENERATED_ART;
   std::unique_ptr<assetc::SpriteSet> sprites_ = std::make_unique<assetc::SpriteSet>();
   std::vector<uint8_t> maps_;
   std::vector<bool> given_;

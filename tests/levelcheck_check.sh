@@ -3,15 +3,15 @@
 # messages; bad input is answered with a message; with the pilot (pass "fly"),
 # a short report writes its text and its picture.
 set -euo pipefail
-assetc=$1 levelcheck=$2 assets=$3 out=$4 fly=${5:-}
+assetc=$1 levelcheck=$2 assets=$3 art=$4 out=$5 fly=${6:-}
 rm -rf "$out"
 mkdir -p "$out"
 cp -r "$assets" "$out/assets"
 level=$out/assets/levels/l01_introducing_platforms.txt
 
 # Two rules broken in the first level: its wind and its first platform's label.
-sed -i -e 's/^wind 0$/wind 7/' -e 's/^platform 208    320     48  288    256  224    1$/platform 208 320 48 288 256 224 8/' "$level"
-if "$assetc" --assets "$out/assets" >/dev/null 2>"$out/assetc.err"; then
+sed -i -e 's/^wind 0$/wind 7/' -e 's/^platform 208    320     48  288    256  224    1 /platform 208 320 48 288 256 224 8 /' "$level"
+if "$assetc" --assets "$out/assets" --generated "$art" >/dev/null 2>"$out/assetc.err"; then
   echo "the asset compiler took a broken level"; exit 1
 fi
 if "$levelcheck" --assets "$out/assets" --static >/dev/null 2>"$out/levelcheck.err"; then

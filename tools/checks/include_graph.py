@@ -35,7 +35,7 @@ RANK = {folder: i for i, layer in enumerate(LAYERS) for folder in layer}
 # Folders, from the repository's top, whose units are checked.
 UNIT_TREES = ["tools", "src/pilot"]
 # Circles being broken elsewhere, each until it is gone (then it must go from here too).
-ALLOWED_CIRCLES = [("tools/compilers/assetc/level_check", "tools/compilers/assetc/levels")]
+ALLOWED_CIRCLES = []
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.M)
 
 

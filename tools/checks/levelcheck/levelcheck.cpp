@@ -34,6 +34,7 @@ namespace kind = assetc::level_kind;
 
 struct Options {
   std::filesystem::path assets = SKYFARE_SOURCE_ASSETS;
+  std::filesystem::path generated = SKYFARE_GENERATED_ART;  // the tiles and tile maps made from the assets
   bool static_only = false;
   std::filesystem::path report, png;
   int runs = 20;
@@ -301,6 +302,7 @@ std::optional<int> parse_options(int argc, char** argv, Options& opt) {
                  "difficulty and with a handicap.");
   const cli::Whole count{1, 100000}, frames{0, 100000};
   o.path("--assets", "DIR", "the sources (default the tree's own)", opt.assets);
+  o.path("--generated", "DIR", "the generated art: sprites and tile maps (default the build's own)", opt.generated);
   o.flag("--static", "the rules only; nothing is flown", opt.static_only);
   o.path("--report", "FILE", "the report, also written to this file", opt.report);
   o.path("--png", "FILE", "the measured difficulty drawn over the level order", opt.png);
@@ -336,8 +338,8 @@ bool check_rules(const Options& opt, assetc::CheckedLevels& checked, std::ostrea
   auto sprites = std::make_unique<assetc::SpriteSet>();
   std::vector<uint8_t> maps;
   std::vector<bool> given;
-  if (!assetc::read_sprite_sources(opt.assets / "sprites", *sprites, error) ||
-      !assetc::build_tile_maps(opt.assets / "tilemaps", maps, given, error)) {
+  if (!assetc::read_sprite_sources(opt.generated / "sprites", *sprites, error) ||
+      !assetc::build_tile_maps(opt.generated / "tilemaps", maps, given, error)) {
     std::fprintf(stderr, "skyfare-levelcheck: %s\n", error.c_str());
     return false;
   }

@@ -125,7 +125,12 @@ void check_title(const LevelSource& lv, Faults& f) {
   }
 }
 
-// Columns of a row from x0 to x1 where `bad` holds, as "x A to B" runs.
+// The map's units: a tile column is 16 pixels wide, a tile row 12 pixels high
+// (16 level units).
+constexpr int kTileWidth = 16, kTileHeight = 12;
+
+// Columns from x0 to x1 where `bad` holds, as runs in tile columns and pixels:
+// "columns 4 to 6 (x 64 to 111), column 9 (x 150 to 152)".
 template <typename Bad>
 std::string bad_columns(int x0, int x1, Bad bad) {
   std::string runs;
@@ -134,16 +139,36 @@ std::string bad_columns(int x0, int x1, Bad bad) {
     if (!bad(x)) continue;
     int end = x;
     while (end + 1 <= x1 && bad(end + 1)) ++end;
-    if (++count <= 3) runs += (runs.empty() ? "x " : ", ") + range(x, end);
+    if (++count <= 3) {
+      const int c0 = x / kTileWidth, c1 = end / kTileWidth;
+      if (!runs.empty()) runs += ", ";
+      runs += c0 == c1 ? "column " : "columns ";
+      runs += range(c0, c1);
+      runs += " (x " + range(x, end) + ")";
+    }
     x = end;
   }
   if (count > 3) runs += " and " + std::to_string(count - 3) + " more";
   return runs;
 }
 
+// "map row 13 (line 41)", or "map rows 10 to 11 (lines 38 to 39)": the rows
+// holding pixel rows y0 to y1, with the lines that draw them.
+std::string map_rows(const LevelSource& lv, int y0, int y1) {
+  const int r0 = y0 / kTileHeight, r1 = y1 / kTileHeight;
+  auto line = [&](int r) {
+    return r < static_cast<int>(lv.map_row_lines.size()) ? lv.map_row_lines[static_cast<size_t>(r)] : 0;
+  };
+  std::string s = std::string(r0 == r1 ? "map row " : "map rows ") + range(r0, r1);
+  if (line(r0) > 0) s += std::string(r0 == r1 ? " (line " : " (lines ") + range(line(r0), line(r1)) + ")";
+  return s;
+}
+
 void check_picture(const LevelSource& lv, const LevelArt& art, Faults& f) {
   if (lv.map < 0 || !(*art.maps_given)[static_cast<size_t>(lv.map)]) {
-    f.add(lv.line("map"), "map " + std::to_string(lv.map) + " has no source in the tile maps");
+    f.add(lv.line("map"),
+          "map " + std::to_string(lv.map) +
+              " is not among the tile maps (the build makes one from the map drawn in each level file)");
     return;
   }
   const Canvas picture = draw_level_picture(*art.sprites, *art.maps, lv.map);
@@ -157,35 +182,42 @@ void check_picture(const LevelSource& lv, const LevelArt& art, Faults& f) {
     const std::string name = "platform " + std::to_string(k);
     const int surface = scale_y(p.y);
     const int x0 = std::max(0, p.x_left), x1 = std::min(kPlayWidth, p.x_right) - 1;
+    const std::string at_y = name + ": its surface at y " + std::to_string(p.y);
     if (surface < kCabHeight || surface >= kPlayHeight) {
-      f.add(p.line, name + ": its top, row " + std::to_string(surface) + ", leaves no room for a cab above it (rows " +
-                        std::to_string(kCabHeight) + " to " + std::to_string(kPlayHeight - 1) + ")");
+      f.add(p.line, at_y + " (pixel row " + std::to_string(surface) +
+                        ") leaves no room for a cab above it: surfaces lie in pixel rows " +
+                        range(kCabHeight, kPlayHeight - 1));
       continue;
     }
     const std::string holes = bad_columns(x0, x1, [&](int x) { return !solid(x, surface); });
-    if (!holes.empty())
-      f.add(p.line, name + ": its top, row " + std::to_string(surface) + " of the picture (y " + std::to_string(p.y) +
-                        "), is not solid at " + holes);
+    if (!holes.empty()) {
+      const std::string place = surface % kTileHeight == 0 ? "the top of " + map_rows(lv, surface, surface)
+                                                           : "pixel row " + std::to_string(surface) + ", inside " +
+                                                                 map_rows(lv, surface, surface);
+      f.add(p.line, at_y + " is " + place + ", but the map is not solid there at " + holes);
+    }
     // A landed cab's box: the 20 rows above the top, clear over the platform and
     // wide enough for the whole cab somewhere along it.
     const int top = surface - kCabHeight;
+    int hit_top = kPlayHeight, hit_bottom = -1;
     auto column_free = [&](int x) {
+      bool free = true;
       for (int y = top; y < surface; ++y)
-        if (solid(x, y)) return false;
-      return true;
+        if (solid(x, y)) free = false, hit_top = std::min(hit_top, y), hit_bottom = std::max(hit_bottom, y);
+      return free;
     };
     const std::string walls = bad_columns(x0, x1, [&](int x) { return !column_free(x); });
     if (!walls.empty())
-      f.add(p.line,
-            name + ": a cab standing on it meets solid pixels in rows " + range(top, surface - 1) + " at " + walls);
+      f.add(p.line, name + ": a cab standing on it (pixel rows " + range(top, surface - 1) +
+                        ") meets solid pixels of " + map_rows(lv, hit_top, hit_bottom) + " at " + walls);
     bool fits = false;
     for (int centre = p.x_left; centre <= p.x_right && !fits; ++centre) {
       fits = true;
       for (int x = centre - 16; x < centre - 16 + kCabWidth && fits; ++x) fits = column_free(x);
     }
     if (!fits)
-      f.add(p.line,
-            name + ": no cab fits on it: nowhere along it are 31 columns free in rows " + range(top, surface - 1));
+      f.add(p.line, name + ": no cab fits on it: nowhere along it are 31 columns free in pixel rows " +
+                        range(top, surface - 1) + ", in " + map_rows(lv, top, surface - 1));
   }
   for (int cab = 0; cab < 2; ++cab) {
     const int x = ((cab == 0 ? lv.p1x : lv.p2x) - 512) >> 5;
@@ -198,7 +230,8 @@ void check_picture(const LevelSource& lv, const LevelArt& art, Faults& f) {
       f.add(lv.line(cab == 0 ? "start1" : "start2"),
             "cab " + std::to_string(cab + 1) + " starts in solid pixels: its box (corner " + std::to_string(x) + ", " +
                 std::to_string(y) + ", 31 x 20) holds " + std::to_string(hits) + ", the first at (" +
-                std::to_string(hx) + ", " + std::to_string(hy) + ")");
+                std::to_string(hx) + ", " + std::to_string(hy) + "), in " + map_rows(lv, hy, hy) + ", column " +
+                std::to_string(hx / kTileWidth));
   }
 }
 

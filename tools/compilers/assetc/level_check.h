@@ -4,6 +4,7 @@
 // skyfare-levelcheck reports them the same way.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -25,6 +26,28 @@ inline constexpr int kTitleLines = 3, kTitleWidth = 19;
 inline constexpr int kCabWidth = 31, kCabHeight = 20;
 inline constexpr int kPlayWidth = 320, kPlayHeight = 192;
 }  // namespace level_limits
+
+// What the level rules look at besides the sources: the tiles and the tile map
+// archive (and which maps have a source). Without it the picture rules are skipped.
+struct LevelArt {
+  const SpriteSet* sprites = nullptr;
+  const std::vector<uint8_t>* maps = nullptr;
+  const std::vector<bool>* maps_given = nullptr;
+};
+
+// The levels in list order (indices into the sources).
+struct LevelLists {
+  std::vector<size_t> one, team;
+  std::vector<size_t> team_and_held_back;  // the team list and the team-only levels waiting to join it
+};
+
+// Every level source of a directory, read and checked.
+struct CheckedLevels {
+  std::vector<LevelSource> levels;
+  LevelLists lists;
+  std::vector<std::string> notes;   // what stops nothing, such as a team-only level held back
+  std::vector<std::string> faults;  // every rule broken, one message each
+};
 
 // The level picture as the game draws it from tile map `map`: tile t of column
 // c and row r at (16 c, 12 r), colour 0 where a tile is transparent. A pixel of

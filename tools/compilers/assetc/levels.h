@@ -1,4 +1,4 @@
-// Levels from their text sources: the level data image and the two password lists.
+// A level source as written: its record lines and where its map is drawn.
 #pragma once
 
 #include <cstdint>
@@ -6,8 +6,6 @@
 #include <map>
 #include <string>
 #include <vector>
-
-#include "tools/compilers/assetc/sprites.h"
 
 namespace assetc {
 
@@ -47,7 +45,12 @@ struct LevelSource {
   std::vector<Platform> platforms;
   std::vector<Cargo> cargo;
   std::vector<Creature> creatures;
-  std::map<std::string, int> line_of;  // the line of each one-value key ("map", "water", ...)
+  std::map<std::string, int> line_of;  // the line of each one-value key ("map", "water", "look", ...)
+  // The map drawn in the file: its rows of 20 cells, top first, and the line of
+  // each. The art generator makes the tile map from the drawing; the rules here
+  // name its lines.
+  std::vector<std::string> map_rows;
+  std::vector<int> map_row_lines;
 
   // "FIRST / SECOND": the title's lines.
   std::string title_text() const;
@@ -56,55 +59,9 @@ struct LevelSource {
   int line(const std::string& key) const;
 };
 
-// What the level rules look at besides the sources: the tiles and the tile map
-// archive (and which maps have a source). Without it the picture rules are skipped.
-struct LevelArt {
-  const SpriteSet* sprites = nullptr;
-  const std::vector<uint8_t>* maps = nullptr;
-  const std::vector<bool>* maps_given = nullptr;
-};
-
-// The levels in list order (indices into the sources).
-struct LevelLists {
-  std::vector<size_t> one, team;
-  std::vector<size_t> team_and_held_back;  // the team list and the team-only levels waiting to join it
-};
-
-// Every level source of a directory, read and checked.
-struct CheckedLevels {
-  std::vector<LevelSource> levels;
-  LevelLists lists;
-  std::vector<std::string> notes;   // what stops nothing, such as a team-only level held back
-  std::vector<std::string> faults;  // every rule broken, one message each
-};
-
 // Reads one source; false with "file:line: why" for a line that cannot be read.
+// The map drawing's lines other than its rows (look, band, decor, sky, legend)
+// are the art generator's: only their keys are known here.
 bool read_level(const std::filesystem::path& path, LevelSource& lv, std::string& error);
-
-struct LevelBlocks {
-  std::vector<uint8_t> image;
-  std::vector<uint8_t> one_player_passwords;
-  std::vector<uint8_t> team_passwords;
-  int one_player_levels = 0, team_levels = 0;
-  std::vector<int> maps_used;
-  // Things worth knowing that stop nothing, such as a team-only level held back.
-  std::vector<std::string> notes;
-  // For previews: each level's file, map, platforms (pixels), cab corners and water row.
-  struct Preview {
-    std::string file;
-    int map;
-    struct Platform {
-      int x_left, x_right, surface_y, label;
-    };
-    std::vector<Platform> platforms;
-    int cab_x[2], cab_y[2];
-    int water_row;
-  };
-  std::vector<Preview> previews;
-};
-
-// Checks the levels (check_levels in level_check.h) and builds their blocks.
-bool build_levels(const std::filesystem::path& dir, LevelBlocks& out, std::string& error,
-                  const LevelArt* art = nullptr);
 
 }  // namespace assetc

@@ -1,5 +1,6 @@
-// skyfare-assetc: compiles the sources in assets/ into the program's constant
-// data blocks, written as one C++ source file; renders previews on request.
+// skyfare-assetc: compiles the sources in assets/ and the art the generators
+// made from them (palette, sprites, tile maps) into the program's constant data
+// blocks, written as one C++ source file; renders previews on request.
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
@@ -13,8 +14,7 @@
 #include "codec/ice.h"
 #include "tools/compilers/assetc/ice_pack.h"
 #include "tools/compilers/assetc/image.h"
-#include "tools/compilers/assetc/level_check.h"
-#include "tools/compilers/assetc/levels.h"
+#include "tools/compilers/assetc/level_blocks.h"
 #include "tools/compilers/assetc/palette.h"
 #include "tools/compilers/assetc/scenes.h"
 #include "tools/compilers/assetc/sounds.h"
@@ -27,6 +27,7 @@ namespace {
 
 struct Options {
   std::filesystem::path assets = "assets";
+  std::filesystem::path generated;  // the generated art: palette.txt, sprites/, tilemaps/
   std::filesystem::path out;
   std::filesystem::path sheets;
   bool report = false;
@@ -83,7 +84,7 @@ struct Compiled {
 
 bool compile_palette(const Options& opt, Compiled& c, Output& out) {
   std::string error;
-  if (!assetc::read_game_palette(opt.assets / "palette.txt", c.palette, error)) return fail(error);
+  if (!assetc::read_game_palette(opt.generated / "palette.txt", c.palette, error)) return fail(error);
   out.block("game_palette", std::vector<uint8_t>(c.palette.begin(), c.palette.end()));
   out.define("game_palette", "game_palette");
   return true;
@@ -91,7 +92,7 @@ bool compile_palette(const Options& opt, Compiled& c, Output& out) {
 
 bool compile_sprites(const Options& opt, Compiled& c, Output& out) {
   std::string error;
-  if (!assetc::read_sprite_sources(opt.assets / "sprites", c.sprites, error)) return fail(error);
+  if (!assetc::read_sprite_sources(opt.generated / "sprites", c.sprites, error)) return fail(error);
   if (!assetc::check_sprites(c.sprites, error)) return fail(error);
   assetc::SpriteBlocks sprite_blocks;
   if (!assetc::build_sprite_blocks(c.sprites, sprite_blocks, error)) return fail(error);
@@ -133,7 +134,7 @@ bool compile_pictures(const Options&, Compiled& c, Output& out) {
 
 bool compile_tile_maps(const Options& opt, Compiled& c, Output& out) {
   std::string error;
-  if (!assetc::build_tile_maps(opt.assets / "tilemaps", c.maps, c.maps_given, error)) return fail(error);
+  if (!assetc::build_tile_maps(opt.generated / "tilemaps", c.maps, c.maps_given, error)) return fail(error);
   std::vector<uint8_t> block;
   if (!pack("tile map archive", c.maps, block, out)) return false;
   out.block("tile_map_archive", block);
@@ -392,6 +393,7 @@ int main(int argc, char** argv) {
                  "Compiles the sources in assets/ into the program's constant data blocks, written\n"
                  "as one C++ source file; renders contact sheets and previews on request.");
   o.path("--assets", "DIR", "the sources (default assets)", opt.assets);
+  o.path("--generated", "DIR", "the generated art: palette, sprites and tile maps", opt.generated).required();
   o.path("--out", "FILE.cpp", "the data blocks, written only when they changed", opt.out);
   o.path("--sheets", "DIR", "contact sheets of the art and pictures of the maps and levels, as PNG", opt.sheets);
   o.flag("--report", "a line on each block: its size, the levels, sounds and scenes", opt.report);

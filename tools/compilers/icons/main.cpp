@@ -3,6 +3,7 @@
 //
 //   skyfare-icons --assets DIR --sprite N --name NAME --out DIR SIZE...
 //
+// DIR holds palette.txt and sprites/: the generated art (generated/art in the build).
 // Writes OUT/SIZExSIZE/apps/NAME.png for each size and OUT/scalable/apps/NAME.svg.
 #include <cstdio>
 #include <filesystem>

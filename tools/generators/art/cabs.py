@@ -1,5 +1,4 @@
-#!/usr/bin/env python3
-"""Writes assets/sprites/cabs.spr: the cabs, 31x20 each.
+"""The cabs, 31x20 each: sprites/cabs.spr of the generated art.
 
 217 player 1's cab with its rotor at rest (for the scenes), 218-223 player
 1's six rotor frames (yellow), 224-229 player 2's (red). The body faces right
@@ -7,10 +6,9 @@ and keeps to columns 5-25 (the collision box); only the rotor uses the full
 width. The hover pads touch row 19, so a landed cab stands on the deck.
 Colours 1 to 31 only.
 
-Run from the repository root: python3 tools/generators/art/cabs.py
+The build runs it, through generate.py.
 """
 import math
-import os
 
 WIDTH, HEIGHT = 31, 20
 HUB = 14  # rotor axis column
@@ -104,8 +102,8 @@ def text():
     letters = {v: k for k, v in CHARS.items()}
     out = [
         "# Cabs, 31x20: 217 parked (rotor at rest), 218-223 player 1's rotor frames,",
-        "# 224-229 player 2's. Made by tools/generators/art/cabs.py (edit there). The body",
-        "# keeps to columns 5-25, the collision box; the rotor may use all 31.",
+        "# 224-229 player 2's. The body keeps to columns 5-25, the collision box;",
+        "# the rotor may use all 31.",
     ]
     used = sorted({c for _, _, p in sprites() for row in p for c in row})
     out += [f"legend {letters[c]} {c}" for c in used]
@@ -113,9 +111,3 @@ def text():
         out += ["", f"sprite {n} {WIDTH}x{HEIGHT} {name}"]
         out += ["".join(letters[c] for c in row) for row in p]
     return "\n".join(out) + "\n"
-
-
-if __name__ == "__main__":
-    root = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..")
-    with open(os.path.join(root, "assets", "sprites", "cabs.spr"), "w") as f:
-        f.write(text())

@@ -1,5 +1,4 @@
-#!/usr/bin/env python3
-"""Writes assets/sprites/creatures.spr: the tree (230 to 232), the bird (234 to
+"""sprites/creatures.spr of the generated art: the tree (230 to 232), the bird (234 to
 257) and the dino (275 to 284).
 
 The tree (32x24, hot_x 16, height 24) has a face on its trunk and blinks; 232
@@ -9,7 +8,7 @@ beats and a glide with a cry, flying left; the right-hand frames are mirrors.
 The dino (32x22, hot_x 16, height 22) sits facing left: three frames breathing
 in, seven blowing out.
 
-Run from the repository root: python3 tools/generators/art/creatures.py
+The build runs it, through generate.py.
 """
 from pixels import Sheet, art, blank, outline, put, stamp
 
@@ -354,8 +353,8 @@ def build():
     return sh
 
 
-HEADER = """# The tree, the bird and the dino.
-# Made by tools/generators/art/creatures.py (edit the drawings there)."""
+HEADER = """# The tree, the bird and the dino."""
 
-if __name__ == "__main__":
-    build().write("creatures.spr", HEADER)
+
+def text():
+    return build().text(HEADER)

@@ -1,5 +1,4 @@
-#!/usr/bin/env python3
-"""Writes assets/sprites/figures.spr: the passengers (man, granny, girl, on land
+"""sprites/figures.spr of the generated art: the passengers (man, granny, girl, on land
 and in the water), the speech bubbles, the fruit, the multiplier token and the
 stone.
 
@@ -10,7 +9,7 @@ tall as its kind's height and stands on its bottom row; its reference column
 above the water line (the row after that is hidden by the waves); the rest of
 them is under water.
 
-Run from the repository root: python3 tools/generators/art/figures.py
+The build runs it, through generate.py.
 """
 from pixels import Sheet, art, blank, copy, frames, outline, put, stamp
 
@@ -555,8 +554,8 @@ def build():
     return sh
 
 
-HEADER = """# Passengers, speech bubbles, fruit, the multiplier token and the stone.
-# Made by tools/generators/art/figures.py (edit the drawings there)."""
+HEADER = """# Passengers, speech bubbles, fruit, the multiplier token and the stone."""
 
-if __name__ == "__main__":
-    build().write("figures.spr", HEADER)
+
+def text():
+    return build().text(HEADER)

@@ -1,5 +1,4 @@
-#!/usr/bin/env python3
-"""Writes assets/sprites/font.spr: the 16x16 font, sprites 599 to 661 for the
+"""sprites/font.spr of the generated art: the 16x16 font, sprites 599 to 661 for the
 character codes 0x20 to 0x5E (codes 0x5B to 0x5E hold Ä, Ö, Ü and Ø).
 
 Each glyph is drawn below as a 12x12 body ('#'); this script shades it: pale
@@ -7,9 +6,8 @@ yellow top, yellow middle, orange lower third, white on every top edge, a
 near-black outline and a dark red drop shadow. Umlauts are 13 rows (dots on
 top, letter shortened); ',' and ';' reach one row below the baseline.
 
-Run from the repository root: python3 tools/generators/art/font.py
+The build runs it, through generate.py.
 """
-import os
 
 NAMES = {
     " ": "space", "!": "exclamation", '"': "quote", "#": "hash", "$": "dollar", "%": "percent",
@@ -850,8 +848,8 @@ def text():
     chars = {n: c for c, n in LEGEND}
     out = [
         "# The font: 16x16 glyphs for character codes 0x20 to 0x5E (sprite = 567 + code).",
-        "# Made by tools/generators/art/font.py. w white edge, p pale yellow, y yellow, o orange,",
-        "# k outline, r drop shadow; colours 1 to 31 only (drawn under water too).",
+        "# w white edge, p pale yellow, y yellow, o orange, k outline, r drop shadow;",
+        "# colours 1 to 31 only (drawn under water too).",
     ]
     out += [f"legend {c} {n}" for c, n in LEGEND]
     table = parse()
@@ -861,9 +859,3 @@ def text():
         for row in shade(table[ch], ch):
             out.append("".join(chars[c] for c in row))
     return "\n".join(out) + "\n"
-
-
-if __name__ == "__main__":
-    root = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..")
-    with open(os.path.join(root, "assets", "sprites", "font.spr"), "w", encoding="utf-8") as f:
-        f.write(text())

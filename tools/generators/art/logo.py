@@ -1,5 +1,4 @@
-#!/usr/bin/env python3
-"""Writes assets/sprites/logo.spr: the title logo SKYFARE in three pieces.
+"""sprites/logo.spr of the generated art: the title logo SKYFARE in three pieces.
 
 215 (77x50) "SK" is drawn at (16,0), 216 (77x50) "RE" at (227,0) and the
 middle piece 214 (127x56) "YFA" at (97,0), last. The middle piece is an air
@@ -7,9 +6,8 @@ taxi: a rotor on top and a checker band below the letters. "SKY" is sky blue,
 "FARE" gold; letters are shaded top to bottom, with a white top edge, a dark
 outline and an extruded shadow down and to the right.
 
-Run from the repository root: python3 tools/generators/art/logo.py
+The build runs it, through generate.py.
 """
-import os
 
 H, STEM, BAR, R = 40, 11, 9, 9  # letter height, vertical and horizontal strokes, corner radius
 MID0 = (H - BAR) // 2
@@ -189,7 +187,7 @@ def text():
     out = [
         "# The title logo SKYFARE: 215 left \"SK\" at (16,0), 216 right \"RE\" at (227,0),",
         "# 214 middle \"YFA\" at (97,0), a cab with rotor and checker band.",
-        "# Made by tools/generators/art/logo.py. # outline, W white; a-d sky blues, n navy shadow;",
+        "# # outline, W white; a-d sky blues, n navy shadow;",
         "# e-j cream to red, m maroon shadow; 1-6 rotor greys.",
     ]
     out += [f"legend {c} {n}" for c, n in LEGEND]
@@ -197,9 +195,3 @@ def text():
         out += ["", f"sprite {n} {len(p[0])}x{len(p)} {name}"]
         out += ["".join(chars[c] for c in row) for row in p]
     return "\n".join(out) + "\n"
-
-
-if __name__ == "__main__":
-    root = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..")
-    with open(os.path.join(root, "assets", "sprites", "logo.spr"), "w") as f:
-        f.write(text())

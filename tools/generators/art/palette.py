@@ -1,10 +1,7 @@
-#!/usr/bin/env python3
-"""Writes assets/palette.txt: the game palette, with its underwater shades.
+"""The game palette, with its underwater shades: palette.txt of the generated art.
 
-Run from the repository root: python3 tools/generators/art/palette.py
-Edit the colours here, not in the text file.
+The build runs it, through generate.py.
 """
-import os
 
 # Colours 1 to 31: everything drawn in the play field (tiles, figures, items,
 # the font), since only they have underwater shades. 0 to 24 can also be
@@ -105,7 +102,6 @@ UNDERWATER = {
 def text():
     out = [
         "# The game palette: INDEX RED GREEN BLUE, 6-bit values (0 to 63).",
-        "# Made by tools/generators/art/palette.py (edit the colours there).",
         "# 1-31: play field colours (tiles, figures, items, font); 0-24 may be solid.",
         "#   1-5 greys to near black, 6-8 stone, 9-11 wood/earth, 12-14 + 31 greens,",
         "#   15-17 yellow to orange (cab 1), 18-19 red (cab 2), 20-24 ice to navy,",
@@ -124,9 +120,3 @@ def text():
             note = "under water: " + name.split(" (")[0]
         out.append(f"{64 + i:<3} {ur:2} {ug:2} {ub:2}  # {note}")
     return "\n".join(out) + "\n"
-
-
-if __name__ == "__main__":
-    root = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..")
-    with open(os.path.join(root, "assets", "palette.txt"), "w") as f:
-        f.write(text())

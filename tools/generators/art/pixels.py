@@ -2,7 +2,6 @@
 
 Pictures are lists of rows of legend characters; '.' is transparent.
 """
-import os
 
 # One legend for all play-field figures: colours 1 to 31 only.
 LEGEND = [
@@ -18,7 +17,6 @@ LEGEND_NOTE = (
     "# l G g d greens; Y y o yellow to orange; R r reds; i c C u U ice to navy;\n"
     "# s S skin; q silver; P purple, p pink, V dark purple."
 )
-ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..")
 
 
 def art(s):
@@ -87,7 +85,7 @@ def outline(p, ink="k", open_below=None):
 
 
 class Sheet:
-    """Collects sprites and writes them as a .spr file."""
+    """Collects sprites and gives them as the text of a .spr file."""
 
     def __init__(self):
         self.items = []
@@ -117,7 +115,3 @@ class Sheet:
             else:
                 out += ["", f"mirror {it[1]} {it[2]}"]
         return "\n".join(out) + "\n"
-
-    def write(self, filename, header):
-        with open(os.path.join(ROOT, "assets", "sprites", filename), "w") as f:
-            f.write(self.text(header))

@@ -1,5 +1,4 @@
-#!/usr/bin/env python3
-"""Writes assets/sprites/scene_story.spr: the extra frames of the start-of-game
+"""sprites/scene_story.spr of the generated art: the extra frames of the start-of-game
 and ending scenes.
 
   294-296 confetti fluttering (64x40): three frames that cycle
@@ -16,7 +15,7 @@ and ending scenes.
 Everything keeps to colours 1 to 31. Figures get the dark outline; light
 (sparks, bursts, confetti) is drawn without one, as the appearing sparkles.
 
-Run from the repository root: python3 tools/generators/art/scene_story.py
+The build runs it, through generate.py.
 """
 import math
 
@@ -271,8 +270,8 @@ def build():
 
 
 HEADER = """# The scenes' own frames: the fare coin, a sparkle, figures jumping for joy,
-# confetti and fireworks.
-# Made by tools/generators/art/scene_story.py (edit the drawings there)."""
+# confetti and fireworks."""
 
-if __name__ == "__main__":
-    build().write("scene_story.spr", HEADER)
+
+def text():
+    return build().text(HEADER)

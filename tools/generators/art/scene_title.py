@@ -1,5 +1,4 @@
-#!/usr/bin/env python3
-"""Writes assets/sprites/scene_title.spr: the title scene's cabs with a
+"""sprites/scene_title.spr of the generated art: the title scene's cabs with a
 passenger aboard, seen in the rear window.
 
 233 the yellow cab parked (rotor at rest) with the man aboard, 258-263 the
@@ -9,7 +8,7 @@ every second frame still turns it; the red cab keeps its rotor turning, as
 cabs.spr has no red cab at rest). The cabs are those of tools/generators/art/cabs.py; only
 the rear window changes.
 
-Run from the repository root: python3 tools/generators/art/scene_title.py
+The build runs it, through generate.py.
 """
 import cabs
 from pixels import LEGEND, Sheet
@@ -52,8 +51,8 @@ def build():
 
 HEADER = """# The title scene's cabs with a passenger in the rear window, 31x20 like
 # cabs.spr: 233 and 258-263 the yellow cab with the man (parked, rotor frames
-# 0-5), 264-266 the red cab with the girl (rotor frames 0, 2, 4).
-# Made by tools/generators/art/scene_title.py (edit there)."""
+# 0-5), 264-266 the red cab with the girl (rotor frames 0, 2, 4)."""
 
-if __name__ == "__main__":
-    build().write("scene_title.spr", HEADER)
+
+def text():
+    return build().text(HEADER)

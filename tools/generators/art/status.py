@@ -1,5 +1,4 @@
-#!/usr/bin/env python3
-"""Writes assets/sprites/status.spr: the status strip at the bottom of the play
+"""sprites/status.spr of the generated art: the status strip at the bottom of the play
 screen (rows 193 to 199) and the pieces drawn on it.
 
 The strip is a steel panel with black wells where the values go: lives, the
@@ -7,9 +6,8 @@ fuel gauge, score, routes left, the cab's destination sign and cargo window,
 the fare meter and the multiplier. Each value has a small label before it.
 Digits (204 to 213) are opaque, on the wells' black (colour 128 = black).
 
-Run from the repository root: python3 tools/generators/art/status.py
+The build runs it, through generate.py.
 """
-import os
 
 W, H = 320, 7
 BLACK = 128  # solid black: wells and digit backgrounds (0 is left for the fuel bar)
@@ -324,7 +322,7 @@ def text():
     out = [
         "# The status strip: bars (one player 174+175, team 176+177), cargo windows and",
         "# destination signs (178-203), small digits (204-213).",
-        "# Made by tools/generators/art/status.py. _ black well (128), . colour 0 (the fuel well),",
+        "# _ black well (128), . colour 0 (the fuel well),",
         "# 0-6 panel steel dark to light, a/e-h digit and gold, G fuel.",
     ]
     out += [f"legend {c} {n}" for c, n in LEGEND]
@@ -332,9 +330,3 @@ def text():
         out += ["", f"sprite {n} {len(p[0])}x{len(p)} {name}"]
         out += ["".join(chars[c] for c in row) for row in p]
     return "\n".join(out) + "\n"
-
-
-if __name__ == "__main__":
-    root = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..")
-    with open(os.path.join(root, "assets", "sprites", "status.spr"), "w") as f:
-        f.write(text())

@@ -1,6 +1,5 @@
-#!/usr/bin/env python3
-"""Writes assets/sprites/tiles.spr (background tiles 0 to 173, 16x12) and the
-tile maps assets/tilemaps/*.txt.
+"""The background tiles 0 to 173, 16x12 (sprites/tiles.spr of the generated
+art), and the composer that turns maps into tile numbers (tilemaps/).
 
 The tile set is a vocabulary of looks. Every look has one field colour: its
 backdrop is that colour everywhere except the top row or two (a gradient), a
@@ -10,17 +9,16 @@ lamps, plants) exist once per look, drawn on its field colour; pieces that
 fill their tile (decks, plates, bricks, towers) exist once for all looks.
 A map picks one look and is drawn with pieces over that backdrop; the
 composer below turns each cell into the tile with exactly those pixels, or
-stops with the cell that has none. See assets/README.md for the guide.
+stops with the cell that has none. The maps are drawn in the level files and
+the map files (map_files.py reads them); see assets/README.md for the guide.
 
 Solid pixels use colours 128 + c (c = 0 to 24), free pixels 1 to 31. In the
 drawings below a lower-case letter or digit is a free colour and the same
 upper-case letter its solid twin (see CHARS); a space keeps what is under it.
 
-Run from the repository root: python3 tools/generators/art/tiles.py
+The build runs it, through generate.py.
 """
 import math
-import os
-import sys
 
 W, H = 16, 12
 SOLID = 128
@@ -1167,6 +1165,7 @@ def look_harbour():
     for i in range(3):
         L.backdrop[f"cloud-{i}"] = plain(SKY).over(c3.cut(i * W, 0))
     L.backdrop["birds"] = plain(SKY).over(birds(INK))
+    L.decor["birds"] = [["birds"]]
     # For the title scene: a night sky and the sea drawn in tiles.
     L.backdrop["night"] = plain(NAVY)
     L.backdrop["dusk"] = gradient(NAVY, BLUE, 1, 0, 1.0)
@@ -1374,12 +1373,14 @@ SOLID_PIECES = ("plate", "deck", "brick", "crate", "roof", "tower")
 
 
 class Map:
-    """A map of one look: a backdrop per cell (the look's field, its top rows,
-    band and decor) and a piece per cell (a shared piece, a look piece or the
-    look's natural mass)."""
+    """A map of one look, in three layers: a backdrop per cell (the look's
+    field, its top rows, band and decor), a piece per cell (a shared piece or
+    a look piece) and the cells of the look's natural mass. map_files.py fills
+    them from a map drawing; `source` and `row_lines` say where it is."""
 
-    def __init__(self, number, look, comment):
-        self.number, self.comment = number, comment
+    def __init__(self, number, look, source="", row_lines=None):
+        self.number, self.source = number, source
+        self.row_lines = row_lines or [0] * 16
         self.look = LOOKS[look]
         tops = len(self.look.tops)
         self.bg = [[f"top-{r}" if r < tops else "field"] * 20 for r in range(16)]
@@ -1407,53 +1408,12 @@ class Map:
                 if 0 <= c + i < 20 and 0 <= r + j < 16:
                     self.bg[r + j][c + i] = part
 
-    # Pieces.
+    # Pieces and mass.
     def put(self, c, r, name):
-        if 0 <= c < 20 and 0 <= r < 16:
-            self.fg[r][c] = name
+        self.fg[r][c] = name
 
-    def row(self, c0, r, names):
-        for i, name in enumerate(names):
-            self.put(c0 + i, r, name)
-
-    def mass(self, rows, c0=0, r0=0):
-        """The look's natural mass where the rows have '#'."""
-        for j, line in enumerate(rows):
-            for i, ch in enumerate(line):
-                if ch == "#" and 0 <= r0 + j < 16 and 0 <= c0 + i < 20:
-                    self.solid[r0 + j][c0 + i] = True
-
-    def plate(self, c, r, n):
-        """Platform number n in the top row of a platform."""
-        self.put(c, r, f"plate-{n}")
-        self.solid[r][c] = False
-
-    def deck(self, c0, c1, r, plate=None, seams=()):
-        """A steel deck from column c0 to c1 on row r; plate = (column, n)."""
-        for c in range(c0, c1 + 1):
-            self.put(c, r, "deck-left" if c == c0 else "deck-right" if c == c1 else
-                     "deck-seam" if c in seams else "deck")
-        if plate:
-            self.plate(plate[0], r, plate[1])
-
-    def tower(self, c, top, bottom=15):
-        for r in range(top, bottom + 1):
-            self.row(c, r, ["tower-left", "tower-right"])
-
-    def piles(self, c, top, name="pile"):
-        for r in range(top, 16):
-            self.put(c, r, name)
-
-    def bricks(self, c0, c1, top, bottom=15, plate=None):
-        """A brick block with a coping on top, to row bottom (its lower edge
-        drawn when it ends above the screen's bottom)."""
-        for r in range(top, bottom + 1):
-            for c in range(c0, c1 + 1):
-                side = "-left" if c == c0 else "-right" if c == c1 else ""
-                v = "-top" if r == top else "-bottom" if r == bottom and bottom < 15 else ""
-                self.put(c, r, "brick" + v + side)
-        if plate:
-            self.plate(plate[0], top, plate[1])
+    def mass(self, c, r):
+        self.solid[r][c] = True
 
     # Turning it into tiles.
     def joined(self, c, r):
@@ -1496,6 +1456,7 @@ class Map:
         return None, name
 
     def numbers(self):
+        """The tile numbers, row by row; MapError names the first cell with no tile."""
         out = []
         for r in range(16):
             row = []
@@ -1503,112 +1464,22 @@ class Map:
                 t, what = self.cell(c, r)
                 n = INDEX.get(t.key()) if t is not None else None
                 if n is None:
-                    raise SystemExit(f"map {self.number} ({self.look.name}): cell {c},{r}: no tile for {what} "
-                                     f"over {self.bg_look[r][c]}/{self.bg[r][c]}")
+                    raise MapError(f"{self.source}:{self.row_lines[r]}: row {r}, column {c}: no tile for {what} "
+                                   f"over {self.bg_look[r][c]}/{self.bg[r][c]}")
                 row.append(n)
             out.append(row)
         return out
 
 
-# ---------------------------------------------------------------- the scenes' maps and level 1
+class MapError(Exception):
+    """A map that cannot be made, with the file and line at fault."""
 
 
-def scene_map():
-    m = Map(0, "harbour", "Attract scenes (water row 180): a dock along the bottom, surface row 156 from x 48 "
-                          "to 320 (number 3); a grassy cliff at the left, surface row 96 from x 0 to 48 "
-                          "(number 1); a floating island at the right, surface row 48 from x 224 to 304 (number 2).")
-    m.band(10, 1)
-    m.decor("cloud", 12, 2)
-    m.decor("cloud", 2, 3)
-    m.decor("cloud", 7, 7)
-    m.bg[2][3] = "birds"
-    # The floating island.
-    m.mass(["#####", ".###."], 14, 4)
-    m.row(14, 3, ["sign-2", "tufts", "flowers", "tufts", "flowers"])
-    # The cliff and the dock.
-    m.mass(["###"] * 8, 0, 8)
-    m.row(0, 7, ["flowers", "tufts", "sign-1"])
-    m.put(3, 12, "sign-3")
-    m.deck(3, 19, 13, seams=(4, 7, 12, 15))
-    m.put(19, 13, "deck")
-    for c in (5, 10, 15):
-        m.piles(c, 14)
-    m.put(19, 12, "lamp-right")
-    return m
-
-
-def level_1():
-    m = Map(1, "harbour", "Level 1: platform 0 (number 1, surface row 36) on a tower at the right, platform 1 "
-                          "(number 2, row 84) a grassy cliff at the left, platform 2 (number 3, row 156) a dock "
-                          "above the water (row 172).")
-    m.band(10, 2)
-    m.decor("cloud", 4, 2)
-    m.decor("cloud", 11, 6)
-    m.decor("cloud", 6, 9)
-    # Platform 0: x 208 to 320, surface row 36 (tile row 3), on a tower.
-    m.put(13, 2, "lamp-left")
-    m.deck(13, 19, 3, plate=(14, 1))
-    m.put(19, 3, "deck")
-    m.row(15, 4, ["brace-left", "brace-right"])
-    m.tower(17, 4)
-    # Platform 1: x 0 to 112, surface row 84 (tile row 7): a grassy cliff.
-    m.row(0, 6, ["tufts", "flowers", "tufts", "tufts"])
-    m.mass(["#######",
-            "######",
-            "####",
-            "###",
-            "###",
-            "###",
-            "###",
-            "###",
-            "###"], 0, 7)
-    m.plate(5, 7, 2)
-    # Platform 2: x 64 to 256, surface row 156 (tile row 13): a dock on piles.
-    m.deck(4, 15, 13, plate=(6, 3), seams=(8, 12))
-    for c in (5, 10, 14):
-        m.piles(c, 14)
-    m.put(15, 12, "lamp-right")
-    return m
-
-
-def title_map():
-    m = Map(90, "harbour", "Title scene (no water line; the sea is drawn): the logo covers rows 0 to 55; "
-                           "platform 1 on a stone pier at the left, surface row 108 from x 0 to 96; platform 2 "
-                           "on a tower at the right, surface row 96 from x 208 to 304.")
-    for r in range(3):
-        m.sky(r, "night")
-    m.sky(3, "dusk")
-    m.sky(4, "top-0")
-    m.sky(5, "top-1")
-    m.band(10)
-    for r in range(12, 16):
-        m.sky(r, "sea-surface" if r == 12 else "sea")
-    m.decor("cloud", 0, 6)
-    m.decor("cloud", 10, 9)
-    m.bg[7][9] = "birds"
-    # Platform 1: a deck on a brick pier in the sea.
-    m.put(1, 8, "sign-1")
-    m.deck(0, 5, 9)
-    m.bricks(1, 4, 10)
-    # Platform 2: a deck on a tower, low enough under the logo for a cab to
-    # cross the sky above its sign and lamp.
-    m.put(13, 7, "lamp-left")
-    m.put(17, 7, "sign-2")
-    m.deck(13, 18, 8)
-    m.row(14, 9, ["brace-left", "brace-right"])
-    m.tower(16, 9)
-    return m
-
-
-def maps():
-    import maps_early
-    import maps_later
-    import maps_a
-    import maps_b
-    import maps_c
-    import maps_d
-    return ([scene_map(), level_1(), title_map()] + maps_early.maps(Map) + maps_later.maps(Map) +
-            maps_a.maps(Map) + maps_b.maps(Map) + maps_c.maps(Map) + maps_d.maps(Map))
+def tilemap_text(m):
+    lines = [f"# Generated by tools/generators/art/tiles.py from {m.source}: do not edit; edit the map drawn there.",
+             f"# Look: {m.look.name}.", f"map {m.number}"]
+    lines += [" ".join(f"{t:3d}" for t in row) for row in m.numbers()]
+    return "\n".join(lines) + "\n"
 
 
 def numbering_text():
@@ -1629,7 +1500,7 @@ def numbering_text():
 
 def spr_text():
     out = [
-        "# Background tiles 0 to 173, 16x12. Made by tools/generators/art/tiles.py (edit there).",
+        "# Background tiles 0 to 173, 16x12.",
         "# Lower case letters and digits are free colours, the same letter in upper",
         "# case is that colour solid (128 + c): a=1 b=2 ... x=24 y=25 z=26, 1=27 ... 5=31.",
         "#",
@@ -1646,26 +1517,3 @@ def spr_text():
         if n not in TILES:
             out += ["", f"empty {n}"]
     return "\n".join(out) + "\n"
-
-
-def main():
-    sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-    root = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..")
-    catalogue()
-    texts = {}
-    for m in maps():
-        nums = m.numbers()
-        lines = [f"# {m.comment}", f"# Look: {m.look.name}.", f"map {m.number}"]
-        lines += [" ".join(f"{t:3d}" for t in row) for row in nums]
-        texts[m.number] = "\n".join(lines) + "\n"
-    with open(os.path.join(root, "assets", "sprites", "tiles.spr"), "w") as f:
-        f.write(spr_text())
-    os.makedirs(os.path.join(root, "assets", "tilemaps"), exist_ok=True)
-    for number, text in texts.items():
-        with open(os.path.join(root, "assets", "tilemaps", f"map_{number:02d}.txt"), "w") as f:
-            f.write(text)
-    print(numbering_text())
-
-
-if __name__ == "__main__":
-    main()

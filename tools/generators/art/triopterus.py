@@ -1,5 +1,4 @@
-#!/usr/bin/env python3
-"""Writes assets/sprites/triopterus.spr: the triopterus, sprites 547 to 598,
+"""sprites/triopterus.spr of the generated art: the triopterus, sprites 547 to 598,
 32x22 each (hot_x 16, height 22: it stands on the bottom row).
 
 A small purple flying reptile with a long yellow beak, a crest of three spikes
@@ -13,7 +12,7 @@ body, wing, legs, dust, stars); the frames facing right are mirrors.
   595, 596 braking left, right: leaning back, feet first, dust
   597, 598 after the throw left, right: wings up, beak open, cackling
 
-Run from the repository root: python3 tools/generators/art/triopterus.py
+The build runs it, through generate.py.
 """
 import math
 
@@ -388,8 +387,8 @@ def build():
 
 
 HEADER = """# The triopterus, 32x22: charge, walk, stunned, alert (facing left, then
-# right), braking and after the throw (left, right).
-# Made by tools/generators/art/triopterus.py (edit the drawings there)."""
+# right), braking and after the throw (left, right)."""
 
-if __name__ == "__main__":
-    build().write("triopterus.spr", HEADER)
+
+def text():
+    return build().text(HEADER)
