@@ -17,7 +17,7 @@ namespace {
 using sky::CargoState;
 using sky::CreatureState;
 using sky::game;
-namespace kv = sky::kind_value;
+namespace kv = assets::kind_value;
 namespace ck = sky::cargo_kind;
 namespace ik = sky::item_kind;
 

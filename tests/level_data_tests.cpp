@@ -75,11 +75,11 @@ TEST(LevelData, FirstLevelListsDecode) {
 
   // Cargo: two men with their routes, then the stone on platform 2.
   const uint32_t cargo = v.cargo_list();
-  EXPECT_EQ(data.word(cargo), sky::kind_value::kMan);
-  EXPECT_EQ(data.word(cargo + 6), sky::kind_value::kMan);
-  EXPECT_EQ(data.word(cargo + 12), sky::kind_value::kStone);
+  EXPECT_EQ(data.word(cargo), assets::kind_value::kMan);
+  EXPECT_EQ(data.word(cargo + 6), assets::kind_value::kMan);
+  EXPECT_EQ(data.word(cargo + 12), assets::kind_value::kStone);
   EXPECT_EQ(data.word(cargo + 14), 2);
-  EXPECT_EQ(data.word(cargo + 18), sky::kind_value::kNone);
+  EXPECT_EQ(data.word(cargo + 18), assets::kind_value::kNone);
   // The stone's corner: anchor x less its hot x of 8, surface less its height of 11.
   EXPECT_EQ(platforms[2].anchor_x - 8, 88);
   EXPECT_EQ(platforms[2].surface_y - 11, 145);
@@ -99,15 +99,17 @@ TEST(LevelData, FirstLevelListsDecode) {
 
   // One tree on platform 1, with the shared fruit list; corner 16 left of and 24 above its anchor.
   const uint32_t creatures = v.creature_list();
-  EXPECT_EQ(data.word(creatures), sky::kind_value::kTree);
+  EXPECT_EQ(data.word(creatures), assets::kind_value::kTree);
   EXPECT_EQ(data.word(creatures + 2), 1);
   EXPECT_EQ(platforms[1].anchor_x - 16, 64);
   EXPECT_EQ(platforms[1].surface_y - 24, 60);
-  EXPECT_EQ(data.word(creatures + 2u * sky::creature_entry_words(sky::kind_value::kTree)), sky::kind_value::kNone);
+  EXPECT_EQ(data.word(creatures + 2u * assets::level_format::creature_entry_words(assets::kind_value::kTree)),
+            assets::kind_value::kNone);
   const uint32_t fruit = data.word(creatures + 4);
   const int order[] = {1, 9, 6, 8, 7, 2, 5, 4, 3};
-  for (int k = 0; k < 9; ++k) EXPECT_EQ(data.word(fruit + 2u * k), sky::kind_value::kFruit1 + 20 * (order[k] - 1)) << k;
-  EXPECT_EQ(data.word(fruit + 18), sky::kind_value::kNone);
+  for (int k = 0; k < 9; ++k)
+    EXPECT_EQ(data.word(fruit + 2u * k), assets::kind_value::kFruit1 + 20 * (order[k] - 1)) << k;
+  EXPECT_EQ(data.word(fruit + 18), assets::kind_value::kNone);
 
   const std::string title = "\xFEINTRODUCING\r\xFEPLATFORMS";
   for (size_t i = 0; i <= title.size(); ++i) {

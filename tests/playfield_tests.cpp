@@ -216,7 +216,7 @@ class Strip : public Playfield {
     game.multiplier = 12;
     game.score = 123456;
     game.fuel = 500;  // an empty bar, left as it is
-    game.level[sky::level_field::kRoutesLeft] = 7;
+    game.level[assets::level_record::kRoutesLeft] = 7;
     game.per_level.fare_meter_reset = 255;
     for (auto& cab : game.cabs) cab = sky::CabState{};
   }

@@ -17,11 +17,11 @@
 #include "host/headless/headless_host.h"
 #include "input/keyboard.h"
 #include "levels/level_data.h"
+#include "pilot/game_script.h"
 #include "play/round_loop.h"
 #include "play/scenes.h"
 #include "program_fixture.h"
 #include "state/game_state.h"
-#include "pilot/game_script.h"
 
 namespace {
 
@@ -96,7 +96,7 @@ void end_round(pc::Machine& m, RoundEnd how) {
 
 uint8_t fresh_routes_left(uint16_t players, uint16_t level) {
   const sky::LevelData data = sky::LevelData::program();
-  std::array<uint8_t, sky::kLevelRecordBytes> record{};
+  std::array<uint8_t, assets::level_format::kRecordBytes> record{};
   data.copy_record(data.level_record(players, level), record.data());
   return sky::LevelRecordView{record.data()}.routes_left();
 }
@@ -128,7 +128,7 @@ TEST(NextRound, ALostLifeSetsTheMultiplierBackToOneAndKeepsTheScore) {
         ASSERT_EQ(game.multiplier, 1);
         game.multiplier = 3;
         game.score = 4321;
-        game.level[sky::level_field::kRoutesLeft] = 5;  // a rebuilt level has its own again
+        game.level[assets::level_record::kRoutesLeft] = 5;  // a rebuilt level has its own again
         end_round(m, c.end);
         return;
       }
@@ -137,7 +137,7 @@ TEST(NextRound, ALostLifeSetsTheMultiplierBackToOneAndKeepsTheScore) {
       lives = game.lives;
       level = game.level_index;
       score = game.score;
-      routes_left = game.level[sky::level_field::kRoutesLeft];
+      routes_left = game.level[assets::level_record::kRoutesLeft];
       m.request_stop();
     });
     ASSERT_TRUE(next_seen) << c.name << ": no second round";
@@ -307,11 +307,12 @@ TEST(GameEnd, CompletingTheLastLevelLeadsToTheEndingSceneThenTheNameEntry) {
         for (const auto& a : sky::scene.actors) {
           if (a.position == sky::kSceneEndMark) break;
           const auto covers = [&](int sprite, int left, int top) {
-            if (sprite < 0 || sprite == sky::kSceneHidden) return false;
+            if (sprite < 0 || sprite == assets::scene_format::kHidden) return false;
             const sky::SpriteEntry e = sky::sprite_entry(static_cast<uint16_t>(sprite));
             return x >= left && x < left + e.width && y >= top && y < top + e.height;
           };
-          if (covers(a.sprite, a.drawn_x, a.drawn_y) || covers(a.previous_sprite, a.previous_drawn_x, a.previous_drawn_y))
+          if (covers(a.sprite, a.drawn_x, a.drawn_y) ||
+              covers(a.previous_sprite, a.previous_drawn_x, a.previous_drawn_y))
             return true;
         }
         return false;

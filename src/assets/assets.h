@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <span>
 
+#include "assets/sprite_format.h"
+
 namespace assets {
 
 struct Block {
@@ -15,7 +17,7 @@ struct Block {
 
 extern const Block game_palette;
 extern const Block sprite_directory;
-extern const Block sprite_banks[4];
+extern const Block sprite_banks[kSpriteBanks];
 extern const Block startup_pictures[4];
 extern const Block tile_map_archive;
 extern const Block level_data;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "assets/assets.h"
+#include "assets/sprite_format.h"
 #include "codec/ice.h"
 #include "display/video.h"
 #include "runtime/runtime.h"
@@ -36,8 +37,8 @@ bool unpack_tile_map_archive() {
 }
 
 void copy_tile_map(uint16_t map_offset) {
-  const size_t from = std::min<size_t>(map_offset, picture_buffer.size() - 320);
-  std::copy_n(picture_buffer.begin() + from, 320, game.per_level.tile_map.begin());
+  const size_t from = std::min<size_t>(map_offset, picture_buffer.size() - assets::kMapBytes);
+  std::copy_n(picture_buffer.begin() + from, assets::kMapBytes, game.per_level.tile_map.begin());
 }
 
 }  // namespace sky

@@ -93,7 +93,7 @@ TopFiveText top_five_text(const HighScoreTable& table) {
   const auto heading = text_bytes<kTopFiveHeadingSize>({kCentre, "TOP FIVE", kLine, "\xFD"});
   std::copy(heading.begin(), heading.end(), t.begin());
   std::copy(table.bytes.begin(), table.bytes.end(), t.begin() + kTopFiveHeadingSize);
-  t.back() = text_code::kEnd;
+  t.back() = assets::text_code::kEnd;
   return t;
 }
 

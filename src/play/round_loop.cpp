@@ -1,6 +1,7 @@
 #include "play/round_loop.h"
 
 #include "actors/actor_tables.h"
+#include "assets/sprite_format.h"
 #include "display/sprites.h"
 #include "display/video.h"
 #include "frontend/frontend.h"
@@ -34,12 +35,12 @@ bool cab_visible(int16_t px, int16_t py) { return px > -32 && px < 320 && py > -
 
 void draw_cab(int player) {
   CabState& cab = game.cabs[player];
-  const uint16_t first = player == 0 ? 218 : 224;
+  const uint16_t first = player == 0 ? assets::sprite::kCab1Flying : assets::sprite::kCab2Flying;
   const int t = cab.thrust > 90 ? 90 : cab.thrust;
   cab.anim_phase = s16(cab.anim_phase - t);
   if (cab.anim_phase < 0) {
     cab.anim_phase = s16(cab.anim_phase + 200);
-    cab.sprite = cab.sprite >= first + 5 ? first : wrap16(cab.sprite + 1);
+    cab.sprite = cab.sprite >= first + assets::sprite::kCabFlyingSprites - 1 ? first : wrap16(cab.sprite + 1);
   }
   if (cab_visible(cab.px, cab.py)) draw_sprite(cab.sprite, cab.px, cab.py);
 }

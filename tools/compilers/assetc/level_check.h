@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "assets/level_format.h"
+#include "assets/sprite_format.h"
 #include "tools/compilers/assetc/image.h"
 #include "tools/compilers/assetc/levels.h"
 #include "tools/compilers/assetc/sprites.h"
@@ -16,14 +18,14 @@ namespace assetc {
 
 // The limits the rules hold levels to.
 namespace level_limits {
-inline constexpr int kMinPlatforms = 2, kMaxPlatforms = 9;
+inline constexpr int kMinPlatforms = 2, kMaxPlatforms = assets::level_format::kMaxPlatforms;
 inline constexpr int kMinRoutesLeft = 1, kMaxRoutesLeft = 3;
 inline constexpr int kMinWater = 5536, kMaxWater = 8128;
-inline constexpr int kMaxCargo = 15, kMaxCreatures = 4;
-inline constexpr int kMinLabel = 1, kMaxLabel = 6;
+inline constexpr int kMaxCargo = assets::level_format::kMaxCargo, kMaxCreatures = assets::level_format::kMaxCreatures;
+inline constexpr int kMinLabel = assets::level_format::kMinLabel, kMaxLabel = assets::level_format::kMaxLabel;
 inline constexpr int kTitleLines = 3, kTitleWidth = 19;
-inline constexpr int kCabWidth = 31, kCabHeight = 20;
-inline constexpr int kPlayWidth = 320, kPlayHeight = 192;
+inline constexpr int kCabWidth = assets::sprite::kCabWidth, kCabHeight = assets::sprite::kCabHeight;
+inline constexpr int kPlayWidth = assets::kPlayWidth, kPlayHeight = assets::kPlayHeight;
 }  // namespace level_limits
 
 // The level picture as the game draws it from tile map `map`: tile t of column

@@ -8,8 +8,9 @@
 #include <vector>
 
 #include "assets/scene_lengths.h"
+#include "assets/sprite_format.h"
 #include "codec/ice.h"
-#include "tools/generators/art/pictures.h"
+#include "tools/compilers/assetc/ice_pack.h"
 #include "tools/compilers/assetc/image.h"
 #include "tools/compilers/assetc/level_check.h"
 #include "tools/compilers/assetc/levels.h"
@@ -19,9 +20,11 @@
 #include "tools/compilers/assetc/sprites.h"
 #include "tools/compilers/assetc/texts.h"
 #include "tools/compilers/assetc/tilemaps.h"
-#include "tools/compilers/assetc/ice_pack.h"
+#include "tools/generators/art/pictures.h"
 
 namespace {
+
+namespace sp = assets::sprite;
 
 struct Options {
   std::filesystem::path assets = "assets";
@@ -95,15 +98,16 @@ bool compile_sprites(const Options& opt, Compiled& c, Output& out) {
   if (!assetc::build_sprite_blocks(c.sprites, sprite_blocks, error)) return fail(error);
   out.block("sprite_directory", sprite_blocks.directory);
   out.define("sprite_directory", "sprite_directory");
-  for (int b = 0; b < 4; ++b) {
+  for (int b = 0; b < assets::kSpriteBanks; ++b) {
     out.block("sprite_bank_" + std::to_string(b), sprite_blocks.banks[b]);
     char line[120];
     std::snprintf(line, sizeof line, "%-22s %6zu bytes", ("sprite bank " + std::to_string(b)).c_str(),
                   sprite_blocks.banks[b].size());
     out.report.push_back(line);
   }
-  out.code << "const Block sprite_banks[4] = {";
-  for (int b = 0; b < 4; ++b) out.code << "{k_sprite_bank_" << b << ", sizeof k_sprite_bank_" << b << "},";
+  out.code << "const Block sprite_banks[" << assets::kSpriteBanks << "] = {";
+  for (int b = 0; b < assets::kSpriteBanks; ++b)
+    out.code << "{k_sprite_bank_" << b << ", sizeof k_sprite_bank_" << b << "},";
   out.code << "};\n";
   return true;
 }
@@ -182,7 +186,7 @@ bool compile_sounds(const Options& opt, Compiled&, Output& out) {
   const auto library = opt.assets / "sounds" / "instruments.txt";
   assetc::InstrumentLibrary patches;
   if (std::filesystem::exists(library) && !assetc::read_instrument_library(library, patches, error)) return fail(error);
-  for (const auto& row : assetc::kSoundRows) {
+  for (const assets::SoundRow& row : assets::sound_table) {
     const auto file = opt.assets / "sounds" / (std::string(row.name) + ".txt");
     std::vector<uint8_t> block;
     char line[160];
@@ -228,11 +232,12 @@ bool compile_scenes(const Options& opt, Compiled& c, Output& out) {
                                              : ", the scene has none"));
     }
     std::string line = std::string("scene ") + want.name + ": ";
-    line += got.actors == 0 ? "no script yet"
-                            : std::to_string(got.actors) + " actors, " + std::to_string(got.frames) + " frames" +
-                                  (got.fade_trigger_frame ? ", fade trigger at " + std::to_string(got.fade_trigger_frame)
-                                                          : std::string()) +
-                                  ", " + std::to_string(block.size()) + " bytes";
+    line += got.actors == 0
+                ? "no script yet"
+                : std::to_string(got.actors) + " actors, " + std::to_string(got.frames) + " frames" +
+                      (got.fade_trigger_frame ? ", fade trigger at " + std::to_string(got.fade_trigger_frame)
+                                              : std::string()) +
+                      ", " + std::to_string(block.size()) + " bytes";
     out.report.push_back(line);
     out.block(want.name, block);
     out.define(want.name, want.name);
@@ -267,8 +272,12 @@ bool draw_sprite_sheets(const std::filesystem::path& dir, const Compiled& c) {
   const struct {
     const char* name;
     int first, last;
-  } sheets[] = {{"tiles", 0, 173},     {"status", 174, 213},     {"logo", 214, 216},
-                {"figures", 217, 546}, {"triopterus", 547, 598}, {"font", 599, 661}};
+  } sheets[] = {{"tiles", 0, sp::kTiles - 1},
+                {"status", sp::kStripLeft, sp::kSmallDigits + 9},
+                {"logo", sp::kLogoMiddle, sp::kLogoRight},
+                {"figures", sp::kFirstCab, sp::kFirstTriopterus - 1},
+                {"triopterus", sp::kFirstTriopterus, sp::kLastTriopterus},
+                {"font", sp::kFirstGlyph, sp::kLastGlyph}};
   for (const auto& s : sheets) {
     const assetc::Canvas sheet = assetc::contact_sheet(c.sprites, s.first, s.last, 3);
     if (!assetc::write_png(dir / (std::string("sprites_") + s.name + ".png"), sheet, sheet_palette, 3, error))
@@ -301,11 +310,12 @@ assetc::Palette screen_palette(const Compiled& c) {
 // The level picture, with the numbers of tiles that have no picture yet.
 assetc::Canvas draw_map(const Compiled& c, int m) {
   assetc::Canvas canvas = assetc::draw_level_picture(c.sprites, c.maps, m);
-  for (int r = 0; r < 16; ++r)
-    for (int col = 0; col < 20; ++col) {
-      const int t = c.maps[static_cast<size_t>(m) * 320 + r * 20 + col];
+  for (int r = 0; r < assets::kMapRows; ++r)
+    for (int col = 0; col < assets::kMapColumns; ++col) {
+      const int t = c.maps[assets::map_offset(m) + r * assets::kMapColumns + col];
       const assetc::Sprite& s = c.sprites[t];
-      if (!s.defined || s.width == 0) assetc::draw_label(canvas, col * 16 + 1, r * 12 + 3, std::to_string(t), 254);
+      if (!s.defined || s.width == 0)
+        assetc::draw_label(canvas, col * sp::kTileWidth + 1, r * sp::kTileHeight + 3, std::to_string(t), 254);
     }
   return canvas;
 }
