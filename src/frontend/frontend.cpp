@@ -36,6 +36,7 @@ int16_t credits_first_row(const uint8_t* page) {
 }
 
 Answer run_credits() {
+  game.screen = Screen::kCredits;
   game.water_row = 200;
   load_game_palette();
   for (const uint8_t* page = assets::credits.data;;) {

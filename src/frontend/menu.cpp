@@ -84,6 +84,7 @@ int16_t next_device(int16_t device) {
 }
 
 void run_control_options() {
+  game.screen = Screen::kControlOptions;
   game.water_row = 200;
   wait_frames(40);
   draw_control_options();

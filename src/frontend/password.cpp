@@ -35,6 +35,7 @@ const uint8_t* password_of(uint16_t player_count, uint16_t index) {
 }
 
 void enter_password() {
+  game.screen = Screen::kPasswordEntry;
   remove_keyboard_handler();
   restore_background();
   draw_main_menu();
@@ -63,6 +64,7 @@ uint16_t match_password_in(std::span<const uint8_t> list,
 }
 
 void show_level_intro() {
+  game.screen = Screen::kLevelIntro;
   clear_video_memory();
   const uint16_t saved_row = game.water_row;
   game.water_row = 175;

@@ -23,11 +23,13 @@ constexpr int16_t kCabsMoveAbove = 192;  // brightness during the fade-in
 
 // Waits out the pause: P released, then any key pressed and released.
 uint8_t pause_game() {
+  game.screen = Screen::kPause;
   auto& m = machine();
   while (read_key().code != (scan::kP | scan::kRelease)) m.idle();
   while (read_key().code >= 0x80) m.idle();
   uint8_t code;
   while ((code = read_key().code) < 0x80) m.idle();
+  game.screen = Screen::kRound;
   return code;
 }
 
@@ -168,6 +170,7 @@ void start_level() {
   force_status_redraw();
   build_level();
   show_level_intro();
+  game.screen = Screen::kRound;
   clear_video_memory();
   blank_palette();
   load_game_palette();

@@ -24,16 +24,18 @@ namespace {
 namespace sf = assets::scene_format;
 
 constexpr SceneInfo scene_info(const assets::Block* script, uint16_t map_offset, bool logo, uint16_t water_row,
-                               const assets::SceneLength& length) {
-  return {script, map_offset, logo, water_row, length.actors, length.fade_trigger_frame, length.frames};
+                               const assets::SceneLength& length, Screen screen) {
+  return {script, map_offset, logo, water_row, length.actors, length.fade_trigger_frame, length.frames, screen};
 }
 }  // namespace
 
 const std::array<SceneInfo, kSceneCount> scene_table = {{
-    scene_info(&assets::logo_scene, 0, false, 180, assets::scene_lengths[kLogoScene]),
-    scene_info(&assets::title_scene, assets::map_offset(90), true, 192, assets::scene_lengths[kTitleScene]),
-    scene_info(&assets::start_of_game_scene, 0, false, 180, assets::scene_lengths[kStartOfGameScene]),
-    scene_info(&assets::ending_scene, 0, false, 180, assets::scene_lengths[kEndingScene]),
+    scene_info(&assets::logo_scene, 0, false, 180, assets::scene_lengths[kLogoScene], Screen::kLogoScene),
+    scene_info(&assets::title_scene, assets::map_offset(90), true, 192, assets::scene_lengths[kTitleScene],
+               Screen::kTitleScene),
+    scene_info(&assets::start_of_game_scene, 0, false, 180, assets::scene_lengths[kStartOfGameScene],
+               Screen::kStartOfGameScene),
+    scene_info(&assets::ending_scene, 0, false, 180, assets::scene_lengths[kEndingScene], Screen::kEndingScene),
 }};
 
 namespace {
@@ -240,6 +242,7 @@ Answer run_scene(std::span<const uint8_t> script, uint16_t empty_frames) {
 namespace {
 Answer play_scene(SceneId id) {
   const SceneInfo& s = scene_table[id];
+  game.screen = s.screen;
   set_up_scene(s.map_offset, s.logo, s.water_row);
   if (id == kEndingScene) {
     stop_sound(kMusicFadeSteps);

@@ -8,6 +8,7 @@
 
 #include "assets/scene_format.h"
 #include "frontend/frontend.h"
+#include "state/game_state.h"
 
 namespace assets {
 struct Block;
@@ -54,6 +55,7 @@ struct SceneInfo {
   uint16_t actors;              // figures of the finished script
   uint16_t fade_trigger_frame;  // 0: no fade trigger
   uint16_t frames;              // the scripts end after these frames
+  Screen screen;                // what the program shows while it runs
 };
 enum SceneId { kLogoScene, kTitleScene, kStartOfGameScene, kEndingScene, kSceneCount };
 extern const std::array<SceneInfo, kSceneCount> scene_table;

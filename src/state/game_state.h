@@ -193,7 +193,32 @@ struct PerLevelState {
   uint8_t level_done = 0;
 };
 
+// The screen the program shows. Each screen's loop sets it as it starts; it
+// stays until the next one starts (through fades and waits between them).
+enum class Screen : uint8_t {
+  kStartUp,  // before the first start-up picture
+  kStartupPicture,
+  kLogoScene,
+  kCredits,
+  kTitleScene,
+  kHighScores,
+  kMenu,
+  kPasswordEntry,
+  kControlOptions,
+  kStartOfGameScene,
+  kLevelIntro,
+  kRound,
+  kPause,
+  kGameOver,  // BAD LUCK, YOU FAILED
+  kEndingScene,
+  kNameEntry,  // a new high score's name
+};
+inline constexpr int kScreenCount = static_cast<int>(Screen::kNameEntry) + 1;
+const char* screen_name(Screen s);
+
 struct GameState {
+  Screen screen = Screen::kStartUp;
+
   // Options and game progress.
   uint16_t level_index = 0;
   uint32_t score = 0;
