@@ -191,7 +191,7 @@ class ScreenCheck {
 
   // After a lost life the level's intro waits for a key: SPACE is tapped now and then.
   void leave_intro(pc::Machine& m, const sky::GameState& g) {
-    if (seen.rounds == 0 || g.water_row != 175) return;
+    if (seen.rounds == 0 || g.screen != sky::Screen::kLevelIntro) return;
     const auto space = *host::key_by_name("SPACE");
     ++intro_frames_;
     if (intro_frames_ % 120 == 0) m.queue_scancodes(host::press_bytes(space));
