@@ -27,3 +27,9 @@ add_test(NAME levelcheck_check
   COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/levelcheck_check.sh $<TARGET_FILE:skyfare-assetc>
           $<TARGET_FILE:skyfare-levelcheck> ${CMAKE_SOURCE_DIR}/assets ${CMAKE_CURRENT_BINARY_DIR}/levelcheck_check
           ${SKYFARE_LEVELCHECK_FLY})
+
+# What the program reads of the constant data against the sources the asset compiler made it from.
+add_executable(data_contract_tests data_contract_tests.cpp)
+target_link_libraries(data_contract_tests PRIVATE skyfare_assetc_lib skyfare_frame GTest::gtest_main)
+target_compile_definitions(data_contract_tests PRIVATE SKYFARE_ASSETS_DIR="${CMAKE_SOURCE_DIR}/assets")
+gtest_discover_tests(data_contract_tests)
