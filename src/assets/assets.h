@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <span>
 
+#include "assets/palette_format.h"
 #include "assets/sprite_format.h"
 
 namespace assets {
@@ -18,7 +19,7 @@ struct Block {
 extern const Block game_palette;
 extern const Block sprite_directory;
 extern const Block sprite_banks[kSpriteBanks];
-extern const Block startup_pictures[4];
+extern const Block startup_pictures[kStartupPictures];
 extern const Block tile_map_archive;
 extern const Block level_data;
 extern const Block one_player_passwords;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "assets/assets.h"
+#include "assets/palette_format.h"
 #include "display/video.h"
 #include "runtime/runtime.h"
 #include "state/game_state.h"
@@ -55,7 +56,7 @@ void draw_sprite(uint16_t n, int16_t x, int16_t y) {
       // Bytes past the bank read as transparent.
       const uint8_t p = src < bank.size() ? bank[src] : 0;
       if (p == 0) continue;
-      m.poke(kVideoSegment, a, i >= first_tinted ? u8(p | 0x40) : p);
+      m.poke(kVideoSegment, a, i >= first_tinted ? u8(p | assets::palette::kUnderwater) : p);
     }
     mask = u8(mask << 1);
     if (mask > pc::vga::seq::plane_bit(3)) {

@@ -179,7 +179,7 @@ Answer show_startup_picture(std::span<const uint8_t> picture, uint16_t frames) {
 }
 
 void show_startup_pictures() {
-  for (int n = 0; n < 4; ++n) {
+  for (int n = 0; n < assets::kStartupPictures; ++n) {
     const Answer a = show_startup_picture(assets::startup_pictures[n].bytes(), kStartupPictureFrames[n]);
     if (a == Answer::kQuit) exit_program();
     if (a == Answer::kMenu) return;

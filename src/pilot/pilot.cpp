@@ -121,7 +121,7 @@ const char* const kKeyNames[2][5] = {{"UP", "DOWN", "LEFT", "RIGHT", "RCTRL"}, {
 bool background_solid(const pc::Vga& vga, int x, int y) {
   if (x < 0 || x >= 320 || y < 0 || y >= 192) return false;
   const uint16_t offset = sky::wrap16(sky::video.background_page + y * sky::kRowStride + (x >> 2));
-  return vga.plane_byte(x & 3, offset) >= 128;
+  return vga.plane_byte(x & 3, offset) >= assets::palette::kSolid;
 }
 
 void Pilot::map_background(const pc::Vga& vga) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "assets/level_format.h"
+#include "assets/palette_format.h"
 #include "assets/sprite_format.h"
 #include "tools/compilers/assetc/image.h"
 #include "tools/compilers/assetc/levels.h"
@@ -32,7 +33,7 @@ inline constexpr int kPlayWidth = assets::kPlayWidth, kPlayHeight = assets::kPla
 // c and row r at (16 c, 12 r), colour 0 where a tile is transparent. A pixel of
 // colour 128 or more is solid for the cabs.
 Canvas draw_level_picture(const SpriteSet& sprites, const std::vector<uint8_t>& maps, int map);
-inline bool solid_colour(uint8_t colour) { return colour >= 128; }
+inline bool solid_colour(uint8_t colour) { return colour >= assets::palette::kSolid; }
 
 // Who a message is about: "FILE:LINE (TITLE)", or "FILE (TITLE)" for line 0.
 std::string level_named(const LevelSource& lv, int line = 0);

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "assets/palette_format.h"
 #include "assets/scene_lengths.h"
 #include "assets/sprite_format.h"
 #include "codec/ice.h"
@@ -113,13 +114,13 @@ bool compile_sprites(const Options& opt, Compiled& c, Output& out) {
 }
 
 bool compile_pictures(const Options&, Compiled& c, Output& out) {
-  for (int n = 1; n <= 4; ++n) {
+  for (int n = 1; n <= assets::kStartupPictures; ++n) {
     c.pictures.push_back(art::startup_picture(n));
     const auto& p = c.pictures.back();
     for (uint8_t colour : p.pixels) {
-      if (colour > 216)
-        return fail("start-up picture " + std::to_string(n) + " uses colour " + std::to_string(colour) +
-                    " (0 to 216 only)");
+      if (colour >= assets::palette::kFaded)
+        return fail("start-up picture " + std::to_string(n) + " uses colour " + std::to_string(colour) + " (0 to " +
+                    std::to_string(assets::palette::kFaded - 1) + " only)");
     }
     std::vector<uint8_t> data(p.pixels.begin(), p.pixels.end());
     data.insert(data.end(), p.palette.begin(), p.palette.end());
@@ -127,8 +128,9 @@ bool compile_pictures(const Options&, Compiled& c, Output& out) {
     if (!pack("start-up picture " + std::to_string(n), data, block, out)) return false;
     out.block("startup_picture_" + std::to_string(n), block);
   }
-  out.code << "const Block startup_pictures[4] = {";
-  for (int n = 1; n <= 4; ++n) out.code << "{k_startup_picture_" << n << ", sizeof k_startup_picture_" << n << "},";
+  out.code << "const Block startup_pictures[" << assets::kStartupPictures << "] = {";
+  for (int n = 1; n <= assets::kStartupPictures; ++n)
+    out.code << "{k_startup_picture_" << n << ", sizeof k_startup_picture_" << n << "},";
   out.code << "};\n";
   return true;
 }
@@ -303,7 +305,7 @@ bool draw_pictures(const std::filesystem::path& dir, const Compiled& c) {
 // 0 to 127, as the game loads them.
 assetc::Palette screen_palette(const Compiled& c) {
   assetc::Palette p = c.palette;
-  std::copy_n(c.palette.begin(), 384, p.begin() + 384);
+  std::copy_n(c.palette.begin(), 3 * assets::palette::kGameColours, p.begin() + 3 * assets::palette::kSolid);
   return p;
 }
 

@@ -4,6 +4,7 @@
 #include <map>
 #include <sstream>
 
+#include "assets/palette_format.h"
 #include "tools/compilers/assetc/source_text.h"
 
 namespace assetc {
@@ -14,6 +15,7 @@ struct FixedSize {
   int first, last, width, height;
 };
 namespace sp = assets::sprite;
+namespace pal = assets::palette;
 // Sizes the program relies on.
 constexpr FixedSize kFixedSizes[] = {
     {0, sp::kTiles - 1, sp::kTileWidth, sp::kTileHeight},
@@ -133,7 +135,7 @@ bool check_sprites(const SpriteSet& sprites, std::string& error) {
     for (const ColourRule& r : kTintedRanges) {
       if (n < r.first || n > r.last) continue;
       for (uint8_t c : s.pixels) {
-        if (c != 0 && !(c <= 31 || (c >= 128 && c <= 152))) {
+        if (c != 0 && !(c < pal::kShaded || (c >= pal::kSolid && c < pal::kFaded - pal::kUnderwater))) {
           error = s.origin + ": " + r.what + " " + std::to_string(n) + " uses colour " + std::to_string(c) +
                   ", which has no underwater shade (use 1 to 31 or 128 to 152)";
           return false;
