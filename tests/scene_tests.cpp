@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "assets/assets.h"
+#include "assets/scene_format.h"
 #include "display/sprites.h"
 #include "display/video.h"
 #include "frontend/frontend.h"
@@ -37,8 +38,8 @@ class Script {
     return *this;
   }
   Script& repeat(int n) { return word(-n); }
-  Script& loop() { return word(0x8000); }
-  Script& end() { return word(0x8000); }
+  Script& loop() { return word(assets::scene_format::kLoopEnd); }
+  Script& end() { return word(assets::scene_format::kLoopEnd); }
   // A figure that shows sprite 1 for `turns` turns, then ends.
   Script& lasting(int turns) {
     actor(100, 100, 1, assets::scene_format::Handler::kNone).repeat(turns).step(1).loop().end();
@@ -55,7 +56,7 @@ class Script {
       put(at);
       at += a.size();
     }
-    put(0xFFFF);
+    put(assets::scene_format::kTableEnd);
     for (const auto& a : actors_) b.insert(b.end(), a.begin(), a.end());
     return b;
   }
@@ -104,6 +105,21 @@ TEST(SceneScript, OneTurnRunsOneStepThroughLoopsToTheEnd) {
     EXPECT_EQ(a.y, turns[i].y) << "turn " << i + 1;
     EXPECT_EQ(a.finished, turns[i].finished) << "turn " << i + 1;
     EXPECT_EQ(a.loop_counter, i == 1 || i == 2 ? -2 : i == 3 || i == 4 ? -1 : 0) << "turn " << i + 1;
+  }
+}
+
+// The compiler refuses a scene with more actors than this; a table that holds
+// more anyway loads no more, and the slot after the last is the end mark.
+TEST(SceneScript, NoMoreActorsLoadThanTheSceneHasSlotsFor) {
+  for (int actors : {assets::scene_format::kMaxActors - 1, assets::scene_format::kMaxActors,
+                     assets::scene_format::kMaxActors + 1, assets::scene_format::kMaxActors + 5}) {
+    Script script;
+    for (int k = 0; k < actors; ++k) script.lasting(k + 1);
+    sky::load_scene_actors(script.bytes());
+    const int loaded = std::min(actors, assets::scene_format::kMaxActors);
+    for (int k = 0; k < loaded; ++k) EXPECT_NE(scene.actors[k].position, sky::kSceneEndMark) << actors << ": " << k;
+    EXPECT_EQ(scene.actors[loaded].position, sky::kSceneEndMark) << actors;
+    EXPECT_EQ(sky::scene_script_frames(script.bytes()), static_cast<uint32_t>(loaded)) << actors;
   }
 }
 
