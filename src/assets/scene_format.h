@@ -6,8 +6,8 @@
 // each, then its commands up to a kLoopEnd outside a loop:
 //   a step: a sprite number below kLoopEnd (kHidden shows nothing) and two
 //     signed bytes, the move in x and y in eighths of a pixel;
-//   a loop: -(runs) as a word (above kLoopEnd), the steps it runs again and
-//     again, then kLoopEnd.
+//   a loop: -(runs) as a word (above kLoopEnd), the steps it runs that many
+//     times, then kLoopEnd.
 #pragma once
 
 #include <cstdint>
@@ -17,10 +17,11 @@ namespace assets {
 namespace scene_format {
 
 inline constexpr uint16_t kTableEnd = 0xFFFF;
-inline constexpr int kMaxActors = 15;
+inline constexpr int kMaxActors = 15;  // the program has slots for no more
 inline constexpr int kActorHeaderBytes = 8;
 inline constexpr int kActorX = 0, kActorY = 2, kActorFrameTime = 4, kActorHandler = 6;
 inline constexpr int kStepBytes = 4;
+inline constexpr int kStepDx = 2, kStepDy = 3;
 inline constexpr uint16_t kHidden = 0x7FFF;
 inline constexpr uint16_t kLoopEnd = 0x8000;  // ends a loop, or the commands
 // A step's move counts eighths of a pixel, positions 1/32 pixel.

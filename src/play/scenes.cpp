@@ -126,8 +126,8 @@ void scene_actor_turn(SceneActor& a) {
     const uint16_t w = script_word(a.position);
     if (w < sf::kLoopEnd) {
       a.sprite = w;
-      a.x = s16(a.x + s8(script_byte(wrap16(a.position + 2))) * sf::kMoveUnit);
-      a.y = s16(a.y + s8(script_byte(wrap16(a.position + 3))) * sf::kMoveUnit);
+      a.x = s16(a.x + s8(script_byte(wrap16(a.position + sf::kStepDx))) * sf::kMoveUnit);
+      a.y = s16(a.y + s8(script_byte(wrap16(a.position + sf::kStepDy))) * sf::kMoveUnit);
       a.position = wrap16(a.position + sf::kStepBytes);
       call_handler(a);
       return;
