@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "actors/actor_tables.h"
+#include "assets/sprite_format.h"
 #include "levels/level_data.h"
 #include "play/level_build.h"
 #include "program_fixture.h"
@@ -17,7 +18,8 @@ namespace {
 using sky::CargoState;
 using sky::CreatureState;
 using sky::game;
-namespace kv = sky::kind_value;
+namespace kv = assets::kind_value;
+namespace icon = assets::cargo_icon;
 namespace ck = sky::cargo_kind;
 namespace ik = sky::item_kind;
 
@@ -100,9 +102,8 @@ class ActorTest : public test::ProgramTest {
   }
   uint16_t none() { return image.words({0xFFFF}); }
   uint16_t fruit_list() {
-    return image.words({kv::kFruit1 + 20 * 0, kv::kFruit1 + 20 * 8, kv::kFruit1 + 20 * 5, kv::kFruit1 + 20 * 7,
-                        kv::kFruit1 + 20 * 6, kv::kFruit1 + 20 * 1, kv::kFruit1 + 20 * 4, kv::kFruit1 + 20 * 3,
-                        kv::kFruit1 + 20 * 2, 0xFFFF});
+    return image.words({kv::fruit(1), kv::fruit(9), kv::fruit(6), kv::fruit(8), kv::fruit(7), kv::fruit(2),
+                        kv::fruit(5), kv::fruit(4), kv::fruit(3), kv::kNone});
   }
   static void frame() {
     sky::run_cargo();
@@ -184,10 +185,10 @@ TEST_F(ActorTest, HailingWalkingToTheCabAndBoarding) {
 
   // A loaded cab is not hailed.
   land(0, 0, 230);
-  game.cabs[0].cargo_icon = 4;
+  game.cabs[0].cargo_icon = icon::kStone;
   frame();
   EXPECT_EQ(s.behaviour, CargoState::kWaiting);
-  game.cabs[0].cargo_icon = 0;
+  game.cabs[0].cargo_icon = icon::kEmpty;
   frame();
   ASSERT_EQ(s.behaviour, CargoState::kHailing);
   EXPECT_EQ(s.bubble_sprite, 268 + 2);
@@ -198,7 +199,7 @@ TEST_F(ActorTest, HailingWalkingToTheCabAndBoarding) {
   const sky::CabState& c = game.cabs[0];
   EXPECT_EQ(c.fare, 1100);
   EXPECT_EQ(c.min_fare, 300);
-  EXPECT_EQ(c.cargo_icon, 1);
+  EXPECT_EQ(c.cargo_icon, icon::kMan);
   EXPECT_EQ(c.destination_label, 3);
   EXPECT_EQ(s.sprite, sky::kNoSprite);
   EXPECT_EQ(s.bonus_clock, 200);
@@ -258,7 +259,7 @@ TEST_F(ActorTest, DeliveryPaysFareTimesMultiplierAndAQuickOneReleasesAToken) {
     sky::CabState& c = game.cabs[0];
     c.fare = 1100;
     c.min_fare = 300;
-    c.cargo_icon = 1;
+    c.cargo_icon = icon::kMan;
     c.destination_label = 3;
     for (int f = 1; f < k.ride_frames; ++f) frame();
     ASSERT_EQ(s.behaviour, CargoState::kRiding);
@@ -267,7 +268,7 @@ TEST_F(ActorTest, DeliveryPaysFareTimesMultiplierAndAQuickOneReleasesAToken) {
     ASSERT_EQ(s.behaviour, CargoState::kLeaving) << k.ride_frames;
     const uint32_t fare = k.ride_frames <= 800 ? 1100 - k.ride_frames : 300;
     EXPECT_EQ(game.score, 1000 + fare * k.multiplier) << k.ride_frames;
-    EXPECT_EQ(c.cargo_icon, 0);
+    EXPECT_EQ(c.cargo_icon, icon::kEmpty);
     EXPECT_EQ(c.destination_label, 0);
     EXPECT_EQ(game.per_level.fare_meter_reset, 1);
     EXPECT_EQ(s.x, c.x + 8 * 32);
@@ -447,14 +448,14 @@ TEST_F(ActorTest, StonePickedUpByAnEmptyCabAndDroppedAtTwiceTheCabsSpeed) {
     EXPECT_EQ(s.sprite, 544);
     // A loaded cab passes it by.
     place(0, s.x, s.y);
-    game.cabs[0].cargo_icon = 1;
+    game.cabs[0].cargo_icon = icon::kMan;
     frame();
     EXPECT_EQ(s.behaviour, CargoState::kLying);
-    game.cabs[0].cargo_icon = 0;
+    game.cabs[0].cargo_icon = icon::kEmpty;
     frame();
     ASSERT_EQ(s.behaviour, CargoState::kCarried);
-    EXPECT_EQ(game.cabs[0].cargo_icon, 4);
-    EXPECT_EQ(game.cabs[0].destination_label, 7);
+    EXPECT_EQ(game.cabs[0].cargo_icon, icon::kStone);
+    EXPECT_EQ(game.cabs[0].destination_label, assets::kStoneSign);
     EXPECT_EQ(s.sprite, sky::kNoSprite);
     place(0, 5000, 2000);
     game.cabs[0].vx = static_cast<int16_t>(k.vx);
@@ -469,7 +470,7 @@ TEST_F(ActorTest, StonePickedUpByAnEmptyCabAndDroppedAtTwiceTheCabsSpeed) {
     EXPECT_EQ(s.x, 5000 + 256);
     EXPECT_EQ(s.y, 2000 + 144);
     EXPECT_EQ(s.sprite, 545);
-    EXPECT_EQ(game.cabs[0].cargo_icon, 0);
+    EXPECT_EQ(game.cabs[0].cargo_icon, icon::kEmpty);
   }
 }
 

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "assets/sound_table.h"
 #include "tools/compilers/assetc/level_blocks.h"
 #include "tools/compilers/assetc/scenes.h"
 #include "tools/compilers/assetc/sounds.h"
@@ -299,10 +300,10 @@ TEST_F(SourceDir, WrittenMusicFaultsAreRefused) {
 // 1 bpm, ticks to the end exactly (a wait of 0 still takes a tick).
 TEST_F(SourceDir, BlocksMustMatchTheirRow) {
   auto row = [](const std::string& name) {
-    for (const auto& r : assetc::kSoundRows)
+    for (const auto& r : assets::sound_table)
       if (name == r.name) return r;
     ADD_FAILURE() << name;
-    return assetc::kSoundRows[0];
+    return assets::sound_table[0];
   };
   const struct {
     const char* block;

@@ -38,3 +38,11 @@ add_test(NAME readme_level_check
   COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/readme_level_check.sh $<TARGET_FILE:skyfare-assetc>
           $<TARGET_FILE:skyfare-levelcheck> $<TARGET_FILE:Python3::Interpreter> ${CMAKE_SOURCE_DIR}
           ${CMAKE_CURRENT_BINARY_DIR}/readme_level_check)
+
+# What the program reads of the constant data against the sources the asset compiler made it from.
+add_executable(data_contract_tests data_contract_tests.cpp)
+target_link_libraries(data_contract_tests PRIVATE skyfare_assetc_lib skyfare_frame GTest::gtest_main)
+target_compile_definitions(data_contract_tests PRIVATE SKYFARE_ASSETS_DIR="${CMAKE_SOURCE_DIR}/assets"
+                                                   SKYFARE_GENERATED_ART="${SKYFARE_ART}")
+add_dependencies(data_contract_tests skyfare-art)
+gtest_discover_tests(data_contract_tests)

@@ -14,9 +14,11 @@
 
 namespace {
 
+using sky::Screen;
+
 struct ProgramRun {
   host::HeadlessResult result;
-  std::vector<uint16_t> water_row;  // by frame, index 0 unused
+  std::vector<Screen> screen;  // by frame, index 0 unused
   std::vector<uint16_t> line_compare;
   sky::GameState final_state;
 };
@@ -28,10 +30,10 @@ ProgramRun run(const std::string& script, int64_t frames) {
   std::string error;
   EXPECT_TRUE(host::parse_script(in, opt.script, error)) << error;
   ProgramRun r;
-  r.water_row.push_back(0);
+  r.screen.push_back(Screen::kStartUp);
   r.line_compare.push_back(0);
   opt.on_frame = [&r](pc::Machine& m, int64_t) {
-    r.water_row.push_back(sky::game.water_row);
+    r.screen.push_back(sky::game.screen);
     r.line_compare.push_back(m.vga().line_compare());
   };
   r.result = host::run_headless(opt, sky::program_entry, sky::exit_program);
@@ -39,16 +41,13 @@ ProgramRun run(const std::string& script, int64_t frames) {
   return r;
 }
 
-// First frame at or after `from` whose water row is `row`; -1 when none.
-int64_t first_frame_with_row(const ProgramRun& r, uint16_t row, int64_t from = 1) {
-  for (size_t f = static_cast<size_t>(from); f < r.water_row.size(); ++f) {
-    if (r.water_row[f] == row) return static_cast<int64_t>(f);
+// First frame at or after `from` that shows `screen`; -1 when none.
+int64_t first_frame_on(const ProgramRun& r, Screen screen, int64_t from = 1) {
+  for (size_t f = static_cast<size_t>(from); f < r.screen.size(); ++f) {
+    if (r.screen[f] == screen) return static_cast<int64_t>(f);
   }
   return -1;
 }
-
-constexpr uint16_t kMenuRow = 175;
-constexpr uint16_t kLogoSceneRow = 180;
 
 // Keys that bring the program from the first start-up picture to the menu:
 // ESC skips the pictures, ESC in the logo scene goes to the menu.
@@ -115,7 +114,7 @@ TEST(StartupPictures, EscapeSkipsTheRestAndGoesOnToTheMenuFlow) {
   EXPECT_FALSE(r.result.exited);
   // Right after the first picture's fade-out, the play layout is in force.
   EXPECT_EQ(r.line_compare[260], 383);
-  EXPECT_GE(first_frame_with_row(r, kLogoSceneRow), 1);
+  EXPECT_GE(first_frame_on(r, Screen::kLogoScene), 1);
 }
 
 TEST(StartupPictures, ReleaseOfEscapeAlsoSkips) {
@@ -132,7 +131,7 @@ TEST(StartupPictures, OtherKeysShowTheNextPicture) {
 
 TEST(StartupPictures, AllFourTimeOutIntoTheAttractSequences) {
   const ProgramRun r = run("", 2000);
-  const int64_t logo = first_frame_with_row(r, kLogoSceneRow);
+  const int64_t logo = first_frame_on(r, Screen::kLogoScene);
   // Four pictures: fades of 65 frames around waits of 280, 280, 140 and 420.
   EXPECT_GT(logo, 8 + 4 * 130 + 280 + 280 + 140 + 420);
   EXPECT_LT(logo, 8 + 4 * 132 + 280 + 280 + 140 + 420 + 60);
@@ -140,16 +139,16 @@ TEST(StartupPictures, AllFourTimeOutIntoTheAttractSequences) {
 
 TEST(TopLevelLoop, MenuQuitLeavesThroughTheExitPath) {
   const ProgramRun r = run(std::string(kToMenu) + "900 down Q\n", 3000);
-  ASSERT_GE(first_frame_with_row(r, kMenuRow), 1);
+  ASSERT_GE(first_frame_on(r, Screen::kMenu), 1);
   EXPECT_TRUE(r.result.exited);
   EXPECT_EQ(r.result.exit_status, 0);
 }
 
 TEST(TopLevelLoop, IdleMenuStartsTheAttractSequences) {
   const ProgramRun r = run(kToMenu, 4000);
-  const int64_t menu = first_frame_with_row(r, kMenuRow);
+  const int64_t menu = first_frame_on(r, Screen::kMenu);
   ASSERT_GE(menu, 1);
-  const int64_t attract = first_frame_with_row(r, kLogoSceneRow, menu);
+  const int64_t attract = first_frame_on(r, Screen::kLogoScene, menu);
   ASSERT_GE(attract, 1);
   // Settle wait, fade-in, the idle count, fade-out, and the scene's set-up.
   EXPECT_GE(attract - menu, 40 + 65 + 2100 + 65);
@@ -159,8 +158,8 @@ TEST(TopLevelLoop, IdleMenuStartsTheAttractSequences) {
 TEST(TopLevelLoop, ReleaseRestartsTheIdleCountWithoutRepeatingTheCommand) {
   const std::string keys = std::string(kToMenu) + "900 down F3\n1900 up F3\n";
   const ProgramRun r = run(keys, 5000);
-  const int64_t menu = first_frame_with_row(r, kMenuRow);
-  const int64_t attract = first_frame_with_row(r, kLogoSceneRow, menu);
+  const int64_t menu = first_frame_on(r, Screen::kMenu);
+  const int64_t attract = first_frame_on(r, Screen::kLogoScene, menu);
   ASSERT_GE(attract, 1);
   // The count restarted at the release.
   EXPECT_GE(attract, 1900 + 2100 + 65);
@@ -190,8 +189,8 @@ TEST(TopLevelLoop, MenuOptionKeys) {
 
 TEST(TopLevelLoop, AttractKeyCRestartsTheSequences) {
   const ProgramRun r = run(std::string(kToMenu) + "900 down C\n", 1300);
-  const int64_t menu = first_frame_with_row(r, kMenuRow);
-  const int64_t attract = first_frame_with_row(r, kLogoSceneRow, menu);
+  const int64_t menu = first_frame_on(r, Screen::kMenu);
+  const int64_t attract = first_frame_on(r, Screen::kLogoScene, menu);
   ASSERT_GE(attract, 1);
   EXPECT_LE(attract, 900 + 65 + 20);
 }
@@ -199,7 +198,7 @@ TEST(TopLevelLoop, AttractKeyCRestartsTheSequences) {
 TEST(TopLevelLoop, QuitInAnAttractSequenceEnds) {
   const ProgramRun r = run("100 down ESC\n101 up ESC\n400 down Q\n", 2000);
   EXPECT_TRUE(r.result.exited);
-  EXPECT_EQ(first_frame_with_row(r, kMenuRow), -1);
+  EXPECT_EQ(first_frame_on(r, Screen::kMenu), -1);
 }
 
 TEST(TopLevelLoop, AbandonedGameShowsTheOutcomeAndReturnsToTheAttractSequences) {
@@ -213,10 +212,10 @@ TEST(TopLevelLoop, AbandonedGameShowsTheOutcomeAndReturnsToTheAttractSequences) 
   // ESC set the lives to 0; the lost round then wraps them to 255, which ends the game.
   EXPECT_EQ(r.final_state.lives, 255);
   EXPECT_EQ(r.final_state.level_index, 0);
-  // After the outcome screen (row 200) the attract sequences run again.
-  const int64_t outcome = first_frame_with_row(r, 200, 1500);
+  // After the outcome screen the attract sequences run again.
+  const int64_t outcome = first_frame_on(r, Screen::kGameOver, 1500);
   ASSERT_GE(outcome, 1);
-  EXPECT_GE(first_frame_with_row(r, kLogoSceneRow, outcome), outcome + 700);
+  EXPECT_GE(first_frame_on(r, Screen::kLogoScene, outcome), outcome + 700);
 }
 
 TEST(TopLevelLoop, PasswordTypedOnTheMenu) {
@@ -332,8 +331,8 @@ TEST(Play, TypedPasswordStartsItsLevel) {
     ASSERT_TRUE(host::parse_script(in, opt.script, error)) << error;
     int64_t intro_frames = 0;
     uint16_t level_at_intro = 0xFFFF;
-    opt.on_frame = [&](pc::Machine&, int64_t frame) {
-      if (frame > 1250 && sky::game.water_row == 175 && sky::game.player_count == c.players) {
+    opt.on_frame = [&](pc::Machine&, int64_t) {
+      if (sky::game.screen == Screen::kLevelIntro && sky::game.player_count == c.players) {
         ++intro_frames;
         level_at_intro = sky::game.level_index;
       }
@@ -342,6 +341,97 @@ TEST(Play, TypedPasswordStartsItsLevel) {
     EXPECT_GT(intro_frames, 100) << word;
     EXPECT_EQ(level_at_intro, c.expect) << word << " in mode " << c.players;
   }
+}
+
+}  // namespace
+
+namespace {
+
+std::string names(const std::vector<Screen>& screens) {
+  std::string s;
+  for (Screen x : screens) s += std::string(s.empty() ? "" : ", ") + sky::screen_name(x);
+  return s;
+}
+
+// Each screen says it is up, from its start to the start of the next, however
+// the keys lead there. A run ends when it has gone through as many screens as
+// its case expects.
+TEST(Screens, EachScreenReportsItselfWhileItIsUp) {
+  sky::reset_program_state();
+  std::string last_password(reinterpret_cast<const char*>(sky::password_of(1, sky::game.level_count[0] - 1)));
+  for (char& ch : last_password) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+  const std::string to_menu = std::string(kToMenu) + "401 up ESC\n";
+  // F1, SPACE ends the start-of-game scene, SPACE leaves the intro: the round is up by frame 1650.
+  const std::string into_game =
+      "1000 down F1\n1001 up F1\n1200 down SPACE\n1201 up SPACE\n1550 down SPACE\n1551 up SPACE\n";
+  // In the round's first frame from 1650 on: the score goes into the table, and the level may be done.
+  enum class Poke { kNone, kBestScore, kLevelDoneAndBestScore };
+  struct Case {
+    const char* what;
+    std::string keys;
+    Poke poke;
+    std::vector<Screen> expect;
+  };
+  using S = Screen;
+  const Case cases[] = {
+      {"the attract sequences, each left with SPACE",
+       "100 down ESC\n101 up ESC\n400 down SPACE\n402 up SPACE\n700 down SPACE\n702 up SPACE\n"
+       "1000 down SPACE\n1002 up SPACE\n",
+       Poke::kNone,
+       {S::kStartUp, S::kStartupPicture, S::kLogoScene, S::kCredits, S::kTitleScene, S::kHighScores}},
+      {"the pictures and the table time out",
+       "2600 down SPACE\n2602 up SPACE\n3000 down SPACE\n3002 up SPACE\n",
+       Poke::kNone,
+       {S::kStartUp, S::kStartupPicture, S::kLogoScene, S::kCredits, S::kTitleScene, S::kHighScores, S::kMenu}},
+      {"the menu, the password entry and the control options",
+       to_menu + "900 down F2\n901 up F2\n910 type ab\n930 down ENTER\n931 up ENTER\n"
+                 "1000 down F5\n1001 up F5\n1300 down ESC\n1301 up ESC\n1500 down C\n1501 up C\n",
+       Poke::kNone,
+       {S::kStartUp, S::kStartupPicture, S::kLogoScene, S::kMenu, S::kPasswordEntry, S::kMenu, S::kControlOptions,
+        S::kMenu, S::kLogoScene}},
+      {"a game paused, then given up",
+       to_menu + into_game + "1700 down P\n1701 up P\n1800 down SPACE\n1801 up SPACE\n1850 down ESC\n1851 up ESC\n",
+       Poke::kNone,
+       {S::kStartUp, S::kStartupPicture, S::kLogoScene, S::kMenu, S::kStartOfGameScene, S::kLevelIntro, S::kRound,
+        S::kPause, S::kRound, S::kGameOver, S::kLogoScene}},
+      {"a game given up with a best score",
+       to_menu + into_game + "1700 down ESC\n1701 up ESC\n",
+       Poke::kBestScore,
+       {S::kStartUp, S::kStartupPicture, S::kLogoScene, S::kMenu, S::kStartOfGameScene, S::kLevelIntro, S::kRound,
+        S::kGameOver, S::kNameEntry}},
+      {"the last level completed",
+       to_menu + "900 down F2\n901 up F2\n910 type " + last_password + "\n960 down ENTER\n961 up ENTER\n" + into_game,
+       Poke::kLevelDoneAndBestScore,
+       {S::kStartUp, S::kStartupPicture, S::kLogoScene, S::kMenu, S::kPasswordEntry, S::kMenu, S::kStartOfGameScene,
+        S::kLevelIntro, S::kRound, S::kEndingScene, S::kNameEntry}},
+  };
+  std::vector<bool> covered(sky::kScreenCount);
+  for (const Case& c : cases) {
+    host::HeadlessOptions opt;
+    opt.frame_limit = 8000;
+    std::istringstream in(c.keys);
+    std::string error;
+    ASSERT_TRUE(host::parse_script(in, opt.script, error)) << error;
+    std::vector<Screen> seen;
+    bool poked = false;
+    opt.on_frame = [&](pc::Machine& m, int64_t frame) {
+      const Screen now = sky::game.screen;
+      if (seen.empty() || seen.back() != now) seen.push_back(now);
+      if (seen.size() == c.expect.size()) m.request_stop();
+      if (c.poke == Poke::kNone || poked || frame < 1650 || now != Screen::kRound) return;
+      sky::game.score = 999999;
+      if (c.poke == Poke::kLevelDoneAndBestScore) {
+        sky::game.per_level.level_done = 0xFE;
+        sky::start_fade_out();
+      }
+      poked = true;
+    };
+    host::run_headless(opt, sky::program_entry, sky::exit_program);
+    EXPECT_EQ(names(seen), names(c.expect)) << c.what;
+    for (Screen x : seen) covered[static_cast<size_t>(x)] = true;
+  }
+  for (int k = 0; k < sky::kScreenCount; ++k)
+    EXPECT_TRUE(covered[k]) << sky::screen_name(static_cast<Screen>(k)) << " is in no case";
 }
 
 }  // namespace

@@ -542,19 +542,19 @@ TEST(HighScoreProgram, NextRunShowsTheSavedTable) {
     opt.dos_directory = dos_dir;
     opt.frame_limit = 3000;
     std::vector<uint32_t> top(320 * 200);
-    uint16_t last_row = 0;
+    sky::Screen last_screen = sky::Screen::kStartUp;
     int scene = 0;
     int64_t since = 0;
     opt.on_frame = [&](pc::Machine& m, int64_t frame) {
       // ESC past the start-up pictures, then a key in each attract scene.
       if (frame == 100) m.queue_scancodes(press("ESC"));
       if (frame == 102) m.queue_scancodes(release("ESC"));
-      const uint16_t row = game.water_row;
-      if (row != last_row && (row == 180 || row == 192 || row == 200)) {
+      const sky::Screen now = game.screen;
+      if (now != last_screen && now != sky::Screen::kStartupPicture) {
         ++scene;  // logo scene, credits, title scene, the table
         since = frame;
       }
-      last_row = row;
+      last_screen = now;
       if (scene >= 1 && scene <= 3 && frame == since + 150) m.queue_scancodes(press("SPACE"));
       if (scene >= 1 && scene <= 3 && frame == since + 152) m.queue_scancodes(release("SPACE"));
       if (scene == 4 && frame == since + 150) {
@@ -566,6 +566,7 @@ TEST(HighScoreProgram, NextRunShowsTheSavedTable) {
     const host::HeadlessResult r = host::run_headless(opt, sky::program_entry, sky::exit_program);
     EXPECT_FALSE(r.exited);
     EXPECT_EQ(scene, 4);
+    EXPECT_EQ(last_screen, sky::Screen::kHighScores) << sky::screen_name(last_screen);
     return top;
   };
   const std::vector<uint32_t> with_file = run(dir, "top_five_next_run.png");

@@ -374,7 +374,7 @@ TEST_F(GameLevels, TheRulesSeeThePictureTheGameDraws) {
         last_fuel = g.fuel;
         if (!in_round || compared) return;
         compared = true;
-        const int map = sky::LevelRecordView{g.level.data()}.map_offset() / 320;
+        const int map = sky::LevelRecordView{g.level.data()}.map_offset() / assets::kMapBytes;
         const assetc::Canvas picture = assetc::draw_level_picture(*sprites_, maps_, map);
         int differ = 0, first_x = -1, first_y = -1;
         for (int y = 0; y < 192; ++y)

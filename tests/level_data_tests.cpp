@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "assets/assets.h"
+#include "assets/level_format.h"
 #include "codec/sound_block.h"
 #include "levels/level_data.h"
 
@@ -16,9 +17,12 @@ using sky::LevelRecordView;
 using sky::scale_time;
 using sky::scale_y;
 
-std::array<uint8_t, 26> first_record(uint16_t player_count) {
+namespace lf = assets::level_format;
+namespace kv = assets::kind_value;
+
+std::array<uint8_t, lf::kRecordBytes> first_record(uint16_t player_count) {
   const LevelData data = LevelData::program();
-  std::array<uint8_t, 26> r{};
+  std::array<uint8_t, lf::kRecordBytes> r{};
   data.copy_record(data.level_record(player_count, 0), r.data());
   return r;
 }
@@ -55,7 +59,7 @@ TEST(LevelData, FirstLevelListsDecode) {
     uint16_t label;
   };
   std::vector<Platform> platforms;
-  for (uint32_t at = v.platform_list(); data.signed_word(at) >= 0; at += 16) {
+  for (uint32_t at = v.platform_list(); data.signed_word(at) >= 0; at += lf::kPlatformBytes) {
     platforms.push_back({data.signed_word(at), data.signed_word(at + 2), scale_y(data.signed_word(at + 4)),
                          data.signed_word(at + 6), data.signed_word(at + 8), data.signed_word(at + 10),
                          data.word(at + 12)});
@@ -75,11 +79,12 @@ TEST(LevelData, FirstLevelListsDecode) {
 
   // Cargo: two men with their routes, then the stone on platform 2.
   const uint32_t cargo = v.cargo_list();
-  EXPECT_EQ(data.word(cargo), sky::kind_value::kMan);
-  EXPECT_EQ(data.word(cargo + 6), sky::kind_value::kMan);
-  EXPECT_EQ(data.word(cargo + 12), sky::kind_value::kStone);
-  EXPECT_EQ(data.word(cargo + 14), 2);
-  EXPECT_EQ(data.word(cargo + 18), sky::kind_value::kNone);
+  auto entry = [&](int n, int word) { return data.word(cargo + n * lf::kCargoBytes + word); };
+  EXPECT_EQ(entry(0, assets::cargo_entry::kKind), kv::kMan);
+  EXPECT_EQ(entry(1, assets::cargo_entry::kKind), kv::kMan);
+  EXPECT_EQ(entry(2, assets::cargo_entry::kKind), kv::kStone);
+  EXPECT_EQ(entry(2, assets::cargo_entry::kHome), 2);
+  EXPECT_EQ(entry(3, assets::cargo_entry::kKind), kv::kNone);
   // The stone's corner: anchor x less its hot x of 8, surface less its height of 11.
   EXPECT_EQ(platforms[2].anchor_x - 8, 88);
   EXPECT_EQ(platforms[2].surface_y - 11, 145);
@@ -94,20 +99,20 @@ TEST(LevelData, FirstLevelListsDecode) {
     }
     return pairs;
   };
-  EXPECT_EQ(route(data.word(cargo + 4)), (std::vector<int16_t>{0, 150, 2, 450, 1, 750, 0, 300, -1}));
-  EXPECT_EQ(route(data.word(cargo + 10)), (std::vector<int16_t>{1, 450, 0, 300, 2, 900, 1, 450, -1}));
+  EXPECT_EQ(route(entry(0, assets::cargo_entry::kRoute)), (std::vector<int16_t>{0, 150, 2, 450, 1, 750, 0, 300, -1}));
+  EXPECT_EQ(route(entry(1, assets::cargo_entry::kRoute)), (std::vector<int16_t>{1, 450, 0, 300, 2, 900, 1, 450, -1}));
 
   // One tree on platform 1, with the shared fruit list; corner 16 left of and 24 above its anchor.
   const uint32_t creatures = v.creature_list();
-  EXPECT_EQ(data.word(creatures), sky::kind_value::kTree);
+  EXPECT_EQ(data.word(creatures), kv::kTree);
   EXPECT_EQ(data.word(creatures + 2), 1);
   EXPECT_EQ(platforms[1].anchor_x - 16, 64);
   EXPECT_EQ(platforms[1].surface_y - 24, 60);
-  EXPECT_EQ(data.word(creatures + 2u * sky::creature_entry_words(sky::kind_value::kTree)), sky::kind_value::kNone);
+  EXPECT_EQ(data.word(creatures + 2u * lf::creature_entry_words(kv::kTree)), kv::kNone);
   const uint32_t fruit = data.word(creatures + 4);
   const int order[] = {1, 9, 6, 8, 7, 2, 5, 4, 3};
-  for (int k = 0; k < 9; ++k) EXPECT_EQ(data.word(fruit + 2u * k), sky::kind_value::kFruit1 + 20 * (order[k] - 1)) << k;
-  EXPECT_EQ(data.word(fruit + 18), sky::kind_value::kNone);
+  for (int k = 0; k < kv::kFruits; ++k) EXPECT_EQ(data.word(fruit + 2u * k), kv::fruit(order[k])) << k;
+  EXPECT_EQ(data.word(fruit + 2u * kv::kFruits), kv::kNone);
 
   const std::string title = "\xFEINTRODUCING\r\xFEPLATFORMS";
   for (size_t i = 0; i <= title.size(); ++i) {

@@ -30,7 +30,7 @@ struct Flight {
   int64_t next_round_frame = -1;  // first frame of play in the next level
   uint16_t final_level = 0;
   uint8_t min_lives = 255;
-  uint16_t water_row_next = 0;
+  sky::Screen screen_next = sky::Screen::kStartUp;  // the screen after the next level's intro
   int bird_flights = 0;  // flights of the bird at a cab before the level was done
   int refills = 0;       // frames in which collected fruit raised the fuel
   int16_t min_fuel = 32767;
@@ -85,12 +85,12 @@ void fly(Flight& f, const std::string& menu_keys) {
     f.final_level = g.level_index;
     if (frame > f.done_frame + 3000) m.request_stop();
     // After the level: leave the next level's intro with a key, then watch it start.
-    if (g.water_row == 175) {
+    if (g.screen == sky::Screen::kLevelIntro) {
       if (++intro_frames == 100) m.queue_scancodes(host::press_bytes(space));
     } else if (intro_frames >= 100 && f.next_round_frame < 0) {
       m.queue_scancodes(host::release_bytes(space));
       f.next_round_frame = frame;
-      f.water_row_next = g.water_row;
+      f.screen_next = g.screen;
       m.request_stop();
     }
   };
@@ -130,7 +130,7 @@ void expect_level_one_won(const Flight& f, int players) {
   EXPECT_EQ(f.final_level, 1);
   if (sky::game.level_count[static_cast<size_t>(players - 1)] > 1) {
     ASSERT_GE(f.next_round_frame, 0) << "no round after level 1";
-    EXPECT_NE(f.water_row_next, 175);
+    EXPECT_EQ(f.screen_next, sky::Screen::kRound) << sky::screen_name(f.screen_next);
   }
 }
 

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "assets/sprite_format.h"
 #include "display/sprites.h"
 #include "display/timing.h"
 #include "display/video.h"
@@ -216,7 +217,7 @@ class Strip : public Playfield {
     game.multiplier = 12;
     game.score = 123456;
     game.fuel = 500;  // an empty bar, left as it is
-    game.level[sky::level_field::kRoutesLeft] = 7;
+    game.level[assets::level_record::kRoutesLeft] = 7;
     game.per_level.fare_meter_reset = 255;
     for (auto& cab : game.cabs) cab = sky::CabState{};
   }
@@ -237,11 +238,11 @@ TEST_F(Strip, DigitsAndCargoLandAtTheirModesPlaces) {
        {Layout{1, 33, 118, 177, 224, 208, 244, 290, 0, 0}, Layout{2, 33, 114, 169, 215, 199, 232, 305, 258, 274}}) {
     prepare();
     game.player_count = l.players;
-    game.cabs[0].cargo_icon = 2;
+    game.cabs[0].cargo_icon = assets::cargo_icon::kGirl;
     game.cabs[0].destination_label = 3;
     game.cabs[0].fare = 1234;
     game.cabs[0].icon_shown = -1;
-    game.cabs[1].cargo_icon = 1;
+    game.cabs[1].cargo_icon = assets::cargo_icon::kMan;
     game.cabs[1].destination_label = 5;
     game.cabs[1].fare = 987;
     game.cabs[1].icon_shown = -1;
@@ -283,13 +284,15 @@ TEST_F(Strip, FareMeterShowsPlayerOnesFareFirst) {
     uint8_t reset;  // the meter still to be reset
     uint16_t shown;
   };
+  namespace icon = assets::cargo_icon;
   const Case cases[] = {
-      {2, 1, 1100, 2, 1600, 0, 1100},                                 // both carry: player 1's
-      {2, 3, 2500, 0, 444, 0, 2500},  {2, 0, 777, 2, 1600, 0, 1600},  // player 1 empty: player 2's
-      {2, 0, 777, 0, 444, 255, 0},                                    // both empty: 0000 once
-      {2, 0, 777, 0, 444, 0, 9999},                                   // and then it stays
-      {1, 0, 777, 2, 1600, 0, 9999},                                  // one player: the other cab is not looked at
-      {1, 0, 777, 2, 1600, 255, 0},
+      {2, icon::kMan, 1100, icon::kGirl, 1600, 0, 1100},  // both carry: player 1's
+      {2, icon::kGranny, 2500, icon::kEmpty, 444, 0, 2500},
+      {2, icon::kEmpty, 777, icon::kGirl, 1600, 0, 1600},  // player 1 empty: player 2's
+      {2, icon::kEmpty, 777, icon::kEmpty, 444, 255, 0},   // both empty: 0000 once
+      {2, icon::kEmpty, 777, icon::kEmpty, 444, 0, 9999},  // and then it stays
+      {1, icon::kEmpty, 777, icon::kGirl, 1600, 0, 9999},  // one player: the other cab is not looked at
+      {1, icon::kEmpty, 777, icon::kGirl, 1600, 255, 0},
   };
   for (const Case& c : cases) {
     prepare();

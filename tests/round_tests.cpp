@@ -17,17 +17,15 @@
 #include "host/headless/headless_host.h"
 #include "input/keyboard.h"
 #include "levels/level_data.h"
+#include "pilot/game_script.h"
 #include "play/round_loop.h"
 #include "play/scenes.h"
 #include "program_fixture.h"
 #include "state/game_state.h"
-#include "pilot/game_script.h"
 
 namespace {
 
 using sky::game;
-
-constexpr uint16_t kIntroRow = 175;  // the level intro's water row
 
 // A whole program run into a game: from the first start-up picture to the
 // menu, `menu_keys`, F1, SPACE for the start-of-game scene; every level intro
@@ -42,7 +40,7 @@ void play_game(const std::string& menu_keys, int64_t frames, const std::function
   int intro_frames = 0;
   opt.on_frame = [&](pc::Machine& m, int64_t frame) {
     if (frame < 1100) return;
-    if (game.water_row == kIntroRow) {
+    if (game.screen == sky::Screen::kLevelIntro) {
       ++intro_frames;
       if (intro_frames == 100) m.queue_scancodes(host::press_bytes(space));
       if (intro_frames == 104) m.queue_scancodes(host::release_bytes(space));
@@ -64,7 +62,7 @@ struct RoundTracker {
   void see() {
     const int spent = last_fuel - game.fuel;
     last_fuel = game.fuel;
-    if (game.water_row == kIntroRow) intro_seen = true;
+    if (game.screen == sky::Screen::kLevelIntro) intro_seen = true;
     first_frame = spent >= 1 && spent <= 12 && intro_seen;
     if (first_frame) {
       ++round;
@@ -96,7 +94,7 @@ void end_round(pc::Machine& m, RoundEnd how) {
 
 uint8_t fresh_routes_left(uint16_t players, uint16_t level) {
   const sky::LevelData data = sky::LevelData::program();
-  std::array<uint8_t, sky::kLevelRecordBytes> record{};
+  std::array<uint8_t, assets::level_format::kRecordBytes> record{};
   data.copy_record(data.level_record(players, level), record.data());
   return sky::LevelRecordView{record.data()}.routes_left();
 }
@@ -128,7 +126,7 @@ TEST(NextRound, ALostLifeSetsTheMultiplierBackToOneAndKeepsTheScore) {
         ASSERT_EQ(game.multiplier, 1);
         game.multiplier = 3;
         game.score = 4321;
-        game.level[sky::level_field::kRoutesLeft] = 5;  // a rebuilt level has its own again
+        game.level[assets::level_record::kRoutesLeft] = 5;  // a rebuilt level has its own again
         end_round(m, c.end);
         return;
       }
@@ -137,7 +135,7 @@ TEST(NextRound, ALostLifeSetsTheMultiplierBackToOneAndKeepsTheScore) {
       lives = game.lives;
       level = game.level_index;
       score = game.score;
-      routes_left = game.level[sky::level_field::kRoutesLeft];
+      routes_left = game.level[assets::level_record::kRoutesLeft];
       m.request_stop();
     });
     ASSERT_TRUE(next_seen) << c.name << ": no second round";
@@ -265,7 +263,6 @@ TEST_F(RoundStart, LevelIntroShowsNumberTitleAndTheTintedPassword) {
 
 // How a game ends, seen from the end of its last round to the high-score name entry.
 TEST(GameEnd, CompletingTheLastLevelLeadsToTheEndingSceneThenTheNameEntry) {
-  constexpr uint16_t kNameEntryRow = 159;
   struct Case {
     uint16_t players;
     RoundEnd end;
@@ -285,14 +282,13 @@ TEST(GameEnd, CompletingTheLastLevelLeadsToTheEndingSceneThenTheNameEntry) {
       if (!ended) {
         if (!rounds.first_frame) return;
         ASSERT_EQ(game.level_index, last) << name;
-        ASSERT_NE(game.water_row, 180) << name;
-        ASSERT_NE(game.water_row, 200) << name;
+        ASSERT_EQ(game.screen, sky::Screen::kRound) << name << ": " << sky::screen_name(game.screen);
         game.score = 999999;  // into the table
         end_round(m, c.end);
         ended = true;
         return;
       }
-      if (game.water_row == kNameEntryRow) {
+      if (game.screen == sky::Screen::kNameEntry) {
         name_entry = true;
         level_after = game.level_index;
         m.request_stop();
@@ -301,17 +297,18 @@ TEST(GameEnd, CompletingTheLastLevelLeadsToTheEndingSceneThenTheNameEntry) {
       // Text where the failure screen has its two lines: bytes that are not
       // the background (black for the failure screen, the tile map in the
       // scene, where the scene's figures may also stand).
-      const bool scene = game.water_row == 180;
+      const bool scene = game.screen == sky::Screen::kEndingScene;
       const auto under_figure = [&](int x, int y) {
         if (!scene) return false;
         for (const auto& a : sky::scene.actors) {
           if (a.position == sky::kSceneEndMark) break;
           const auto covers = [&](int sprite, int left, int top) {
-            if (sprite < 0 || sprite == sky::kSceneHidden) return false;
+            if (sprite < 0 || sprite == assets::scene_format::kHidden) return false;
             const sky::SpriteEntry e = sky::sprite_entry(static_cast<uint16_t>(sprite));
             return x >= left && x < left + e.width && y >= top && y < top + e.height;
           };
-          if (covers(a.sprite, a.drawn_x, a.drawn_y) || covers(a.previous_sprite, a.previous_drawn_x, a.previous_drawn_y))
+          if (covers(a.sprite, a.drawn_x, a.drawn_y) ||
+              covers(a.previous_sprite, a.previous_drawn_x, a.previous_drawn_y))
             return true;
         }
         return false;
@@ -326,11 +323,11 @@ TEST(GameEnd, CompletingTheLastLevelLeadsToTheEndingSceneThenTheNameEntry) {
             text = text || (at(sky::video.shown_page) != (scene ? at(sky::video.background_page) : 0) &&
                             !under_figure(4 * b + p, y));
           }
-      if (game.water_row == 180) {
+      if (game.screen == sky::Screen::kEndingScene) {
         ++ending_frames;
         ending_text = ending_text || text;
       }
-      if (game.water_row == 200) {
+      if (game.screen == sky::Screen::kGameOver) {
         ++failure_frames;
         failure_text = failure_text || text;
       }

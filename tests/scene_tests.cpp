@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "assets/assets.h"
+#include "assets/scene_format.h"
 #include "display/sprites.h"
 #include "display/video.h"
 #include "frontend/frontend.h"
@@ -25,7 +26,7 @@ using sky::scene;
 // A hand-made scene script: actors with their commands.
 class Script {
  public:
-  Script& actor(int16_t x, int16_t y, uint16_t frame_time, sky::SceneHandler h) {
+  Script& actor(int16_t x, int16_t y, uint16_t frame_time, assets::scene_format::Handler h) {
     actors_.emplace_back();
     for (int v : {int{x}, int{y}, int{frame_time}, static_cast<int>(h)}) word(v);
     return *this;
@@ -37,11 +38,11 @@ class Script {
     return *this;
   }
   Script& repeat(int n) { return word(-n); }
-  Script& loop() { return word(0x8000); }
-  Script& end() { return word(0x8000); }
+  Script& loop() { return word(assets::scene_format::kLoopEnd); }
+  Script& end() { return word(assets::scene_format::kLoopEnd); }
   // A figure that shows sprite 1 for `turns` turns, then ends.
   Script& lasting(int turns) {
-    actor(100, 100, 1, sky::SceneHandler::kNone).repeat(turns).step(1).loop().end();
+    actor(100, 100, 1, assets::scene_format::Handler::kNone).repeat(turns).step(1).loop().end();
     return *this;
   }
   std::vector<uint8_t> bytes() const {
@@ -55,7 +56,7 @@ class Script {
       put(at);
       at += a.size();
     }
-    put(0xFFFF);
+    put(assets::scene_format::kTableEnd);
     for (const auto& a : actors_) b.insert(b.end(), a.begin(), a.end());
     return b;
   }
@@ -71,7 +72,7 @@ class Script {
 
 TEST(SceneScript, OneTurnRunsOneStepThroughLoopsToTheEnd) {
   const auto bytes = Script()
-                         .actor(10, 20, 1, sky::SceneHandler::kNone)
+                         .actor(10, 20, 1, assets::scene_format::Handler::kNone)
                          .step(5, 8, -8)
                          .repeat(2)
                          .step(6, 1, 0)
@@ -107,9 +108,24 @@ TEST(SceneScript, OneTurnRunsOneStepThroughLoopsToTheEnd) {
   }
 }
 
+// The compiler refuses a scene with more actors than this; a table that holds
+// more anyway loads no more, and the slot after the last is the end mark.
+TEST(SceneScript, NoMoreActorsLoadThanTheSceneHasSlotsFor) {
+  for (int actors : {assets::scene_format::kMaxActors - 1, assets::scene_format::kMaxActors,
+                     assets::scene_format::kMaxActors + 1, assets::scene_format::kMaxActors + 5}) {
+    Script script;
+    for (int k = 0; k < actors; ++k) script.lasting(k + 1);
+    sky::load_scene_actors(script.bytes());
+    const int loaded = std::min(actors, assets::scene_format::kMaxActors);
+    for (int k = 0; k < loaded; ++k) EXPECT_NE(scene.actors[k].position, sky::kSceneEndMark) << actors << ": " << k;
+    EXPECT_EQ(scene.actors[loaded].position, sky::kSceneEndMark) << actors;
+    EXPECT_EQ(sky::scene_script_frames(script.bytes()), static_cast<uint32_t>(loaded)) << actors;
+  }
+}
+
 TEST(SceneScript, FrameTimeSpacesTheTurnsAndTheLastActorDecidesTheEnd) {
   const auto bytes =
-      Script().actor(0, 0, 3, sky::SceneHandler::kNone).repeat(3).step(9).loop().end().lasting(2).bytes();
+      Script().actor(0, 0, 3, assets::scene_format::Handler::kNone).repeat(3).step(9).loop().end().lasting(2).bytes();
   sky::load_scene_actors(bytes);
   std::vector<int> turns;  // move passes in which actor 0 took a step
   for (int pass = 1; pass <= 12; ++pass) {
@@ -125,8 +141,13 @@ TEST(SceneScript, FrameTimeSpacesTheTurnsAndTheLastActorDecidesTheEnd) {
 TEST(SceneScript, Handlers) {
   sky::reset_sprite_directory();
   // Logo clip: the piece's width is what lies left of the screen's right edge.
-  const auto clip =
-      Script().actor(330, 0, 1, sky::SceneHandler::kLogoClip).repeat(300).step(214, -8, 0).loop().end().bytes();
+  const auto clip = Script()
+                        .actor(330, 0, 1, assets::scene_format::Handler::kLogoClip)
+                        .repeat(300)
+                        .step(214, -8, 0)
+                        .loop()
+                        .end()
+                        .bytes();
   sky::load_scene_actors(clip);
   for (int turn = 1; turn <= 300; ++turn) {
     sky::scene_actor_turn(scene.actors[0]);
@@ -135,8 +156,12 @@ TEST(SceneScript, Handlers) {
     ASSERT_EQ(sky::sprite_entry(214).width, std::clamp(320 - x, 0, 127)) << "x " << x;
   }
   // Fade trigger: a hidden step starts the fade-out, a shown one does nothing.
-  const auto trigger =
-      Script().actor(0, 0, 1, sky::SceneHandler::kFadeTrigger).step(3).step(sky::kSceneHidden).end().bytes();
+  const auto trigger = Script()
+                           .actor(0, 0, 1, assets::scene_format::Handler::kFadeTrigger)
+                           .step(3)
+                           .step(assets::scene_format::kHidden)
+                           .end()
+                           .bytes();
   sky::load_scene_actors(trigger);
   scene.fade_level = 100;
   scene.fade_step = 4;
@@ -147,7 +172,8 @@ TEST(SceneScript, Handlers) {
   EXPECT_EQ(scene.fade_step, -4);
   EXPECT_EQ(scene.fade_level, 96);
   // No handler: the same hidden step leaves the fade alone.
-  const auto plain = Script().actor(0, 0, 1, sky::SceneHandler::kNone).step(sky::kSceneHidden).end().bytes();
+  const auto plain =
+      Script().actor(0, 0, 1, assets::scene_format::Handler::kNone).step(assets::scene_format::kHidden).end().bytes();
   sky::load_scene_actors(plain);
   scene.fade_step = 4;
   sky::scene_actor_turn(scene.actors[0]);
@@ -306,16 +332,16 @@ TEST_F(SceneRun, LogoPieceIsWholeAfterTheLogoScene) {
 
 TEST_F(SceneRun, HiddenFiguresKeepTheirDrawnPosition) {
   const auto bytes = Script()
-                         .actor(50, 60, 1, sky::SceneHandler::kNone)
+                         .actor(50, 60, 1, assets::scene_format::Handler::kNone)
                          .step(1, 8, 0)
                          .step(1)
-                         .step(sky::kSceneHidden, 80, 80)
+                         .step(assets::scene_format::kHidden, 80, 80)
                          .end()
                          .bytes();
   sky::set_up_scene(0, false, 180);
   sky::run_scene(bytes);
   const sky::SceneActor& a = scene.actors[0];
-  EXPECT_EQ(a.sprite, sky::kSceneHidden);
+  EXPECT_EQ(a.sprite, assets::scene_format::kHidden);
   EXPECT_EQ(a.x >> 5, 51 + 10);
   EXPECT_EQ(a.drawn_x, 51) << "hidden: not drawn, position of the last drawing";
   EXPECT_EQ(a.drawn_y, 60);
@@ -324,11 +350,11 @@ TEST_F(SceneRun, HiddenFiguresKeepTheirDrawnPosition) {
 TEST_F(SceneRun, AFadeTriggerEndsTheSceneBeforeTheOtherScripts) {
   // The trigger hides its figure at frame 20; the other figure runs 1000.
   const auto bytes = Script()
-                         .actor(10, 10, 1, sky::SceneHandler::kFadeTrigger)
+                         .actor(10, 10, 1, assets::scene_format::Handler::kFadeTrigger)
                          .repeat(20)
                          .step(2)
                          .loop()
-                         .step(sky::kSceneHidden)
+                         .step(assets::scene_format::kHidden)
                          .end()
                          .lasting(1000)
                          .bytes();

@@ -13,12 +13,15 @@
 #include <vector>
 
 #include "assets/assets.h"
+#include "assets/sprite_format.h"
 #include "display/video.h"
 #include "levels/level_data.h"
 #include "pc/vga.h"
 #include "state/game_state.h"
 
 namespace screen {
+
+namespace sp = assets::sprite;
 
 constexpr int kRowPixels = 384;  // a 96-byte row, four pixels a byte
 constexpr int kVisibleWidth = 320;
@@ -42,7 +45,7 @@ inline SpriteView sprite_view(uint16_t n) {
   const assets::Block& dir = assets::sprite_directory;
   if (static_cast<uint32_t>(n) * 4 + 4 > dir.size) return {};
   const uint8_t* e = dir.data + n * 4u;
-  const int bank = n < 217 ? 0 : n < 298 ? 1 : n < 547 ? 2 : 3;
+  const int bank = assets::sprite_bank(n);
   return {e[2], e[3], assets::sprite_banks[bank].data, assets::sprite_banks[bank].size,
           static_cast<uint32_t>(e[0] | e[1] << 8)};
 }
@@ -400,13 +403,13 @@ class StripMemory {
     auto put = [&](uint16_t n, int x, int screen_y, const std::string& what) {
       draw(strip, sources, n, x, screen_y - 192, water, what);
     };
-    put(team ? 176 : 174, 0, 193, "the strip's left bar");
-    put(team ? 177 : 175, 255, 193, "the strip's right bar");
+    put(team ? sp::kTeamStripLeft : sp::kStripLeft, 0, 193, "the strip's left bar");
+    put(team ? sp::kTeamStripRight : sp::kStripRight, sp::kStripLeftWidth, 193, "the strip's right bar");
     auto number = [&](uint32_t value, int digits, int x, const char* what) {
       uint32_t div = 1;
       for (int i = 1; i < digits; ++i) div *= 10;
       for (int i = 0; i < digits; ++i, div /= 10)
-        put(static_cast<uint16_t>(204 + value / div % 10), x + 6 * i, 194,
+        put(static_cast<uint16_t>(sp::kSmallDigits + value / div % 10), x + 6 * i, 194,
             std::string(what) + " digit " + std::to_string(i));
     };
     if (drawn_[0]) number(pl.lives_shown, 2, pl.lives_x, "lives");
@@ -415,9 +418,9 @@ class StripMemory {
     for (int p = 0; p < g.player_count; ++p) {
       if (icon_[p] < 0) continue;
       const int icon_x = p == 0 ? pl.icon_x : pl.icon2_x, label_x = p == 0 ? pl.label_x : pl.label2_x;
-      put(static_cast<uint16_t>((p == 0 ? 178 : 191) + icon_[p]), icon_x, 193,
+      put(static_cast<uint16_t>((p == 0 ? sp::kCab1Icons : sp::kCab2Icons) + icon_[p]), icon_x, 193,
           "cargo icon of player " + std::to_string(p + 1));
-      put(static_cast<uint16_t>((p == 0 ? 183 : 196) + label_drawn_[p]), label_x, 193,
+      put(static_cast<uint16_t>((p == 0 ? sp::kCab1Signs : sp::kCab2Signs) + label_drawn_[p]), label_x, 193,
           "destination of player " + std::to_string(p + 1));
     }
     if (drawn_[3]) number(pl.fare_shown, 4, pl.fare_x, "fare");

@@ -11,14 +11,15 @@
 #include <string>
 #include <vector>
 
+#include "assets/sprite_format.h"
 #include "frame/program.h"
 #include "host/common/keys.h"
 #include "host/headless/headless_host.h"
 #include "levels/level_data.h"
 #include "pc/machine.h"
-#include "screen_compositor.h"
 #include "pilot/game_script.h"
 #include "pilot/pilot.h"
+#include "screen_compositor.h"
 
 namespace {
 
@@ -151,8 +152,8 @@ class ScreenCheck {
     for (int p = 0; p < g.player_count; ++p) {
       const sky::CabState &now = g.cabs[p], &before = last_.cabs[p];
       if (now.landed_platform >= 0 && before.landed_platform < 0) ++seen.landings;
-      if (now.cargo_icon != before.cargo_icon && before.cargo_icon == 0) {
-        if (now.cargo_icon == 4) {
+      if (now.cargo_icon != before.cargo_icon && before.cargo_icon == assets::cargo_icon::kEmpty) {
+        if (now.cargo_icon == assets::cargo_icon::kStone) {
           ++seen.stone_pickups;
         } else {
           ++seen.pickups;
@@ -190,7 +191,7 @@ class ScreenCheck {
 
   // After a lost life the level's intro waits for a key: SPACE is tapped now and then.
   void leave_intro(pc::Machine& m, const sky::GameState& g) {
-    if (seen.rounds == 0 || g.water_row != 175) return;
+    if (seen.rounds == 0 || g.screen != sky::Screen::kLevelIntro) return;
     const auto space = *host::key_by_name("SPACE");
     ++intro_frames_;
     if (intro_frames_ % 120 == 0) m.queue_scancodes(host::press_bytes(space));

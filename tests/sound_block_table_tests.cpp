@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "assets/sound_table.h"
 #include "codec/sound_block.h"
 #include "frame/program.h"
 #include "pc/machine.h"
@@ -21,31 +22,10 @@ namespace {
 
 using Kind = codec::TrackEvent::Kind;
 
-// The game's table of sounds: voices, beats per minute, ticks to the end at 420 a beat.
-struct Row {
-  const char* name;
-  const sky::SoundBlockRef* block;
-  int voices;
-  int bpm;
-  long ticks;
-};
-const Row kRows[] = {
-    {"menu_music", &sky::menu_music, 9, 110, 50400},
-    {"level_music", &sky::level_music, 7, 80, 60480},
-    {"ending_music", &sky::ending_music, 9, 120, 87360},
-    {"level_intro_jingle", &sky::level_intro_jingle, 2, 120, 840},
-    {"game_over_jingle", &sky::game_over_jingle, 2, 120, 840},
-    {"bird_cry", &sky::bird_cry, 1, 120, 420},
-    {"bird_flight", &sky::bird_flight, 1, 130, 420},
-    {"dino_blow", &sky::dino_blow, 1, 120, 1260},
-    {"item_appears", &sky::item_appears, 1, 120, 420},
-    {"stone_drop", &sky::stone_drop, 1, 120, 210},
-};
-
 TEST(SoundBlockTable, EveryBlockThatExistsKeepsToItsRow) {
   int present = 0;
-  for (const Row& row : kRows) {
-    const sky::SoundBlockRef block = *row.block;
+  for (const assets::SoundRow& row : assets::sound_table) {
+    const sky::SoundBlockRef block = sky::sound_block(row.id);
     if (block.empty()) continue;
     ++present;
     SCOPED_TRACE(row.name);
@@ -79,7 +59,7 @@ TEST(SoundBlockTable, EveryBlockThatExistsKeepsToItsRow) {
       if (e.kind == Kind::kTempo) {
         ++tempos;
         EXPECT_EQ(step_of[i], 0u) << "the tempo is set in the first step";
-        EXPECT_NEAR(1193182.0 * 60 / (e.value * 420.0), row.bpm, 1.0);
+        EXPECT_NEAR(1193182.0 * 60 / (e.value * static_cast<double>(assets::kTicksPerBeat)), row.bpm, 1.0);
         EXPECT_EQ(e.value, block[24] | block[25] << 8) << "the header repeats the period";
       }
       if (e.kind == Kind::kInstrument && e.voice < 9) {

@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "assets/level_format.h"
+#include "assets/sprite_format.h"
 #include "runtime/runtime.h"
 
 namespace sky {
@@ -91,22 +93,23 @@ constexpr auto kTrioStunnedRight = run_of<577, 582>();
 constexpr auto kDinoBreath = run_of<275, 284>();
 constexpr auto kTreeStanding = tree_standing();
 
+namespace icon = assets::cargo_icon;
 // hot_x, height, box, lists, frame_time, fare_start, fare_min, swim_time, icon, other_form.
 // clang-format off
 const CargoKind kCargoKinds[cargo_kind::kCount] = {
-    {8, 10, 4, 4, {kManStand, kManWave, kManWalkLeft, kManWalkRight, kManAppear, kManVanish}, 7, 1100, 300, 0, 1,
-     cargo_kind::kManSwimming},
+    {8, 10, 4, 4, {kManStand, kManWave, kManWalkLeft, kManWalkRight, kManAppear, kManVanish}, 7, 1100, 300, 0,
+     icon::kMan, cargo_kind::kManSwimming},
     {6, 10, 4, 4, {kGrannyStand, kGrannyWave, kGrannyWalkLeft, kGrannyWalkRight, kGrannyAppear, kGrannyVanish}, 7,
-     2600, 500, 0, 3, cargo_kind::kGrannySwimming},
+     2600, 500, 0, icon::kGranny, cargo_kind::kGrannySwimming},
     {6, 14, 3, 4, {kGirlStand, kGirlStand, kGirlWalkLeft, kGirlWalkRight, kGirlAppear, kGirlVanish}, 7, 1600, 400, 0,
-     2, cargo_kind::kGirlSwimming},
-    {8, 3, 4, 4, {kManPlunge, kManPlunge, kManSwimLeft, kManSwimRight, {}, {}}, 7, 300, 300, 700, 1,
+     icon::kGirl, cargo_kind::kGirlSwimming},
+    {8, 3, 4, 4, {kManPlunge, kManPlunge, kManSwimLeft, kManSwimRight, {}, {}}, 7, 300, 300, 700, icon::kMan,
      cargo_kind::kMan},
-    {6, 5, 4, 4, {kGrannyPaddle, kGrannyPaddle, kGrannyPaddle, kGrannyPaddle, {}, {}}, 7, 500, 500, 140, 3,
+    {6, 5, 4, 4, {kGrannyPaddle, kGrannyPaddle, kGrannyPaddle, kGrannyPaddle, {}, {}}, 7, 500, 500, 140, icon::kGranny,
      cargo_kind::kGranny},
-    {8, 3, 3, 4, {kGirlPlunge, kGirlFloat, kGirlSwimLeft, kGirlSwimRight, {}, {}}, 7, 400, 400, 1400, 2,
+    {8, 3, 3, 4, {kGirlPlunge, kGirlFloat, kGirlSwimLeft, kGirlSwimRight, {}, {}}, 7, 400, 400, 1400, icon::kGirl,
      cargo_kind::kGirl},
-    {8, 11, 3, 2, {}, 7, 0, 0, 0, 4, cargo_kind::kStone},
+    {8, 11, 3, 2, {}, 7, 0, 0, 0, icon::kStone, cargo_kind::kStone},
 };
 // clang-format on
 
@@ -140,13 +143,13 @@ std::span<const uint8_t> filled_from;
 
 int cargo_kind_from_value(uint16_t v) {
   switch (v) {
-    case kind_value::kMan:
+    case assets::kind_value::kMan:
       return cargo_kind::kMan;
-    case kind_value::kGranny:
+    case assets::kind_value::kGranny:
       return cargo_kind::kGranny;
-    case kind_value::kGirl:
+    case assets::kind_value::kGirl:
       return cargo_kind::kGirl;
-    case kind_value::kStone:
+    case assets::kind_value::kStone:
       return cargo_kind::kStone;
     default:
       return -1;
@@ -155,11 +158,11 @@ int cargo_kind_from_value(uint16_t v) {
 
 uint16_t creature_kind_from_value(uint16_t v) {
   switch (v) {
-    case kind_value::kBird:
+    case assets::kind_value::kBird:
       return creature_kind::kBird;
-    case kind_value::kDino:
+    case assets::kind_value::kDino:
       return creature_kind::kDino;
-    case kind_value::kTree:
+    case assets::kind_value::kTree:
       return creature_kind::kTree;
     default:
       return creature_kind::kTriopterus;  // and any other kind
@@ -190,9 +193,10 @@ const CreatureKind& creature_kind_of(uint16_t kind) {
 const ItemKind& item_kind_of(uint16_t kind) { return kItemKinds[kind < item_kind::kCount ? kind : item_kind::kFruit1]; }
 
 int item_kind_from_value(uint16_t value) {
-  const int d = value - kind_value::kFruit1;
-  if (d < 0 || d % 20 != 0 || d / 20 > 8) return -1;
-  return d / 20;
+  namespace kv = assets::kind_value;
+  const int d = value - kv::kFruit1;
+  if (d < 0 || d % kv::kFruitStep != 0 || d / kv::kFruitStep >= kv::kFruits) return -1;
+  return d / kv::kFruitStep;
 }
 
 LevelData actor_level_data() { return filled_from.empty() ? LevelData::program() : LevelData(filled_from); }
@@ -201,8 +205,8 @@ Platform& platform_at(int16_t index) {
   return game.platforms[index >= 0 && index <= kMaxPlatforms ? index : kMaxPlatforms];
 }
 
-uint8_t routes_left() { return game.level[level_field::kRoutesLeft]; }
-void set_routes_left(uint8_t n) { game.level[level_field::kRoutesLeft] = n; }
+uint8_t routes_left() { return game.level[assets::level_record::kRoutesLeft]; }
+void set_routes_left(uint8_t n) { game.level[assets::level_record::kRoutesLeft] = n; }
 int16_t water_level() { return LevelRecordView{game.level.data()}.water_level(); }
 
 void fill_actor_tables(const LevelData& data, uint16_t cargo_list, uint16_t creature_list) {
@@ -212,13 +216,13 @@ void fill_actor_tables(const LevelData& data, uint16_t cargo_list, uint16_t crea
 
   // At most 15 cargo actors: the last slot stays the end mark.
   uint32_t at = cargo_list;
-  for (int n = 0; n < kCargoSlots - 1; ++n, at += 6) {
-    const int kind = cargo_kind_from_value(data.word(at));
+  for (int n = 0; n < kCargoSlots - 1; ++n, at += assets::level_format::kCargoBytes) {
+    const int kind = cargo_kind_from_value(data.word(at + assets::cargo_entry::kKind));
     if (kind < 0) break;
     CargoSlot& s = game.cargo[n];
     s.kind = wrap16(kind);
-    s.home_platform = data.signed_word(at + 2);
-    s.route = data.word(at + 4);
+    s.home_platform = data.signed_word(at + assets::cargo_entry::kHome);
+    s.route = data.word(at + assets::cargo_entry::kRoute);
     if (kind == cargo_kind::kStone) {
       const Platform& p = platform_at(s.home_platform);
       s.x = s16((p.anchor_x - 8) * 32);
@@ -232,7 +236,7 @@ void fill_actor_tables(const LevelData& data, uint16_t cargo_list, uint16_t crea
   at = creature_list;
   for (int n = 0; n < kCreatureSlots - 1; ++n) {
     const uint16_t value = data.word(at);
-    if (value == kind_value::kNone) break;
+    if (value == assets::kind_value::kNone) break;
     auto w = [&](int k) { return data.signed_word(at + 2u * k); };
     CreatureSlot& s = game.creatures[n];
     s.kind = creature_kind_from_value(value);
@@ -269,7 +273,7 @@ void fill_actor_tables(const LevelData& data, uint16_t cargo_list, uint16_t crea
         break;
       }
     }
-    at += 2u * creature_entry_words(value);
+    at += 2u * assets::level_format::creature_entry_words(value);
   }
 }
 

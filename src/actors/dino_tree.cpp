@@ -76,8 +76,8 @@ void resting(CreatureSlot& t) {
   t.clock = s16(t.clock - 1);
   if (t.clock != 0) return;
   // The standing animation carries on where it stopped.
-  t.behaviour = actor_level_data().word(t.list_ref) == kind_value::kNone ? CreatureState::kTreeBare
-                                                                         : CreatureState::kTreeStanding;
+  t.behaviour = actor_level_data().word(t.list_ref) == assets::kind_value::kNone ? CreatureState::kTreeBare
+                                                                                 : CreatureState::kTreeStanding;
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 #include <algorithm>
 
 #include "actors/actor_tables.h"
+#include "assets/level_format.h"
+#include "assets/sprite_format.h"
 #include "runtime/runtime.h"
 #include "sound/sound.h"
 
@@ -29,7 +31,7 @@ int16_t first_cab_on(int16_t platform) {
 
 bool empty_cab_on(int16_t platform) {
   for (int p = 0; p < players(); ++p)
-    if (game.cabs[p].landed_platform == platform && game.cabs[p].cargo_icon == 0) return true;
+    if (game.cabs[p].landed_platform == platform && game.cabs[p].cargo_icon == assets::cargo_icon::kEmpty) return true;
   return false;
 }
 
@@ -109,7 +111,7 @@ void board_from_water(CargoSlot& s, int16_t player) {
 void enter_alight(CargoSlot& s) {
   CabState& c = cab(s.aux);
   const CargoKind& k = kind_of(s);
-  c.cargo_icon = 0;
+  c.cargo_icon = assets::cargo_icon::kEmpty;
   c.destination_label = 0;
   s.x = s16(c.x + (16 - k.hot_x) * 32);
   game.score += static_cast<uint32_t>(c.fare) * game.multiplier;
@@ -153,7 +155,7 @@ void next_leg(CargoSlot& s) {
   const LevelData data = actor_level_data();
   const int16_t from = data.signed_word(s.route);
   const int16_t delay = data.signed_word(s.route + 2u);
-  const int16_t next = data.signed_word(s.route + 4u);
+  const int16_t next = data.signed_word(s.route + assets::level_format::kRouteLegBytes);
   if (next == -1) {
     if (routes_left() != 0) {
       set_routes_left(u8(routes_left() - 1));
@@ -244,7 +246,7 @@ void waiting(CargoSlot& s, int slot) {
 void hailing(CargoSlot& s, int slot) {
   if (flood_test(s) || bump_test(s, slot)) return;
   const int16_t p = first_cab_on(s.platform);
-  if (p == kNobody || cab(p).cargo_icon != 0) {
+  if (p == kNobody || cab(p).cargo_icon != assets::cargo_icon::kEmpty) {
     enter_calling(s, CargoState::kCalling);
     return;
   }
@@ -307,7 +309,7 @@ void vanishing(CargoSlot& s) {
   const AnimList list = kind_of(s).lists[anim::kVanish];
   s.sprite = once_entry(list, s.anim_pos);
   if (once_entry(list, s16(s.anim_pos + 1)) == -1) {
-    s.route = wrap16(s.route + 4);
+    s.route = wrap16(s.route + assets::level_format::kRouteLegBytes);
     next_leg(s);
   }
 }
@@ -339,7 +341,7 @@ void floating(CargoSlot& s) {
     for (int p = 0; p < players(); ++p) {
       const CabState& c = game.cabs[p];
       // Anywhere on the screen: the cab's x is not looked at.
-      if (c.vy == 0 && c.cargo_icon == 0 && c.py == floating_row()) {
+      if (c.vy == 0 && c.cargo_icon == assets::cargo_icon::kEmpty && c.py == floating_row()) {
         enter_hailing(s, CargoState::kHailingInWater);
         return;
       }
@@ -373,7 +375,7 @@ void swimming_to_cab(CargoSlot& s) {
   follow_water(s);
   int16_t player = kNobody;
   for (int p = 0; p < players() && player == kNobody; ++p)
-    if (game.cabs[p].cargo_icon == 0 && game.cabs[p].py == floating_row()) player = s16(p);
+    if (game.cabs[p].cargo_icon == assets::cargo_icon::kEmpty && game.cabs[p].py == floating_row()) player = s16(p);
   if (player == kNobody) {
     enter_calling(s, CargoState::kCallingInWater);
     return;

@@ -1,5 +1,6 @@
 // The stone a cab carries and drops, and the items that fall and lie.
 #include "actors/actor_tables.h"
+#include "assets/sprite_format.h"
 #include "runtime/runtime.h"
 #include "sound/sound.h"
 
@@ -8,7 +9,6 @@ namespace sky {
 namespace {
 
 constexpr int16_t kStoneLying = 544, kStoneFlying = 545;
-constexpr uint16_t kStoneIcon = 4, kStoneLabel = 7;
 constexpr int16_t kLeftLimit = -512, kRightLimit = 10240;  // 16 pixels beyond the left edge, the right edge
 constexpr int16_t kBottom = 6144;                          // row 192
 constexpr int16_t kLyingFrames = 560;
@@ -53,7 +53,7 @@ void stone_flying(CargoSlot& s) {
 
 void drop_stone(CargoSlot& s) {
   CabState& c = cab(s.aux);
-  c.cargo_icon = 0;
+  c.cargo_icon = assets::cargo_icon::kEmpty;
   c.destination_label = 0;
   // Cab speeds are 1/2048 pixel per frame, the stone's 1/32: twice the cab's speed.
   s.countdown = s16(sar(c.vx, 5));
@@ -128,10 +128,10 @@ void run_stone(int slot) {
       break;
     case CargoState::kLying: {
       const Touch t = cab_touching_cargo(slot);
-      if (t.player != kNobody && cab(t.player).cargo_icon == 0) {
+      if (t.player != kNobody && cab(t.player).cargo_icon == assets::cargo_icon::kEmpty) {
         CabState& c = cab(t.player);
-        c.cargo_icon = kStoneIcon;
-        c.destination_label = kStoneLabel;
+        c.cargo_icon = assets::cargo_icon::kStone;
+        c.destination_label = assets::kStoneSign;
         s.aux = t.player;
         s.sprite = kNoSprite;
         s.behaviour = CargoState::kCarried;

@@ -5,6 +5,9 @@
 #include <cstdint>
 #include <span>
 
+#include "assets/palette_format.h"
+#include "assets/sprite_format.h"
+
 namespace assets {
 
 struct Block {
@@ -15,8 +18,8 @@ struct Block {
 
 extern const Block game_palette;
 extern const Block sprite_directory;
-extern const Block sprite_banks[4];
-extern const Block startup_pictures[4];
+extern const Block sprite_banks[kSpriteBanks];
+extern const Block startup_pictures[kStartupPictures];
 extern const Block tile_map_archive;
 extern const Block level_data;
 extern const Block one_player_passwords;

@@ -5,10 +5,13 @@
 #include <cstdint>
 #include <span>
 
+#include "assets/palette_format.h"
+
 namespace sky {
 
-inline constexpr uint32_t kPictureBufferSize = 64768;
-inline constexpr uint32_t kPicturePaletteOffset = 64000;
+// A start-up picture unpacked, or the tile map archive.
+inline constexpr uint32_t kPictureBufferSize = assets::kPictureBytes;
+inline constexpr uint32_t kPicturePaletteOffset = assets::kPicturePixels;
 
 extern std::array<uint8_t, kPictureBufferSize> picture_buffer;
 

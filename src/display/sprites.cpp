@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "assets/assets.h"
+#include "assets/palette_format.h"
 #include "display/video.h"
 #include "runtime/runtime.h"
 #include "state/game_state.h"
@@ -10,10 +11,10 @@
 namespace sky {
 
 std::array<uint8_t, kSpriteDirectoryRows * 4> sprite_directory{};
-std::array<std::span<const uint8_t>, 4> sprite_banks{};
+std::array<std::span<const uint8_t>, assets::kSpriteBanks> sprite_banks{};
 
 void reset_sprite_directory() {
-  for (int b = 0; b < 4; ++b) sprite_banks[b] = assets::sprite_banks[b].bytes();
+  for (int b = 0; b < assets::kSpriteBanks; ++b) sprite_banks[b] = assets::sprite_banks[b].bytes();
   sprite_directory.fill(0);
   const auto bytes = assets::sprite_directory.bytes();
   std::copy_n(bytes.begin(), std::min<size_t>(bytes.size(), sprite_directory.size()), sprite_directory.begin());
@@ -30,7 +31,7 @@ void set_sprite_width(uint16_t n, uint8_t width) {
   if (n < kSpriteDirectoryRows) sprite_directory[n * 4u + 2] = width;
 }
 
-int bank_first(uint16_t n) { return n < 217 ? 0 : n < 298 ? 1 : n < 547 ? 2 : 3; }
+int bank_first(uint16_t n) { return assets::sprite_bank(n); }
 
 void draw_sprite(uint16_t n, int16_t x, int16_t y) {
   auto& m = machine();
@@ -55,7 +56,7 @@ void draw_sprite(uint16_t n, int16_t x, int16_t y) {
       // Bytes past the bank read as transparent.
       const uint8_t p = src < bank.size() ? bank[src] : 0;
       if (p == 0) continue;
-      m.poke(kVideoSegment, a, i >= first_tinted ? u8(p | 0x40) : p);
+      m.poke(kVideoSegment, a, i >= first_tinted ? u8(p | assets::palette::kUnderwater) : p);
     }
     mask = u8(mask << 1);
     if (mask > pc::vga::seq::plane_bit(3)) {
@@ -72,11 +73,14 @@ void erase_sprite(uint16_t n, int16_t x, int16_t y) {
   restore_rect(x, y, e.width, e.height);
 }
 
-void draw_tile(uint8_t t, uint16_t column, uint16_t row) { draw_sprite(t, s16(16 * column), s16(12 * row)); }
+void draw_tile(uint8_t t, uint16_t column, uint16_t row) {
+  draw_sprite(t, s16(assets::sprite::kTileWidth * column), s16(assets::sprite::kTileHeight * row));
+}
 
 void draw_tile_map() {
-  for (uint16_t r = 0; r < 16; ++r)
-    for (uint16_t c = 0; c < 20; ++c) draw_tile(game.per_level.tile_map[r * 20 + c], c, r);
+  for (uint16_t r = 0; r < assets::kMapRows; ++r)
+    for (uint16_t c = 0; c < assets::kMapColumns; ++c)
+      draw_tile(game.per_level.tile_map[r * assets::kMapColumns + c], c, r);
 }
 
 }  // namespace sky

@@ -5,9 +5,11 @@
 #include <cstdint>
 #include <span>
 
+#include "assets/sprite_format.h"
+
 namespace sky {
 
-inline constexpr int kSpriteDirectoryRows = 664;
+using assets::kSpriteDirectoryRows;
 
 struct SpriteEntry {
   uint16_t offset;
@@ -18,7 +20,7 @@ struct SpriteEntry {
 // The directory, in memory: one attract scene changes a width byte.
 extern std::array<uint8_t, kSpriteDirectoryRows * 4> sprite_directory;
 // The four banks of pixel bytes.
-extern std::array<std::span<const uint8_t>, 4> sprite_banks;
+extern std::array<std::span<const uint8_t>, assets::kSpriteBanks> sprite_banks;
 
 // Directory and banks as the program's constant data has them.
 void reset_sprite_directory();

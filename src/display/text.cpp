@@ -5,6 +5,9 @@
 
 namespace sky {
 
+namespace text_code = assets::text_code;
+namespace text_letter = assets::text_letter;
+
 TextLine draw_text_line(const uint8_t* text, int16_t y) {
   int16_t x = 0;
   if (*text == text_code::kCentre) {
@@ -22,20 +25,21 @@ TextLine draw_text_line(const uint8_t* text, int16_t y) {
         return {text + 1, s16(y + 8), true};
       case text_code::kEnd:
         return {text + 1, y, false};
-      case 0x8E:
-        b = 0x5B;  // Ä
+      case text_letter::kAUmlaut:
+        b = text_letter::kAUmlautGlyph;
         break;
-      case 0x99:
-        b = 0x5C;  // Ö
+      case text_letter::kOUmlaut:
+        b = text_letter::kOUmlautGlyph;
         break;
-      case 0x9A:
-        b = 0x5D;  // Ü
+      case text_letter::kUUmlaut:
+        b = text_letter::kUUmlautGlyph;
         break;
       default:
         break;
     }
     // A byte without a glyph (say from a damaged file) takes its cell but draws nothing.
-    if (b >= 0x20 && b <= 0x5E) draw_sprite(wrap16(kFontBase + b), x, y);
+    if (b >= text_letter::kFirstGlyphCode && b <= text_letter::kLastGlyphCode)
+      draw_sprite(wrap16(text_letter::kFontBase + b), x, y);
     x = s16(x + 16);
   }
 }

@@ -3,16 +3,9 @@
 
 #include <cstdint>
 
+#include "assets/text_format.h"
+
 namespace sky {
-
-inline constexpr uint16_t kFontBase = 567;
-
-namespace text_code {
-inline constexpr uint8_t kEnd = 0x00;
-inline constexpr uint8_t kLine = 0x0D;
-inline constexpr uint8_t kHalfLine = 0xFD;
-inline constexpr uint8_t kCentre = 0xFE;
-}  // namespace text_code
 
 struct TextLine {
   const uint8_t* next;  // after the line's end byte

@@ -79,8 +79,8 @@ void latch_copy(uint16_t source, uint16_t target, uint16_t count, uint16_t rows,
 }
 
 VideoState video;
-std::array<uint8_t, 768> base_palette{};
-std::array<uint8_t, 768> faded_palette{};
+std::array<uint8_t, assets::palette::kBytes> base_palette{};
+std::array<uint8_t, assets::palette::kBytes> faded_palette{};
 
 void reset_video_state() {
   video = VideoState{};
@@ -142,15 +142,17 @@ void wait_vsync() {
 
 void load_game_palette() {
   const auto game_palette = assets::game_palette.bytes();
-  for (size_t i = 0; i < 384 && i < game_palette.size(); ++i) {
+  // The game's colours, and the same again as the solid ones.
+  constexpr size_t kGameBytes = 3 * assets::palette::kGameColours;
+  for (size_t i = 0; i < kGameBytes && i < game_palette.size(); ++i) {
     base_palette[i] = game_palette[i];
-    base_palette[384 + i] = game_palette[i];
+    base_palette[3 * assets::palette::kSolid + i] = game_palette[i];
   }
 }
 
 void set_palette_level(uint16_t level) {
   auto& m = machine();
-  for (int i = 0; i < 768; ++i) faded_palette[i] = u8((base_palette[i] * level) >> 8);
+  for (int i = 0; i < assets::palette::kBytes; ++i) faded_palette[i] = u8((base_palette[i] * level) >> 8);
   wait_vsync();
   m.cli();
   m.out(kDacWriteIndexPort, 0);

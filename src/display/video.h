@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 
+#include "assets/palette_format.h"
 #include "pc/vga_registers.h"
 
 namespace sky {
@@ -20,11 +21,11 @@ struct VideoState {
 
 inline constexpr uint16_t kVideoSegment = pc::vga::kMemorySegment;
 inline constexpr int kRowStride = 96;
-inline constexpr int kFadedColours = 217;
+inline constexpr int kFadedColours = assets::palette::kFaded;
 
 extern VideoState video;
-extern std::array<uint8_t, 768> base_palette;
-extern std::array<uint8_t, 768> faded_palette;
+extern std::array<uint8_t, assets::palette::kBytes> base_palette;
+extern std::array<uint8_t, assets::palette::kBytes> faded_palette;
 
 void reset_video_state();
 

@@ -46,6 +46,7 @@ void install_critical_error_handler() {
 
 // Menu texts on the main menu screen, drawn over its background.
 void show_main_menu(bool load_palette) {
+  game.screen = Screen::kMenu;
   if (load_palette) load_game_palette();
   game.water_row = 175;
   wait_frames(kMenuSettleFrames);
@@ -95,6 +96,7 @@ MenuChoice run_main_menu() {
         break;
       case scan::kF2:
         enter_password();
+        game.screen = Screen::kMenu;
         draw_main_menu();
         break;
       case scan::kF1:
@@ -118,6 +120,7 @@ bool run_attract_sequences() {
 
 void show_outcome() {
   if (game.level_index < game.level_count[game.player_count - 1]) {
+    game.screen = Screen::kGameOver;
     game.water_row = 200;
     static constexpr uint8_t kFailed[] =
         "\xFE"
@@ -165,6 +168,7 @@ void start_up() {
 }
 
 Answer show_startup_picture(std::span<const uint8_t> picture, uint16_t frames) {
+  game.screen = Screen::kStartupPicture;
   load_picture(picture);
   copy_picture_to_page();
   flip_pages();
@@ -175,7 +179,7 @@ Answer show_startup_picture(std::span<const uint8_t> picture, uint16_t frames) {
 }
 
 void show_startup_pictures() {
-  for (int n = 0; n < 4; ++n) {
+  for (int n = 0; n < assets::kStartupPictures; ++n) {
     const Answer a = show_startup_picture(assets::startup_pictures[n].bytes(), kStartupPictureFrames[n]);
     if (a == Answer::kQuit) exit_program();
     if (a == Answer::kMenu) return;

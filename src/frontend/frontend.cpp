@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "assets/assets.h"
+#include "assets/text_format.h"
 #include "display/text.h"
 #include "display/timing.h"
 #include "display/video.h"
@@ -14,7 +15,6 @@ namespace sky {
 
 namespace {
 constexpr uint16_t kCreditsPageFrames = 350;  // 5 seconds
-constexpr uint8_t kCreditsEnd = 0xFF;
 }  // namespace
 
 Answer answer_for_key(uint8_t code) {
@@ -30,12 +30,13 @@ Answer answer_for_key(uint8_t code) {
 
 int16_t credits_first_row(const uint8_t* page) {
   int16_t lines = 1;
-  for (const uint8_t* p = page; *p != text_code::kEnd; ++p)
-    if (*p == text_code::kLine || *p == text_code::kHalfLine) ++lines;
+  for (const uint8_t* p = page; *p != assets::text_code::kEnd; ++p)
+    if (*p == assets::text_code::kLine || *p == assets::text_code::kHalfLine) ++lines;
   return static_cast<int16_t>((144 - 16 * lines) / 2 + 56);
 }
 
 Answer run_credits() {
+  game.screen = Screen::kCredits;
   game.water_row = 200;
   load_game_palette();
   for (const uint8_t* page = assets::credits.data;;) {
@@ -45,7 +46,7 @@ Answer run_credits() {
     save_background();
     flip_pages();
     restore_background();
-    if (*page == kCreditsEnd) return Answer::kGoOn;
+    if (*page == assets::kCreditsEnd) return Answer::kGoOn;
     const TextLine end = draw_text(page, credits_first_row(page));
     flip_pages();
     fade_in();

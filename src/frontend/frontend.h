@@ -9,6 +9,8 @@
 #include <span>
 #include <vector>
 
+#include "assets/level_format.h"
+
 namespace sky {
 
 // Answers of the sequences.
@@ -33,7 +35,8 @@ uint16_t match_password();
 // The position of the typed text's password in a list of 0x00-ended
 // passwords (ended by 0xFF), or 0: a password matches when the typed text
 // holds it and nothing but blanks after it.
-uint16_t match_password_in(std::span<const uint8_t> list, const std::array<char, 20>& typed);
+uint16_t match_password_in(std::span<const uint8_t> list,
+                           const std::array<char, assets::password_list::kMaxLetters>& typed);
 // Password `index` of a mode's list (0x00-ended), nullptr past its end.
 const uint8_t* password_of(uint16_t player_count, uint16_t index);
 void show_level_intro();

@@ -93,7 +93,7 @@ TopFiveText top_five_text(const HighScoreTable& table) {
   const auto heading = text_bytes<kTopFiveHeadingSize>({kCentre, "TOP FIVE", kLine, "\xFD"});
   std::copy(heading.begin(), heading.end(), t.begin());
   std::copy(table.bytes.begin(), table.bytes.end(), t.begin() + kTopFiveHeadingSize);
-  t.back() = text_code::kEnd;
+  t.back() = assets::text_code::kEnd;
   return t;
 }
 
@@ -127,6 +127,7 @@ void save_high_scores() {
 }
 
 Answer show_high_scores() {
+  game.screen = Screen::kHighScores;
   game.water_row = 200;
   wait_frames(kSettleFrames);
   clear_video_memory();
@@ -157,6 +158,7 @@ void enter_high_score() {
     const std::span<uint8_t> field(congratulations_text.data() + kNameFieldOffset, kHighScoreNameSize);
     std::fill(field.begin(), field.end(), ' ');
 
+    game.screen = Screen::kNameEntry;
     game.water_row = kNameWaterRow;
     wait_frames(kSettleFrames);
     clear_video_memory();

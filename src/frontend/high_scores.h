@@ -8,15 +8,18 @@
 #include <span>
 #include <string_view>
 
+#include "assets/text_format.h"
+
 namespace sky {
 
-inline constexpr int kHighScoreEntries = 5;
-inline constexpr int kHighScoreEntrySize = 21;  // name, two blanks, score, 0x0D
-inline constexpr int kHighScoreNameSize = 12;
-inline constexpr int kHighScoreScoreOffset = 14;
-inline constexpr int kHighScoreScoreSize = 6;
-inline constexpr int kHighScoreMoveSize = 20;  // what moves down: all but the line end
-inline constexpr int kHighScoreTableSize = kHighScoreEntries * kHighScoreEntrySize + 2;  // then 0x00, 0xFF
+// The table's layout, as the built-in table is compiled.
+inline constexpr int kHighScoreEntries = assets::high_score_table::kEntries;
+inline constexpr int kHighScoreEntrySize = assets::high_score_table::kEntrySize;  // name, two blanks, score, 0x0D
+inline constexpr int kHighScoreNameSize = assets::high_score_table::kNameSize;
+inline constexpr int kHighScoreScoreOffset = assets::high_score_table::kScoreOffset;
+inline constexpr int kHighScoreScoreSize = assets::high_score_table::kScoreSize;
+inline constexpr int kHighScoreMoveSize = kHighScoreEntrySize - 1;           // what moves down: all but the line end
+inline constexpr int kHighScoreTableSize = assets::high_score_table::kSize;  // then 0x00, 0xFF
 
 inline constexpr std::string_view kHighScoreFile = "BAM!.HI";
 // Every byte of the file is the table's byte XOR this.

@@ -41,10 +41,10 @@ std::vector<uint8_t> main_menu_text() {
   append(t, "\r F4: ");
   append(t, word(kModeWords, game.player_count - 1, 10));
   append(t, "\r F5: CONTROL OPTIONS\r");
-  t.push_back(text_code::kHalfLine);
+  t.push_back(assets::text_code::kHalfLine);
   append(t, "PASSWORD:          \r");
   t.insert(t.end(), game.typed_password.begin(), game.typed_password.end());
-  t.push_back(text_code::kEnd);
+  t.push_back(assets::text_code::kEnd);
   return t;
 }
 
@@ -55,14 +55,14 @@ std::vector<uint8_t> control_options_text() {
   append(t, "\rPLAYER 2:\r F2: ");
   append(t, word(kDeviceWords, game.control_device[1] + 1, 10));
   append(t, "\r\r\rESC: MAIN MENU");
-  t.push_back(text_code::kEnd);
+  t.push_back(assets::text_code::kEnd);
   return t;
 }
 
 void draw_logo() {
-  draw_sprite(215, 16, 0);
-  draw_sprite(216, 227, 0);
-  draw_sprite(214, 97, 0);
+  draw_sprite(assets::sprite::kLogoLeft, 16, 0);
+  draw_sprite(assets::sprite::kLogoRight, 227, 0);
+  draw_sprite(assets::sprite::kLogoMiddle, 97, 0);
 }
 
 void draw_main_menu() {
@@ -84,6 +84,7 @@ int16_t next_device(int16_t device) {
 }
 
 void run_control_options() {
+  game.screen = Screen::kControlOptions;
   game.water_row = 200;
   wait_frames(40);
   draw_control_options();

@@ -5,6 +5,8 @@
 #include <span>
 
 #include "assets/assets.h"
+#include "assets/level_format.h"
+#include "assets/text_format.h"
 #include "display/text.h"
 #include "display/video.h"
 #include "frontend/frontend.h"
@@ -26,13 +28,14 @@ const uint8_t* password_of(uint16_t player_count, uint16_t index) {
   const auto list = password_list(player_count);
   size_t at = 0;
   for (uint16_t k = 0; k < index; ++k) {
-    while (at < list.size() && list[at] != 0) ++at;
+    while (at < list.size() && list[at] != assets::password_list::kPasswordEnd) ++at;
     ++at;
   }
-  return at < list.size() && list[at] != 0xFF ? list.data() + at : nullptr;
+  return at < list.size() && list[at] != assets::password_list::kListEnd ? list.data() + at : nullptr;
 }
 
 void enter_password() {
+  game.screen = Screen::kPasswordEntry;
   remove_keyboard_handler();
   restore_background();
   draw_main_menu();
@@ -43,12 +46,13 @@ void enter_password() {
 
 uint16_t match_password() { return match_password_in(password_list(game.player_count), game.typed_password); }
 
-uint16_t match_password_in(std::span<const uint8_t> list, const std::array<char, 20>& typed) {
+uint16_t match_password_in(std::span<const uint8_t> list,
+                           const std::array<char, assets::password_list::kMaxLetters>& typed) {
   size_t at = 0;
-  for (uint16_t k = 0; at < list.size() && list[at] != 0xFF; ++k) {
+  for (uint16_t k = 0; at < list.size() && list[at] != assets::password_list::kListEnd; ++k) {
     size_t n = 0;
     bool same = true;
-    while (at + n < list.size() && list[at + n] != 0) {
+    while (at + n < list.size() && list[at + n] != assets::password_list::kPasswordEnd) {
       same = same && n < typed.size() && u8(typed[n]) == list[at + n];
       ++n;
     }
@@ -60,22 +64,24 @@ uint16_t match_password_in(std::span<const uint8_t> list, const std::array<char,
 }
 
 void show_level_intro() {
+  game.screen = Screen::kLevelIntro;
   clear_video_memory();
   const uint16_t saved_row = game.water_row;
   game.water_row = 175;
-  uint8_t heading[] = {text_code::kCentre, 'L', 'E', 'V', 'E', 'L', ' ', '0', '0', text_code::kEnd};
+  uint8_t heading[] = {assets::text_code::kCentre, 'L', 'E', 'V', 'E', 'L', ' ', '0', '0', assets::text_code::kEnd};
   const unsigned number = game.level_index + 1u;
   heading[7] = u8('0' + number / 10 % 10);
   heading[8] = u8('0' + number % 10);
   draw_text_line(heading, 32);
   const LevelData levels = LevelData::program();
   const uint16_t record = levels.level_record(game.player_count, game.level_index);
-  uint8_t copy[kLevelRecordBytes];
+  uint8_t copy[assets::level_format::kRecordBytes];
   levels.copy_record(record, copy);
   const uint16_t title = LevelRecordView{copy}.title();
   if (title < levels.image().size()) draw_text(levels.image().data() + title, 64);
-  static constexpr uint8_t kLabel[] = {text_code::kCentre, 'P', 'A', 'S', 'S', 'W', 'O', 'R', 'D', ':',
-                                       text_code::kLine,   0};
+  static constexpr uint8_t kLabel[] = {
+      assets::text_code::kCentre, 'P', 'A', 'S', 'S', 'W', 'O', 'R', 'D', ':', assets::text_code::kLine,
+      assets::text_code::kEnd};
   const TextLine label = draw_text_line(kLabel, 160);
   if (const uint8_t* password = password_of(game.player_count, game.level_index)) draw_text_line(password, label.y);
   flip_pages();

@@ -29,7 +29,7 @@ void draw_field(std::span<const char> field, int16_t row) {
   std::array<uint8_t, 32> line{};
   const size_t n = std::min(field.size(), line.size() - 1);
   std::copy_n(field.begin(), n, line.begin());
-  line[n] = text_code::kEnd;
+  line[n] = assets::text_code::kEnd;
   restore_rect(0, row, 320, 16);
   draw_text_line(line.data(), row);
   flip_pages();

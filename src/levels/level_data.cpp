@@ -8,7 +8,7 @@ namespace sky {
 LevelData LevelData::program() { return LevelData(assets::level_data.bytes()); }
 
 uint16_t LevelData::word(uint32_t offset) const {
-  if (offset + 1 >= image_.size()) return 0xFFFF;
+  if (offset + 1 >= image_.size()) return assets::level_format::kEndMark;
   return wrap16(image_[offset] | image_[offset + 1] << 8);
 }
 
@@ -17,7 +17,7 @@ uint8_t LevelData::byte(uint32_t offset) const { return offset < image_.size() ?
 uint16_t LevelData::level_count(uint16_t player_count) const {
   uint16_t n = 0;
   const uint16_t at = list(player_count);
-  while (word(at + 2u * n) != 0xFFFF) ++n;
+  while (word(at + 2u * n) != assets::level_format::kEndMark) ++n;
   return n;
 }
 
@@ -26,18 +26,7 @@ uint16_t LevelData::level_record(uint16_t player_count, uint16_t level_index) co
 }
 
 void LevelData::copy_record(uint16_t record, uint8_t* out) const {
-  for (uint32_t i = 0; i < kLevelRecordBytes; ++i) out[i] = byte(record + i);
-}
-
-int creature_entry_words(uint16_t kind) {
-  switch (kind) {
-    case kind_value::kTree:
-      return 3;
-    case kind_value::kDino:
-      return 5;
-    default:
-      return 4;  // bird, triopterus and any other kind
-  }
+  for (uint32_t i = 0; i < assets::level_format::kRecordBytes; ++i) out[i] = byte(record + i);
 }
 
 }  // namespace sky

@@ -6,27 +6,13 @@
 #include <cstdint>
 #include <span>
 
+#include "assets/level_format.h"
 #include "runtime/runtime.h"
 
 namespace sky {
 
-// Kind values as stored in the cargo, creature and fruit lists.
-namespace kind_value {
-inline constexpr uint16_t kMan = 0x7720;
-inline constexpr uint16_t kGranny = 0x77B4;
-inline constexpr uint16_t kGirl = 0x7848;
-inline constexpr uint16_t kStone = 0x78DC;
-inline constexpr uint16_t kBird = 0x7630;
-inline constexpr uint16_t kTriopterus = 0x766C;
-inline constexpr uint16_t kDino = 0x76A8;
-inline constexpr uint16_t kTree = 0x76E4;
-inline constexpr uint16_t kFruit1 = 0x7970;  // fruit n is kFruit1 + 20 (n - 1)
-inline constexpr uint16_t kNone = 0xFFFF;
-}  // namespace kind_value
-
-inline constexpr uint16_t kLevelRecordBytes = 26;
-
-constexpr int16_t scale_y(int16_t v) { return s16(v - (v >> 2)); }
+// Level y values on the screen.
+constexpr int16_t scale_y(int16_t v) { return s16(assets::level_format::scale_y(v)); }
 constexpr int16_t scale_time(int16_t d) { return s16(d + (d >> 1)); }
 
 // Reads the image; every read outside it gives 0xFFFF (an end mark), so a
@@ -44,12 +30,14 @@ class LevelData {
   uint16_t level_count(uint16_t player_count) const;
   // Reference to the record at `level_index` of the list `player_count` selects.
   uint16_t level_record(uint16_t player_count, uint16_t level_index) const;
-  // Copies a record's 26 bytes.
+  // Copies a record's bytes.
   void copy_record(uint16_t record, uint8_t* out) const;
   std::span<const uint8_t> image() const { return image_; }
 
  private:
-  uint16_t list(uint16_t player_count) const { return word(player_count == 2 ? 2 : 0); }
+  uint16_t list(uint16_t player_count) const {
+    return word(player_count == 2 ? assets::level_format::kTeamListRef : assets::level_format::kOnePlayerListRef);
+  }
   std::span<const uint8_t> image_;
 };
 
@@ -58,28 +46,19 @@ struct LevelRecordView {
   const uint8_t* bytes;
   uint16_t w(int at) const { return wrap16(bytes[at] | bytes[at + 1] << 8); }
   int16_t s(int at) const { return s16(w(at)); }
-  uint16_t map_offset() const { return w(0); }
-  uint16_t platform_list() const { return w(2); }
-  uint16_t cargo_list() const { return w(4); }
-  uint16_t creature_list() const { return w(6); }
-  uint8_t routes_left() const { return bytes[8]; }
-  uint16_t title() const { return w(10); }
-  uint8_t wind() const { return bytes[12]; }
-  int16_t p1_start_x() const { return s(13); }
-  int16_t p1_start_y() const { return s(15); }
-  int16_t p2_start_x() const { return s(17); }
-  int16_t p2_start_y() const { return s(19); }
-  int16_t water_level() const { return s(21); }
-  int16_t water_speed() const { return s(23); }
+  uint16_t map_offset() const { return w(assets::level_record::kMapOffset); }
+  uint16_t platform_list() const { return w(assets::level_record::kPlatformList); }
+  uint16_t cargo_list() const { return w(assets::level_record::kCargoList); }
+  uint16_t creature_list() const { return w(assets::level_record::kCreatureList); }
+  uint8_t routes_left() const { return bytes[assets::level_record::kRoutesLeft]; }
+  uint16_t title() const { return w(assets::level_record::kTitle); }
+  uint8_t wind() const { return bytes[assets::level_record::kWind]; }
+  int16_t p1_start_x() const { return s(assets::level_record::kStart1X); }
+  int16_t p1_start_y() const { return s(assets::level_record::kStart1Y); }
+  int16_t p2_start_x() const { return s(assets::level_record::kStart2X); }
+  int16_t p2_start_y() const { return s(assets::level_record::kStart2Y); }
+  int16_t water_level() const { return s(assets::level_record::kWaterLevel); }
+  int16_t water_speed() const { return s(assets::level_record::kWaterSpeed); }
 };
-
-// Byte offsets of the fields in a record, for writers of the copy.
-namespace level_field {
-inline constexpr int kRoutesLeft = 8;
-inline constexpr int kWaterLevel = 21;
-}  // namespace level_field
-
-// Words per creature list entry, by kind.
-int creature_entry_words(uint16_t kind);
 
 }  // namespace sky

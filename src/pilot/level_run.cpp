@@ -90,7 +90,7 @@ LevelOutcome fly_level(const LevelFlight& flight) {
                        ? 1
                        : 0;
       }
-      const bool stuck = g.per_level.level_done == 0 && can_run < g.level[sky::level_field::kRoutesLeft];
+      const bool stuck = g.per_level.level_done == 0 && can_run < g.level[assets::level_record::kRoutesLeft];
       if (g.per_level.level_done != 0 || g.per_level.fade_step < 0 || stuck) {
         out.won = g.per_level.level_done != 0;
         out.lost = !out.won;

@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "actors/actor_tables.h"
+#include "assets/sprite_format.h"
 #include "display/video.h"
 #include "host/common/keys.h"
 #include "levels/level_data.h"
@@ -23,8 +24,9 @@ using sky::CreatureState;
 const sky::GameState* seen_state = &sky::game;
 const sky::GameState& seen() { return *seen_state; }
 namespace cargo_kind = sky::cargo_kind;
+namespace cargo_icon = assets::cargo_icon;
 
-constexpr int kCabHeight = 20;
+constexpr int kCabHeight = assets::sprite::kCabHeight;
 constexpr int kBoxLeft = 5, kBoxRight = 25;  // the cab's solid box, relative to its corner
 constexpr size_t kLookAhead = 6;             // path points
 constexpr int kClearance = 19;               // centre column from where passengers stand: their box and ours apart
@@ -47,7 +49,7 @@ bool on_platform(CargoState state) {
   }
 }
 
-bool passenger_icon(uint16_t icon) { return icon >= 1 && icon <= 3; }
+bool passenger_icon(uint16_t icon) { return icon >= cargo_icon::kMan && icon <= cargo_icon::kGranny; }
 bool carries_passenger(const sky::CabState& c) { return passenger_icon(c.cargo_icon); }
 
 // A passenger in the water who hails an empty cab floating there and swims to it
@@ -119,7 +121,7 @@ const char* const kKeyNames[2][5] = {{"UP", "DOWN", "LEFT", "RIGHT", "RCTRL"}, {
 bool background_solid(const pc::Vga& vga, int x, int y) {
   if (x < 0 || x >= 320 || y < 0 || y >= 192) return false;
   const uint16_t offset = sky::wrap16(sky::video.background_page + y * sky::kRowStride + (x >> 2));
-  return vga.plane_byte(x & 3, offset) >= 128;
+  return vga.plane_byte(x & 3, offset) >= assets::palette::kSolid;
 }
 
 void Pilot::map_background(const pc::Vga& vga) {
@@ -217,7 +219,8 @@ void Pilot::find_tree_and_stone() {
     const sky::CargoSlot& s = seen().cargo[static_cast<size_t>(stone_)];
     const int p = n - 1;
     const uint16_t icon = seen().cabs[static_cast<size_t>(p)].cargo_icon;
-    if (icon == 0 || (icon == 4 && s.behaviour == CargoState::kCarried && s.aux == p)) harvester_ = p;
+    if (icon == cargo_icon::kEmpty || (icon == cargo_icon::kStone && s.behaviour == CargoState::kCarried && s.aux == p))
+      harvester_ = p;
   }
   next_fruit_value_ = 0;
   if (tree_ >= 0) {
@@ -235,8 +238,8 @@ void Pilot::send_bomber() {
     return slot >= 0 && seen().creatures[static_cast<size_t>(slot)].behaviour != CreatureState::kTriopterusStunned;
   };
   // A bomber that has the stone keeps to its triopterus.
-  const bool keep =
-      bomber_ >= 0 && bomber_ < n && seen().cabs[static_cast<size_t>(bomber_)].cargo_icon == 4 && awake(walker_);
+  const bool keep = bomber_ >= 0 && bomber_ < n &&
+                    seen().cabs[static_cast<size_t>(bomber_)].cargo_icon == cargo_icon::kStone && awake(walker_);
   if (!keep) bomber_ = walker_ = -1;
   if (stone_ >= 0) {
     const sky::CargoSlot& s = seen().cargo[static_cast<size_t>(stone_)];
@@ -244,7 +247,9 @@ void Pilot::send_bomber() {
       const Goal& g = goals_[static_cast<size_t>(p)];
       const sky::CabState& c = seen().cabs[static_cast<size_t>(p)];
       // Already standing there, the passenger on its way: too late for the stone.
-      if (g.stay || g.platform < 0 || p == harvester_ || c.cargo_icon != 0 || c.landed_platform == g.platform) continue;
+      if (g.stay || g.platform < 0 || p == harvester_ || c.cargo_icon != cargo_icon::kEmpty ||
+          c.landed_platform == g.platform)
+        continue;
       for (int i = 0; i < sky::kCreatureSlots && seen().creatures[static_cast<size_t>(i)].kind != sky::kNoKind; ++i) {
         const sky::CreatureSlot& t = seen().creatures[static_cast<size_t>(i)];
         if (t.kind == sky::creature_kind::kTriopterus && t.platform == g.platform &&
@@ -254,10 +259,10 @@ void Pilot::send_bomber() {
     }
     if (walker_ >= 0 && s.behaviour == CargoState::kCarried && s.aux != harvester_ && !keep) bomber_ = s.aux;
     if (walker_ >= 0 && s.behaviour == CargoState::kLying &&
-        seen().cabs[static_cast<size_t>(bomber_)].cargo_icon == 0) {
+        seen().cabs[static_cast<size_t>(bomber_)].cargo_icon == cargo_icon::kEmpty) {
       const int column = (s.x >> 5) + 8, at = platform_under(column, (s.y >> 5) + 11);
       if (at >= 0) goals_[static_cast<size_t>(bomber_)] = Goal{at, column, false};
-    } else if (walker_ >= 0 && seen().cabs[static_cast<size_t>(bomber_)].cargo_icon == 4) {
+    } else if (walker_ >= 0 && seen().cabs[static_cast<size_t>(bomber_)].cargo_icon == cargo_icon::kStone) {
       const sky::CreatureSlot& t = seen().creatures[static_cast<size_t>(walker_)];
       goals_[static_cast<size_t>(bomber_)] = Goal{t.platform, (t.x >> 5) + 16, false};
     } else {
@@ -304,7 +309,7 @@ void Pilot::harvest(int p, const std::vector<Candidate>& fruit, Goal& g) {
     }
     g.platform = best->platform;
     g.land_x = best->land_x;
-  } else if (c.cargo_icon == 4) {
+  } else if (c.cargo_icon == cargo_icon::kStone) {
     // Stand on the tree with the stone: dropped there, it falls through the tree.
     g.platform = t.platform;
     g.land_x = (t.x >> 5) + 16;
@@ -402,7 +407,7 @@ void Pilot::assign_goals() {
       }
     } else if (p == harvester_) {
       harvest(p, fruit, g);
-    } else if (c.cargo_icon == 0) {
+    } else if (c.cargo_icon == cargo_icon::kEmpty) {
       free[static_cast<size_t>(p)] = true;
     }
   }
@@ -646,7 +651,7 @@ bool Pilot::stays(int player, Cab& cab, const Goal& goal, const sky::CabState& c
   }
   if (c.landed_platform < 0) return false;
   const bool there = want == c.landed_platform && (goal.land_x < 0 || std::abs(c.px + 16 - goal.land_x) <= 2);
-  const bool stone_to_lose = c.cargo_icon == 4 && player != harvester_ && player != bomber_;
+  const bool stone_to_lose = c.cargo_icon == cargo_icon::kStone && player != harvester_ && player != bomber_;
   if ((want == -1 || goal.stay || there || bird_out) && !stone_to_lose) {
     // Standing spends least; while the bird is out, the cab keeps out of its way here.
     cab.flying = false;
@@ -692,7 +697,7 @@ Pilot::Aim Pilot::approach(int player, const Cab& cab, const sky::CabState& c, c
   const bool aligned = std::abs(c.x - target_x) < 64;
   const bool crosses_band =
       band.on && c.px >= band.left && c.px <= band.right && c.py <= band.bottom && land_row >= band.top;
-  const bool bombing = player == bomber_ && c.cargo_icon == 4;  // it must not land by the triopterus
+  const bool bombing = player == bomber_ && c.cargo_icon == cargo_icon::kStone;  // it must not land by the triopterus
   // Low over open water with a swimmer to take: down here will do, it swims to any floating cab.
   const bool water_below = cab.target == kWater && c.py >= land_row - 8 && c.py <= land_row &&
                            clear(c.px, c.px, c.py, land_row + 1) && !crosses_band;
@@ -720,7 +725,8 @@ Pilot::Aim Pilot::hover(const sky::CabState& c) const {
               s.behaviour == CargoState::kHailingInWater || s.behaviour == CargoState::kSwimmingToCab;
   }
   const int float_row = seen().water_row - 18;
-  if (swimmer && c.cargo_icon == 0) return {climb_control(c, std::min<int>(c.py, float_row - 4) * 32), c.x};
+  if (swimmer && c.cargo_icon == cargo_icon::kEmpty)
+    return {climb_control(c, std::min<int>(c.py, float_row - 4) * 32), c.x};
   if (c.py <= float_row && clear(c.px, c.px, c.py, float_row))
     return {c.py == float_row ? 0 : climb_control(c, (float_row + 4) * 32, 600), c.x};
   return {climb_control(c, c.y), c.x};
@@ -760,8 +766,10 @@ Pilot::Controls Pilot::steer(int player, Cab& cab, const Goal& goal) {
   if (band.on != cab.band_on) cab.replan_in = 0;  // the bird came or went: plan around it
   cab.band_on = band.on;
   Controls k;
-  if (c.cargo_icon == 4 && !cab.held.fire) k.fire = drops_stone(player, c);
-  if (player == bomber_ && c.cargo_icon == 4 && c.landed_platform < 0 && !band.on && aim_stone(c, cab, k)) return k;
+  if (c.cargo_icon == cargo_icon::kStone && !cab.held.fire) k.fire = drops_stone(player, c);
+  if (player == bomber_ && c.cargo_icon == cargo_icon::kStone && c.landed_platform < 0 && !band.on &&
+      aim_stone(c, cab, k))
+    return k;
   // The bird flies at this cab's height: out of its way, up if that is open.
   if (band.holds(c.px, c.py)) {
     k.steer(climb_control(c, dodge_row(c, band) * 32), side_control(c, c.x));
@@ -834,7 +842,7 @@ void Pilot::watch_deliveries(int64_t frame) {
     for (int p = 0; p < seen().player_count; ++p) {
       Cab& cab = cabs_[static_cast<size_t>(p)];
       const sky::CabState& c = seen().cabs[static_cast<size_t>(p)];
-      if (passenger_icon(cab.last_icon) && c.cargo_icon == 0) {
+      if (passenger_icon(cab.last_icon) && c.cargo_icon == cargo_icon::kEmpty) {
         deliveries_.push_back(
             Delivery{frame, p, cab.last_icon, cab.boarded_frame, c.fare, last_multiplier_, seen().score - last_score_});
       }

@@ -148,7 +148,7 @@ bool background_solid(int x, int y) {
   if (x < 0 || x >= 320 || y < 0 || y >= 192) return false;
   auto& m = machine();
   set_read_map(u8(x & 3));
-  return m.peek(kVideoSegment, wrap16(video.background_page + y * kRowStride + (x >> 2))) >= 128;
+  return m.peek(kVideoSegment, wrap16(video.background_page + y * kRowStride + (x >> 2))) >= assets::palette::kSolid;
 }
 
 bool box_solid(int player, int dx, int dy) {

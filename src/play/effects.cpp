@@ -49,8 +49,8 @@ void water_step() {
   if (pl.rise_toggle == 0) {
     water = s16(water + level.water_speed());
     if (water < 0) water = 0;
-    game.level[level_field::kWaterLevel] = u8(water);
-    game.level[level_field::kWaterLevel + 1] = u8(wrap16(water) >> 8);
+    game.level[assets::level_record::kWaterLevel] = u8(water);
+    game.level[assets::level_record::kWaterLevel + 1] = u8(wrap16(water) >> 8);
   }
   game.water_row = wrap16(water >> 5);
   if (game.water_row == game.prev_water_row) return;

@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "actors/actor_tables.h"
+#include "assets/level_format.h"
+#include "assets/sprite_format.h"
 #include "display/pictures.h"
 #include "levels/level_data.h"
 #include "play/effects.h"
@@ -12,18 +14,19 @@
 namespace sky {
 
 namespace {
-constexpr int16_t kWaterLimit = 6112;  // row 191
+namespace lf = assets::level_format;
+namespace pe = assets::platform_entry;
 
 void place_cab(CabState& cab, int16_t start_x, int16_t start_y, uint16_t sprite) {
-  cab.x = s16(start_x - 512);
+  cab.x = s16(start_x - lf::kCabCentreX);
   cab.px = cab.shown_px = s16(cab.x >> 5);
-  cab.y = s16(scale_y(start_y) - 320);
+  cab.y = s16(scale_y(start_y) - lf::kCabCentreY);
   cab.py = cab.shown_py = s16(cab.y >> 5);
   cab.landed_platform = -1;
   cab.anim_phase = -1;
   cab.sprite = sprite;
   cab.icon_shown = -1;
-  cab.cargo_icon = 0;
+  cab.cargo_icon = assets::cargo_icon::kEmpty;
   cab.destination_label = 0;
   cab.fare = 0;
   cab.vx = cab.vy = 0;
@@ -37,32 +40,32 @@ void build_level() {
 
   if (unpack_tile_map_archive()) copy_tile_map(level.map_offset());
 
-  place_cab(game.cabs[0], level.p1_start_x(), level.p1_start_y(), 218);
-  place_cab(game.cabs[1], level.p2_start_x(), level.p2_start_y(), 224);
+  place_cab(game.cabs[0], level.p1_start_x(), level.p1_start_y(), assets::sprite::kCab1Flying);
+  place_cab(game.cabs[1], level.p2_start_x(), level.p2_start_y(), assets::sprite::kCab2Flying);
   game.per_level.fare_meter_reset = 255;
 
   // The water surface, limited as an unsigned value to row 191.
   uint16_t water = wrap16(scale_y(level.water_level()));
-  if (water > kWaterLimit) water = kWaterLimit;
-  game.level[level_field::kWaterLevel] = u8(water);
-  game.level[level_field::kWaterLevel + 1] = u8(water >> 8);
+  if (water > lf::kWaterLimit) water = lf::kWaterLimit;
+  game.level[assets::level_record::kWaterLevel] = u8(water);
+  game.level[assets::level_record::kWaterLevel + 1] = u8(water >> 8);
   game.water_row = game.prev_water_row = wrap16(water >> 5);
 
   uint32_t at = level.platform_list();
-  for (int i = 0; i <= kMaxPlatforms; ++i, at += 16) {
+  for (int i = 0; i <= kMaxPlatforms; ++i, at += lf::kPlatformBytes) {
     Platform& p = game.platforms[i];
     p = Platform{};
-    p.x_left = data.signed_word(at);
+    p.x_left = data.signed_word(at + pe::kXLeft);
     if (p.x_left < 0 || i == kMaxPlatforms) {
       p.x_left = -1;  // the end mark
       break;
     }
-    p.x_right = data.signed_word(at + 2);
-    p.surface_y = scale_y(data.signed_word(at + 4));
-    p.appear_x = data.signed_word(at + 6);
-    p.wait_x = data.signed_word(at + 8);
-    p.anchor_x = data.signed_word(at + 10);
-    p.label = data.word(at + 12);
+    p.x_right = data.signed_word(at + pe::kXRight);
+    p.surface_y = scale_y(data.signed_word(at + pe::kY));
+    p.appear_x = data.signed_word(at + pe::kAppearX);
+    p.wait_x = data.signed_word(at + pe::kWaitX);
+    p.anchor_x = data.signed_word(at + pe::kAnchorX);
+    p.label = data.word(at + pe::kLabel);
     p.occupant = -1;
   }
 

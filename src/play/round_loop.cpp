@@ -1,6 +1,7 @@
 #include "play/round_loop.h"
 
 #include "actors/actor_tables.h"
+#include "assets/sprite_format.h"
 #include "display/sprites.h"
 #include "display/video.h"
 #include "frontend/frontend.h"
@@ -22,11 +23,13 @@ constexpr int16_t kCabsMoveAbove = 192;  // brightness during the fade-in
 
 // Waits out the pause: P released, then any key pressed and released.
 uint8_t pause_game() {
+  game.screen = Screen::kPause;
   auto& m = machine();
   while (read_key().code != (scan::kP | scan::kRelease)) m.idle();
   while (read_key().code >= 0x80) m.idle();
   uint8_t code;
   while ((code = read_key().code) < 0x80) m.idle();
+  game.screen = Screen::kRound;
   return code;
 }
 
@@ -34,12 +37,12 @@ bool cab_visible(int16_t px, int16_t py) { return px > -32 && px < 320 && py > -
 
 void draw_cab(int player) {
   CabState& cab = game.cabs[player];
-  const uint16_t first = player == 0 ? 218 : 224;
+  const uint16_t first = player == 0 ? assets::sprite::kCab1Flying : assets::sprite::kCab2Flying;
   const int t = cab.thrust > 90 ? 90 : cab.thrust;
   cab.anim_phase = s16(cab.anim_phase - t);
   if (cab.anim_phase < 0) {
     cab.anim_phase = s16(cab.anim_phase + 200);
-    cab.sprite = cab.sprite >= first + 5 ? first : wrap16(cab.sprite + 1);
+    cab.sprite = cab.sprite >= first + assets::sprite::kCabFlyingSprites - 1 ? first : wrap16(cab.sprite + 1);
   }
   if (cab_visible(cab.px, cab.py)) draw_sprite(cab.sprite, cab.px, cab.py);
 }
@@ -167,6 +170,7 @@ void start_level() {
   force_status_redraw();
   build_level();
   show_level_intro();
+  game.screen = Screen::kRound;
   clear_video_memory();
   blank_palette();
   load_game_palette();

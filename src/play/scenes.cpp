@@ -3,7 +3,9 @@
 #include <algorithm>
 
 #include "assets/assets.h"
+#include "assets/scene_format.h"
 #include "assets/scene_lengths.h"
+#include "assets/sprite_format.h"
 #include "display/pictures.h"
 #include "display/sprites.h"
 #include "display/video.h"
@@ -19,46 +21,50 @@ namespace sky {
 SceneState scene;
 
 namespace {
+namespace sf = assets::scene_format;
+
 constexpr SceneInfo scene_info(const assets::Block* script, uint16_t map_offset, bool logo, uint16_t water_row,
-                               const assets::SceneLength& length) {
-  return {script, map_offset, logo, water_row, length.actors, length.fade_trigger_frame, length.frames};
+                               const assets::SceneLength& length, Screen screen) {
+  return {script, map_offset, logo, water_row, length.actors, length.fade_trigger_frame, length.frames, screen};
 }
 }  // namespace
 
 const std::array<SceneInfo, kSceneCount> scene_table = {{
-    scene_info(&assets::logo_scene, 0, false, 180, assets::scene_lengths[kLogoScene]),
-    scene_info(&assets::title_scene, 28800, true, 192, assets::scene_lengths[kTitleScene]),
-    scene_info(&assets::start_of_game_scene, 0, false, 180, assets::scene_lengths[kStartOfGameScene]),
-    scene_info(&assets::ending_scene, 0, false, 180, assets::scene_lengths[kEndingScene]),
+    scene_info(&assets::logo_scene, 0, false, 180, assets::scene_lengths[kLogoScene], Screen::kLogoScene),
+    scene_info(&assets::title_scene, assets::map_offset(90), true, 192, assets::scene_lengths[kTitleScene],
+               Screen::kTitleScene),
+    scene_info(&assets::start_of_game_scene, 0, false, 180, assets::scene_lengths[kStartOfGameScene],
+               Screen::kStartOfGameScene),
+    scene_info(&assets::ending_scene, 0, false, 180, assets::scene_lengths[kEndingScene], Screen::kEndingScene),
 }};
 
 namespace {
 
-constexpr uint16_t kLogoPiece = 214;
-constexpr uint8_t kLogoPieceWidth = 127;
+constexpr uint16_t kLogoPiece = assets::sprite::kLogoMiddle;
+constexpr uint8_t kLogoPieceWidth = assets::sprite::kLogoMiddleWidth;
 
 uint16_t script_word(uint16_t at) {
   const auto& s = scene.script;
-  if (at + 1u >= s.size()) return kSceneLoopEnd;  // past the data: the script ends
+  if (at + 1u >= s.size()) return sf::kLoopEnd;  // past the data: the script ends
   return static_cast<uint16_t>(s[at] | s[at + 1] << 8);
 }
 
 uint8_t script_byte(uint16_t at) { return at < scene.script.size() ? scene.script[at] : 0; }
 
 void call_handler(SceneActor& a) {
-  switch (static_cast<SceneHandler>(a.handler)) {
-    case SceneHandler::kLogoClip:
+  switch (static_cast<sf::Handler>(a.handler)) {
+    case sf::Handler::kLogoClip:
       // The piece is cut at the right screen edge while it slides in; right
       // of the edge it has no width, so that erasing it there touches nothing.
       set_sprite_width(kLogoPiece, u8(std::clamp(320 - (a.x >> 5), 0, int{kLogoPieceWidth})));
       break;
-    case SceneHandler::kFadeTrigger:
-      if (a.sprite == kSceneHidden) {
+    case sf::Handler::kFadeTrigger:
+      if (a.sprite == sf::kHidden) {
         scene.fade_step = -4;
         scene.fade_level = s16(scene.fade_level - 4);
       }
       break;
-    case SceneHandler::kNone:
+    case sf::Handler::kNone:
       break;
   }
 }
@@ -75,19 +81,19 @@ void erase_pass() {
     if (a.position == kSceneEndMark) break;
     const int16_t old = a.previous_sprite;
     a.previous_sprite = s16(a.sprite);
-    if (old != -1 && old != kSceneHidden) erase_sprite(wrap16(old), a.previous_drawn_x, a.previous_drawn_y);
+    if (old != -1 && old != sf::kHidden) erase_sprite(wrap16(old), a.previous_drawn_x, a.previous_drawn_y);
   }
 }
 
 void draw_pass() {
   for (auto& a : scene.actors) {
     if (a.position == kSceneEndMark) break;
-    if (a.sprite == kSceneHidden) continue;
+    if (a.sprite == sf::kHidden) continue;
     a.previous_drawn_x = a.drawn_x;
     a.previous_drawn_y = a.drawn_y;
     a.drawn_x = s16(a.x >> 5);
     a.drawn_y = s16(a.y >> 5);
-    if (a.drawn_x < 320 && a.drawn_y < 192) draw_sprite(a.sprite, a.drawn_x, a.drawn_y);
+    if (a.drawn_x < sf::kDrawnWidth && a.drawn_y < sf::kDrawnHeight) draw_sprite(a.sprite, a.drawn_x, a.drawn_y);
   }
 }
 
@@ -97,18 +103,18 @@ void load_scene_actors(std::span<const uint8_t> script) {
   scene.script = script;
   scene.actors = {};
   int n = 0;
-  for (uint16_t at = 0; n < kSceneActorLimit; at += 2) {
+  for (uint16_t at = 0; n < sf::kMaxActors; at += 2) {
     const uint16_t block = script_word(at);
-    if (block == 0xFFFF || at + 1u >= script.size()) break;
+    if (block == sf::kTableEnd || at + 1u >= script.size()) break;
     SceneActor& a = scene.actors[n++];
-    const int16_t x = s16(script_word(block)), y = s16(script_word(wrap16(block + 2)));
+    const int16_t x = s16(script_word(wrap16(block + sf::kActorX))), y = s16(script_word(wrap16(block + sf::kActorY)));
     a.x = s16(x * 32);
     a.y = s16(y * 32);
     a.drawn_x = a.previous_drawn_x = x;
     a.drawn_y = a.previous_drawn_y = y;
-    a.frame_time = script_word(wrap16(block + 4));
-    a.handler = script_word(wrap16(block + 6));
-    a.position = wrap16(block + 8);
+    a.frame_time = script_word(wrap16(block + sf::kActorFrameTime));
+    a.handler = script_word(wrap16(block + sf::kActorHandler));
+    a.position = wrap16(block + sf::kActorHeaderBytes);
     a.frame_counter = 1;
   }
   scene.actors[n].position = kSceneEndMark;
@@ -118,15 +124,15 @@ void scene_actor_turn(SceneActor& a) {
   // A loop without a step in it ends after its runs, so this stops.
   for (;;) {
     const uint16_t w = script_word(a.position);
-    if (w < kSceneLoopEnd) {
+    if (w < sf::kLoopEnd) {
       a.sprite = w;
-      a.x = s16(a.x + s8(script_byte(wrap16(a.position + 2))) * 4);
-      a.y = s16(a.y + s8(script_byte(wrap16(a.position + 3))) * 4);
-      a.position = wrap16(a.position + 4);
+      a.x = s16(a.x + s8(script_byte(wrap16(a.position + sf::kStepDx))) * sf::kMoveUnit);
+      a.y = s16(a.y + s8(script_byte(wrap16(a.position + sf::kStepDy))) * sf::kMoveUnit);
+      a.position = wrap16(a.position + sf::kStepBytes);
       call_handler(a);
       return;
     }
-    if (w == kSceneLoopEnd) {
+    if (w == sf::kLoopEnd) {
       if (a.loop_counter == 0) {
         a.finished = -1;  // stays on the end word
         return;
@@ -236,6 +242,7 @@ Answer run_scene(std::span<const uint8_t> script, uint16_t empty_frames) {
 namespace {
 Answer play_scene(SceneId id) {
   const SceneInfo& s = scene_table[id];
+  game.screen = s.screen;
   set_up_scene(s.map_offset, s.logo, s.water_row);
   if (id == kEndingScene) {
     stop_sound(kMusicFadeSteps);

@@ -6,7 +6,9 @@
 #include <cstdint>
 #include <span>
 
+#include "assets/scene_format.h"
 #include "frontend/frontend.h"
+#include "state/game_state.h"
 
 namespace assets {
 struct Block;
@@ -14,13 +16,7 @@ struct Block;
 
 namespace sky {
 
-inline constexpr uint16_t kSceneHidden = 0x7FFF;
 inline constexpr uint16_t kSceneEndMark = 0xFFFF;  // script position of the slot after the last actor
-inline constexpr int kSceneActorLimit = 15;
-inline constexpr uint16_t kSceneLoopEnd = 0x8000;
-
-// Step handler selectors, as the asset compiler stores them.
-enum class SceneHandler : uint16_t { kNone = 0, kLogoClip = 1, kFadeTrigger = 2 };
 
 // One scripted figure. References are byte offsets into the scene script.
 struct SceneActor {
@@ -33,14 +29,14 @@ struct SceneActor {
   int16_t previous_drawn_x = 0, previous_drawn_y = 0;
   uint16_t frame_time = 0;
   uint16_t frame_counter = 0;
-  uint16_t sprite = kSceneHidden;
+  uint16_t sprite = assets::scene_format::kHidden;
   int16_t previous_sprite = -1;
   uint16_t handler = 0;
 };
 
 struct SceneState {
   std::span<const uint8_t> script;
-  std::array<SceneActor, kSceneActorLimit + 1> actors{};
+  std::array<SceneActor, assets::scene_format::kMaxActors + 1> actors{};
   int16_t fade_level = 0;
   int16_t fade_step = 4;
   Answer answer = Answer::kGoOn;
@@ -56,9 +52,10 @@ struct SceneInfo {
   uint16_t map_offset;
   bool logo;
   uint16_t water_row;
-  uint16_t actors;               // figures of the finished script
-  uint16_t fade_trigger_frame;   // 0: no fade trigger
-  uint16_t frames;               // the scripts end after these frames
+  uint16_t actors;              // figures of the finished script
+  uint16_t fade_trigger_frame;  // 0: no fade trigger
+  uint16_t frames;              // the scripts end after these frames
+  Screen screen;                // what the program shows while it runs
 };
 enum SceneId { kLogoScene, kTitleScene, kStartOfGameScene, kEndingScene, kSceneCount };
 extern const std::array<SceneInfo, kSceneCount> scene_table;

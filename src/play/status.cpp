@@ -1,5 +1,7 @@
 #include "play/status.h"
 
+#include "assets/level_format.h"
+#include "assets/sprite_format.h"
 #include "display/sprites.h"
 #include "display/video.h"
 #include "levels/level_data.h"
@@ -9,7 +11,6 @@
 namespace sky {
 
 namespace {
-constexpr uint16_t kDigitSprite = 204;
 constexpr int16_t kStripRow = 193;
 constexpr int16_t kDigitRow = 194;
 constexpr uint16_t kFuelX = 64;
@@ -50,7 +51,7 @@ void fuel_column(uint16_t column, uint8_t colour) {
   set_map_mask(pc::vga::seq::kAllPlanes);
 }
 
-uint8_t routes_left() { return game.level[level_field::kRoutesLeft]; }
+uint8_t routes_left() { return game.level[assets::level_record::kRoutesLeft]; }
 }  // namespace
 
 void draw_number(uint32_t value, uint32_t shown, int digits, uint16_t x) {
@@ -60,15 +61,17 @@ void draw_number(uint32_t value, uint32_t shown, int digits, uint16_t x) {
   auto& pl = game.per_level;
   pl.status_cursor_x = x;
   for (int i = 0; i < digits; ++i) {
-    if (a[i] != b[i]) draw_sprite(wrap16(kDigitSprite + a[i]), s16(pl.status_cursor_x), s16(pl.status_row));
+    if (a[i] != b[i])
+      draw_sprite(wrap16(assets::sprite::kSmallDigits + a[i]), s16(pl.status_cursor_x), s16(pl.status_row));
     pl.status_cursor_x = wrap16(pl.status_cursor_x + 6);
   }
 }
 
 void draw_status_frame() {
   const bool team = game.player_count == 2;
-  draw_sprite(team ? 176 : 174, 0, kStripRow);
-  draw_sprite(team ? 177 : 175, 255, kStripRow);
+  draw_sprite(team ? assets::sprite::kTeamStripLeft : assets::sprite::kStripLeft, 0, kStripRow);
+  draw_sprite(team ? assets::sprite::kTeamStripRight : assets::sprite::kStripRight, assets::sprite::kStripLeftWidth,
+              kStripRow);
 }
 
 void force_status_redraw() {
@@ -126,21 +129,21 @@ void update_status() {
   }
   if (s16(p1.cargo_icon) != p1.icon_shown) {
     p1.icon_shown = s16(p1.cargo_icon);
-    draw_sprite(wrap16(178 + p1.cargo_icon), s16(pl.icon_x), kStripRow);
-    draw_sprite(wrap16(183 + p1.destination_label), s16(pl.label_x), kStripRow);
+    draw_sprite(wrap16(assets::sprite::kCab1Icons + p1.cargo_icon), s16(pl.icon_x), kStripRow);
+    draw_sprite(wrap16(assets::sprite::kCab1Signs + p1.destination_label), s16(pl.label_x), kStripRow);
     return fuel();
   }
   if (game.player_count == 2 && s16(p2.cargo_icon) != p2.icon_shown) {
     p2.icon_shown = s16(p2.cargo_icon);
-    draw_sprite(wrap16(191 + p2.cargo_icon), s16(pl.icon2_x), kStripRow);
-    draw_sprite(wrap16(196 + p2.destination_label), s16(pl.label2_x), kStripRow);
+    draw_sprite(wrap16(assets::sprite::kCab2Icons + p2.cargo_icon), s16(pl.icon2_x), kStripRow);
+    draw_sprite(wrap16(assets::sprite::kCab2Signs + p2.destination_label), s16(pl.label2_x), kStripRow);
     return fuel();
   }
   bool have_fare = true;
   uint16_t fare = 0;
-  if (p1.cargo_icon != 0) {
+  if (p1.cargo_icon != assets::cargo_icon::kEmpty) {
     fare = p1.fare;
-  } else if (game.player_count == 2 && p2.cargo_icon != 0) {
+  } else if (game.player_count == 2 && p2.cargo_icon != assets::cargo_icon::kEmpty) {
     fare = p2.fare;
   } else if (pl.fare_meter_reset == 0) {
     have_fare = false;

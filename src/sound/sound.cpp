@@ -145,4 +145,30 @@ const SoundBlockRef menu_music = assets::menu_music.bytes(), level_music = asset
                     bird_flight = assets::bird_flight.bytes(), dino_blow = assets::dino_blow.bytes(),
                     item_appears = assets::item_appears.bytes(), stone_drop = assets::stone_drop.bytes();
 
+SoundBlockRef sound_block(assets::SoundId id) {
+  switch (id) {
+    case assets::SoundId::kMenuMusic:
+      return menu_music;
+    case assets::SoundId::kLevelMusic:
+      return level_music;
+    case assets::SoundId::kEndingMusic:
+      return ending_music;
+    case assets::SoundId::kLevelIntroJingle:
+      return level_intro_jingle;
+    case assets::SoundId::kGameOverJingle:
+      return game_over_jingle;
+    case assets::SoundId::kBirdCry:
+      return bird_cry;
+    case assets::SoundId::kBirdFlight:
+      return bird_flight;
+    case assets::SoundId::kDinoBlow:
+      return dino_blow;
+    case assets::SoundId::kItemAppears:
+      return item_appears;
+    case assets::SoundId::kStoneDrop:
+      return stone_drop;
+  }
+  return {};
+}
+
 }  // namespace sky

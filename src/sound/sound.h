@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <span>
 
+#include "assets/sound_table.h"
+
 namespace sky {
 
 // A SoundBlock in the program's constant data.
@@ -27,5 +29,7 @@ void stop_effect(int16_t channel);
 // The game's blocks.
 extern const SoundBlockRef menu_music, level_music, ending_music, level_intro_jingle, game_over_jingle, bird_cry,
     bird_flight, dino_blow, item_appears, stone_drop;
+// The block of a row of the sound table.
+SoundBlockRef sound_block(assets::SoundId id);
 
 }  // namespace sky

@@ -4,6 +4,9 @@
 #include <array>
 #include <cstdint>
 
+#include "assets/level_format.h"
+#include "assets/sprite_format.h"
+
 namespace sky {
 
 inline constexpr int kPlayers = 2;
@@ -27,7 +30,7 @@ struct CabState {
   int16_t anim_phase = 0;
   uint16_t thrust = 0;
   int16_t landed_platform = 0;
-  uint16_t cargo_icon = 0;
+  uint16_t cargo_icon = assets::cargo_icon::kEmpty;
   int16_t icon_shown = 0;
   uint16_t destination_label = 0;
   uint16_t fare = 0;
@@ -103,8 +106,9 @@ enum class ItemState : uint16_t { kFalling, kLying };
 
 inline constexpr int16_t kNoSprite = -1;
 inline constexpr uint16_t kNoKind = 0xFFFF;
-inline constexpr int kCargoSlots = 16;
-inline constexpr int kCreatureSlots = 5;
+// A level's lists and an end mark.
+inline constexpr int kCargoSlots = assets::level_format::kMaxCargo + 1;
+inline constexpr int kCreatureSlots = assets::level_format::kMaxCreatures + 1;
 inline constexpr int kItemSlots = 12;
 
 // What the round loop drew for a slot: the sprite taken at its last erase pass,
@@ -163,13 +167,12 @@ struct ItemSlot {
   DrawnHistory drawn{};
 };
 
-inline constexpr int kMaxPlatforms = 9;
+inline constexpr int kMaxPlatforms = assets::level_format::kMaxPlatforms;
 inline constexpr int kRainDrops = 193;
-inline constexpr int kLevelRecordSize = 26;
 
 // Cleared to zero at every level start.
 struct PerLevelState {
-  std::array<uint8_t, 320> tile_map{};
+  std::array<uint8_t, assets::kMapBytes> tile_map{};
   ControlState controls{};
   // Water effect memory.
   uint8_t row_redraw_pending = 0;
@@ -190,7 +193,32 @@ struct PerLevelState {
   uint8_t level_done = 0;
 };
 
+// The screen the program shows. Each screen's loop sets it as it starts; it
+// stays until the next one starts (through fades and waits between them).
+enum class Screen : uint8_t {
+  kStartUp,  // before the first start-up picture
+  kStartupPicture,
+  kLogoScene,
+  kCredits,
+  kTitleScene,
+  kHighScores,
+  kMenu,
+  kPasswordEntry,
+  kControlOptions,
+  kStartOfGameScene,
+  kLevelIntro,
+  kRound,
+  kPause,
+  kGameOver,  // BAD LUCK, YOU FAILED
+  kEndingScene,
+  kNameEntry,  // a new high score's name
+};
+inline constexpr int kScreenCount = static_cast<int>(Screen::kNameEntry) + 1;
+const char* screen_name(Screen s);
+
 struct GameState {
+  Screen screen = Screen::kStartUp;
+
   // Options and game progress.
   uint16_t level_index = 0;
   uint32_t score = 0;
@@ -203,13 +231,13 @@ struct GameState {
   uint8_t lives = 0;
   uint8_t multiplier = 0;
   std::array<int16_t, 2> control_device{-1, -1};
-  std::array<char, 20> typed_password{'N', 'O', 'N', 'E', ' ', ' ', ' ', ' ', ' ', ' ',
-                                      ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' '};
+  std::array<char, assets::password_list::kMaxLetters> typed_password{'N', 'O', 'N', 'E', ' ', ' ', ' ', ' ', ' ', ' ',
+                                                                      ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' '};
 
   PerLevelState per_level{};
 
   std::array<CabState, kPlayers> cabs{};
-  std::array<uint8_t, kLevelRecordSize> level{};
+  std::array<uint8_t, assets::level_format::kRecordBytes> level{};
   uint16_t water_row = 0;
   uint16_t prev_water_row = 0;
   uint16_t water_row_offset = 0;

@@ -13,7 +13,7 @@ namespace {
 using namespace level_limits;
 using namespace level_kind;
 
-int scale_y(int v) { return v - (v >> 2); }
+using assets::level_format::scale_y;
 
 std::string range(int a, int b) { return a == b ? std::to_string(a) : std::to_string(a) + " to " + std::to_string(b); }
 
@@ -85,7 +85,7 @@ void check_record(const LevelSource& lv, Faults& f) {
 
 bool password_ok(const std::string& p, bool team) {
   const size_t min = team ? 2 : 4;
-  bool ok = p.size() >= min && p.size() <= 20 && p != "NONE";
+  bool ok = p.size() >= min && p.size() <= assets::password_list::kMaxLetters && p != "NONE";
   for (char c : p) ok = ok && ((c >= 'A' && c <= 'Z') || (!team && c >= '0' && c <= '9'));
   return ok;
 }
@@ -220,8 +220,8 @@ void check_picture(const LevelSource& lv, const LevelArt& art, Faults& f) {
                         range(top, surface - 1) + ", in " + map_rows(lv, top, surface - 1));
   }
   for (int cab = 0; cab < 2; ++cab) {
-    const int x = ((cab == 0 ? lv.p1x : lv.p2x) - 512) >> 5;
-    const int y = (scale_y(cab == 0 ? lv.p1y : lv.p2y) - 320) >> 5;
+    const int x = ((cab == 0 ? lv.p1x : lv.p2x) - assets::level_format::kCabCentreX) >> 5;
+    const int y = (scale_y(cab == 0 ? lv.p1y : lv.p2y) - assets::level_format::kCabCentreY) >> 5;
     int hits = 0, hx = 0, hy = 0;
     for (int dy = kCabHeight - 1; dy >= 0; --dy)
       for (int dx = kCabWidth - 1; dx >= 0; --dx)
@@ -246,13 +246,14 @@ const char* const kTeamListRule =
 
 Canvas draw_level_picture(const SpriteSet& sprites, const std::vector<uint8_t>& maps, int map) {
   Canvas canvas(kPlayWidth, kPlayHeight, 0);
-  for (int r = 0; r < 16; ++r)
-    for (int col = 0; col < 20; ++col) {
-      const Sprite& s = sprites[maps[static_cast<size_t>(map) * 320 + r * 20 + col]];
+  for (int r = 0; r < assets::kMapRows; ++r)
+    for (int col = 0; col < assets::kMapColumns; ++col) {
+      const Sprite& s = sprites[maps[assets::map_offset(map) + r * assets::kMapColumns + col]];
       if (!s.defined) continue;
       for (int y = 0; y < s.height; ++y)
         for (int x = 0; x < s.width; ++x)
-          if (s.at(x, y)) canvas.set(col * 16 + x, r * 12 + y, s.at(x, y));
+          if (s.at(x, y))
+            canvas.set(col * assets::sprite::kTileWidth + x, r * assets::sprite::kTileHeight + y, s.at(x, y));
     }
   return canvas;
 }

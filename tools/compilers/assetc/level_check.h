@@ -9,6 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "assets/level_format.h"
+#include "assets/palette_format.h"
+#include "assets/sprite_format.h"
 #include "tools/compilers/assetc/image.h"
 #include "tools/compilers/assetc/levels.h"
 #include "tools/compilers/assetc/sprites.h"
@@ -17,14 +20,14 @@ namespace assetc {
 
 // The limits the rules hold levels to.
 namespace level_limits {
-inline constexpr int kMinPlatforms = 2, kMaxPlatforms = 9;
+inline constexpr int kMinPlatforms = 2, kMaxPlatforms = assets::level_format::kMaxPlatforms;
 inline constexpr int kMinRoutesLeft = 1, kMaxRoutesLeft = 3;
 inline constexpr int kMinWater = 5536, kMaxWater = 8128;
-inline constexpr int kMaxCargo = 15, kMaxCreatures = 4;
-inline constexpr int kMinLabel = 1, kMaxLabel = 6;
+inline constexpr int kMaxCargo = assets::level_format::kMaxCargo, kMaxCreatures = assets::level_format::kMaxCreatures;
+inline constexpr int kMinLabel = assets::level_format::kMinLabel, kMaxLabel = assets::level_format::kMaxLabel;
 inline constexpr int kTitleLines = 3, kTitleWidth = 19;
-inline constexpr int kCabWidth = 31, kCabHeight = 20;
-inline constexpr int kPlayWidth = 320, kPlayHeight = 192;
+inline constexpr int kCabWidth = assets::sprite::kCabWidth, kCabHeight = assets::sprite::kCabHeight;
+inline constexpr int kPlayWidth = assets::kPlayWidth, kPlayHeight = assets::kPlayHeight;
 }  // namespace level_limits
 
 // What the level rules look at besides the sources: the tiles and the tile map
@@ -53,7 +56,7 @@ struct CheckedLevels {
 // c and row r at (16 c, 12 r), colour 0 where a tile is transparent. A pixel of
 // colour 128 or more is solid for the cabs.
 Canvas draw_level_picture(const SpriteSet& sprites, const std::vector<uint8_t>& maps, int map);
-inline bool solid_colour(uint8_t colour) { return colour >= 128; }
+inline bool solid_colour(uint8_t colour) { return colour >= assets::palette::kSolid; }
 
 // Who a message is about: "FILE:LINE (TITLE)", or "FILE (TITLE)" for line 0.
 std::string level_named(const LevelSource& lv, int line = 0);

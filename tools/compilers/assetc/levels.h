@@ -7,14 +7,12 @@
 #include <string>
 #include <vector>
 
+#include "assets/level_format.h"
+
 namespace assetc {
 
 // Kind words as the level data stores them.
-namespace level_kind {
-inline constexpr uint16_t kMan = 0x7720, kGranny = 0x77B4, kGirl = 0x7848, kStone = 0x78DC;
-inline constexpr uint16_t kBird = 0x7630, kTriopterus = 0x766C, kDino = 0x76A8, kTree = 0x76E4;
-inline constexpr uint16_t kFruit1 = 0x7970;
-}  // namespace level_kind
+namespace level_kind = assets::kind_value;
 
 // One level source as written, before any rule is checked; each entry keeps
 // its line for messages.

@@ -9,7 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "assets/palette_format.h"
 #include "assets/scene_lengths.h"
+#include "assets/sprite_format.h"
 #include "cli/options.h"
 #include "codec/ice.h"
 #include "tools/compilers/assetc/ice_pack.h"
@@ -24,6 +26,8 @@
 #include "tools/generators/art/pictures.h"
 
 namespace {
+
+namespace sp = assets::sprite;
 
 struct Options {
   std::filesystem::path assets = "assets";
@@ -98,27 +102,28 @@ bool compile_sprites(const Options& opt, Compiled& c, Output& out) {
   if (!assetc::build_sprite_blocks(c.sprites, sprite_blocks, error)) return fail(error);
   out.block("sprite_directory", sprite_blocks.directory);
   out.define("sprite_directory", "sprite_directory");
-  for (int b = 0; b < 4; ++b) {
+  for (int b = 0; b < assets::kSpriteBanks; ++b) {
     out.block("sprite_bank_" + std::to_string(b), sprite_blocks.banks[b]);
     char line[120];
     std::snprintf(line, sizeof line, "%-22s %6zu bytes", ("sprite bank " + std::to_string(b)).c_str(),
                   sprite_blocks.banks[b].size());
     out.report.push_back(line);
   }
-  out.code << "const Block sprite_banks[4] = {";
-  for (int b = 0; b < 4; ++b) out.code << "{k_sprite_bank_" << b << ", sizeof k_sprite_bank_" << b << "},";
+  out.code << "const Block sprite_banks[" << assets::kSpriteBanks << "] = {";
+  for (int b = 0; b < assets::kSpriteBanks; ++b)
+    out.code << "{k_sprite_bank_" << b << ", sizeof k_sprite_bank_" << b << "},";
   out.code << "};\n";
   return true;
 }
 
 bool compile_pictures(const Options&, Compiled& c, Output& out) {
-  for (int n = 1; n <= 4; ++n) {
+  for (int n = 1; n <= assets::kStartupPictures; ++n) {
     c.pictures.push_back(art::startup_picture(n));
     const auto& p = c.pictures.back();
     for (uint8_t colour : p.pixels) {
-      if (colour > 216)
-        return fail("start-up picture " + std::to_string(n) + " uses colour " + std::to_string(colour) +
-                    " (0 to 216 only)");
+      if (colour >= assets::palette::kFaded)
+        return fail("start-up picture " + std::to_string(n) + " uses colour " + std::to_string(colour) + " (0 to " +
+                    std::to_string(assets::palette::kFaded - 1) + " only)");
     }
     std::vector<uint8_t> data(p.pixels.begin(), p.pixels.end());
     data.insert(data.end(), p.palette.begin(), p.palette.end());
@@ -126,8 +131,9 @@ bool compile_pictures(const Options&, Compiled& c, Output& out) {
     if (!pack("start-up picture " + std::to_string(n), data, block, out)) return false;
     out.block("startup_picture_" + std::to_string(n), block);
   }
-  out.code << "const Block startup_pictures[4] = {";
-  for (int n = 1; n <= 4; ++n) out.code << "{k_startup_picture_" << n << ", sizeof k_startup_picture_" << n << "},";
+  out.code << "const Block startup_pictures[" << assets::kStartupPictures << "] = {";
+  for (int n = 1; n <= assets::kStartupPictures; ++n)
+    out.code << "{k_startup_picture_" << n << ", sizeof k_startup_picture_" << n << "},";
   out.code << "};\n";
   return true;
 }
@@ -185,7 +191,7 @@ bool compile_sounds(const Options& opt, Compiled&, Output& out) {
   const auto library = opt.assets / "sounds" / "instruments.txt";
   assetc::InstrumentLibrary patches;
   if (std::filesystem::exists(library) && !assetc::read_instrument_library(library, patches, error)) return fail(error);
-  for (const auto& row : assetc::kSoundRows) {
+  for (const assets::SoundRow& row : assets::sound_table) {
     const auto file = opt.assets / "sounds" / (std::string(row.name) + ".txt");
     std::vector<uint8_t> block;
     char line[160];
@@ -271,8 +277,12 @@ bool draw_sprite_sheets(const std::filesystem::path& dir, const Compiled& c) {
   const struct {
     const char* name;
     int first, last;
-  } sheets[] = {{"tiles", 0, 173},     {"status", 174, 213},     {"logo", 214, 216},
-                {"figures", 217, 546}, {"triopterus", 547, 598}, {"font", 599, 661}};
+  } sheets[] = {{"tiles", 0, sp::kTiles - 1},
+                {"status", sp::kStripLeft, sp::kSmallDigits + 9},
+                {"logo", sp::kLogoMiddle, sp::kLogoRight},
+                {"figures", sp::kFirstCab, sp::kFirstTriopterus - 1},
+                {"triopterus", sp::kFirstTriopterus, sp::kLastTriopterus},
+                {"font", sp::kFirstGlyph, sp::kLastGlyph}};
   for (const auto& s : sheets) {
     const assetc::Canvas sheet = assetc::contact_sheet(c.sprites, s.first, s.last, 3);
     if (!assetc::write_png(dir / (std::string("sprites_") + s.name + ".png"), sheet, sheet_palette, 3, error))
@@ -298,18 +308,19 @@ bool draw_pictures(const std::filesystem::path& dir, const Compiled& c) {
 // 0 to 127, as the game loads them.
 assetc::Palette screen_palette(const Compiled& c) {
   assetc::Palette p = c.palette;
-  std::copy_n(c.palette.begin(), 384, p.begin() + 384);
+  std::copy_n(c.palette.begin(), 3 * assets::palette::kGameColours, p.begin() + 3 * assets::palette::kSolid);
   return p;
 }
 
 // The level picture, with the numbers of tiles that have no picture yet.
 assetc::Canvas draw_map(const Compiled& c, int m) {
   assetc::Canvas canvas = assetc::draw_level_picture(c.sprites, c.maps, m);
-  for (int r = 0; r < 16; ++r)
-    for (int col = 0; col < 20; ++col) {
-      const int t = c.maps[static_cast<size_t>(m) * 320 + r * 20 + col];
+  for (int r = 0; r < assets::kMapRows; ++r)
+    for (int col = 0; col < assets::kMapColumns; ++col) {
+      const int t = c.maps[assets::map_offset(m) + r * assets::kMapColumns + col];
       const assetc::Sprite& s = c.sprites[t];
-      if (!s.defined || s.width == 0) assetc::draw_label(canvas, col * 16 + 1, r * 12 + 3, std::to_string(t), 254);
+      if (!s.defined || s.width == 0)
+        assetc::draw_label(canvas, col * sp::kTileWidth + 1, r * sp::kTileHeight + 3, std::to_string(t), 254);
     }
   return canvas;
 }

@@ -14,7 +14,7 @@ void word(std::vector<uint8_t>& b, long v) {
   b.push_back(static_cast<uint8_t>(v >> 8));
 }
 
-constexpr long kHidden = 0x7FFF;
+constexpr long kHidden = assets::scene_format::kHidden;
 
 struct Command {
   enum Kind { kStep, kRepeat, kLoop, kEnd } kind;
@@ -36,8 +36,8 @@ bool run_actor(const Actor& a, const std::vector<int>* widths, uint32_t& finishe
   uint64_t turns = 0;
   auto step = [&](const Command& c) {
     ++turns;
-    x += c.dx * 4;
-    y += c.dy * 4;
+    x += c.dx * assets::scene_format::kMoveUnit;
+    y += c.dy * assets::scene_format::kMoveUnit;
     if (c.sprite == kHidden) {
       if (a.handler == kHandlerFadeTrigger && trigger == 0) trigger = static_cast<uint32_t>((turns - 1) * a.frame_time);
       return true;
@@ -47,7 +47,7 @@ bool run_actor(const Actor& a, const std::vector<int>* widths, uint32_t& finishe
     const int w = c.sprite < static_cast<long>(widths->size()) ? (*widths)[c.sprite] : 0;
     if (w == 0) return why = "sprite " + std::to_string(c.sprite) + " is not defined", false;
     const long px = x >> 5, py = y >> 5;
-    if (px >= 320 || py >= 192) return true;  // not drawn
+    if (px >= assets::scene_format::kDrawnWidth || py >= assets::scene_format::kDrawnHeight) return true;  // not drawn
     if (px < kSceneLeftMost || py < kSceneTopMost)
       return why = "sprite drawn at (" + std::to_string(px) + ", " + std::to_string(py) + "), beyond the page margins",
              false;
@@ -100,7 +100,8 @@ bool compile_scene(const std::filesystem::path& file, std::vector<uint8_t>& bloc
                            : a[3] == "fade_trigger" ? kHandlerFadeTrigger
                                                     : -1;
       if (handler < 0) return fail("handler none, logo_clip or fade_trigger expected");
-      if (actors.size() == 15) return fail("a scene has at most 15 actors");
+      if (actors.size() == static_cast<size_t>(assets::scene_format::kMaxActors))
+        return fail("a scene has at most " + std::to_string(assets::scene_format::kMaxActors) + " actors");
       actors.push_back({n[0], n[1], n[2], handler, src.line_no(), {}});
       ended = false;
       continue;
@@ -171,7 +172,7 @@ bool compile_scene(const std::filesystem::path& file, std::vector<uint8_t>& bloc
           break;
         case Command::kLoop:
         case Command::kEnd:
-          word(b, 0x8000);
+          word(b, assets::scene_format::kLoopEnd);
           break;
       }
     }
@@ -181,7 +182,7 @@ bool compile_scene(const std::filesystem::path& file, std::vector<uint8_t>& bloc
     word(block, static_cast<long>(at));
     at += b.size();
   }
-  word(block, 0xFFFF);
+  word(block, assets::scene_format::kTableEnd);
   for (const auto& b : bytes) block.insert(block.end(), b.begin(), b.end());
   if (block.size() > 0xFFFF) return src.fail_file(error, "scene beyond 64 KiB");
   return true;

@@ -6,10 +6,14 @@
 #include <string>
 #include <vector>
 
+#include "assets/scene_format.h"
+
 namespace assetc {
 
 // Handler selectors as stored in an actor block.
-inline constexpr uint16_t kHandlerNone = 0, kHandlerLogoClip = 1, kHandlerFadeTrigger = 2;
+inline constexpr uint16_t kHandlerNone = static_cast<uint16_t>(assets::scene_format::Handler::kNone),
+                          kHandlerLogoClip = static_cast<uint16_t>(assets::scene_format::Handler::kLogoClip),
+                          kHandlerFadeTrigger = static_cast<uint16_t>(assets::scene_format::Handler::kFadeTrigger);
 
 // A scene block: the scene table (references from the block's start, ended by
 // 0xFFFF), then each actor block: x, y, frame time, handler, commands.

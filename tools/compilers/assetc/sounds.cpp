@@ -110,7 +110,7 @@ bool read_instrument_library(const std::filesystem::path& file, InstrumentLibrar
 
 namespace {
 
-constexpr long kTicksPerBeat = 420;
+using assets::kTicksPerBeat;
 
 // Whole 128-tick parts as long waits (at most 511 parts each: the sequencer takes a long
 // wait modulo 65536 ticks), the rest as a short one.
@@ -446,14 +446,6 @@ bool compile_sound(const std::filesystem::path& file, std::vector<uint8_t>& bloc
                                   static_cast<uint16_t>(header_word));
   return true;
 }
-
-const SoundRow kSoundRows[10] = {
-    {"menu_music", 9, 110, 120 * kTicksPerBeat},     {"level_music", 7, 80, 144 * kTicksPerBeat},
-    {"ending_music", 9, 120, 208 * kTicksPerBeat},   {"level_intro_jingle", 2, 120, 2 * kTicksPerBeat},
-    {"game_over_jingle", 2, 120, 2 * kTicksPerBeat}, {"bird_cry", 1, 120, kTicksPerBeat},
-    {"bird_flight", 1, 130, kTicksPerBeat},          {"dino_blow", 1, 120, 3 * kTicksPerBeat},
-    {"item_appears", 1, 120, kTicksPerBeat},         {"stone_drop", 1, 120, kTicksPerBeat / 2},
-};
 
 bool read_sound_facts(const std::vector<uint8_t>& block, SoundFacts& facts, std::string& error) {
   const auto layout = codec::read_sound_block(block);

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "assets/sound_table.h"
+
 namespace assetc {
 
 // Named instrument patches shared by every block: `patch NAME` and 11 register bytes.
@@ -23,15 +25,8 @@ bool note_word(const std::string& name, uint16_t& word);
 // The tick period of a tempo in beats per minute at 420 ticks a beat.
 uint16_t tempo_period(long bpm);
 
-// What a block's row in the game's table of sounds holds: voices, tempo and length.
-struct SoundRow {
-  const char* name;
-  int voices;
-  int bpm;
-  long ticks;  // to the end of the track, 420 a beat
-};
-// Every block of the game, in its order.
-extern const SoundRow kSoundRows[10];
+// A block's row in the game's table of sounds (assets::sound_table): voices, tempo and length.
+using assets::SoundRow;
 
 // A compiled block as it plays: its voices, its tempo period and the ticks its waits add up to.
 struct SoundFacts {

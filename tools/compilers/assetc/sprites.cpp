@@ -4,6 +4,7 @@
 #include <map>
 #include <sstream>
 
+#include "assets/palette_format.h"
 #include "tools/compilers/assetc/source_text.h"
 
 namespace assetc {
@@ -13,11 +14,22 @@ namespace {
 struct FixedSize {
   int first, last, width, height;
 };
+namespace sp = assets::sprite;
+namespace pal = assets::palette;
 // Sizes the program relies on.
 constexpr FixedSize kFixedSizes[] = {
-    {0, 173, 16, 12},   {174, 174, 255, 7}, {175, 175, 65, 7},  {176, 176, 255, 7},
-    {177, 177, 65, 7},  {178, 203, 16, 7},  {204, 213, 6, 5},   {214, 214, 127, 56},
-    {215, 216, 77, 50}, {217, 229, 31, 20}, {547, 598, 32, 22}, {599, 661, 16, 16},
+    {0, sp::kTiles - 1, sp::kTileWidth, sp::kTileHeight},
+    {sp::kStripLeft, sp::kStripLeft, sp::kStripLeftWidth, sp::kStripHeight},
+    {sp::kStripRight, sp::kStripRight, sp::kStripRightWidth, sp::kStripHeight},
+    {sp::kTeamStripLeft, sp::kTeamStripLeft, sp::kStripLeftWidth, sp::kStripHeight},
+    {sp::kTeamStripRight, sp::kTeamStripRight, sp::kStripRightWidth, sp::kStripHeight},
+    {sp::kCab1Icons, sp::kLastSign, sp::kSignWidth, sp::kSignHeight},
+    {sp::kSmallDigits, sp::kSmallDigits + 9, sp::kSmallDigitWidth, sp::kSmallDigitHeight},
+    {sp::kLogoMiddle, sp::kLogoMiddle, sp::kLogoMiddleWidth, sp::kLogoMiddleHeight},
+    {sp::kLogoLeft, sp::kLogoRight, sp::kLogoSideWidth, sp::kLogoSideHeight},
+    {sp::kFirstCab, sp::kLastCab, sp::kCabWidth, sp::kCabHeight},
+    {sp::kFirstTriopterus, sp::kLastTriopterus, sp::kTriopterusWidth, sp::kTriopterusHeight},
+    {sp::kFirstGlyph, sp::kLastGlyph, sp::kGlyphWidth, sp::kGlyphHeight},
 };
 
 struct ColourRule {
@@ -26,7 +38,9 @@ struct ColourRule {
 };
 // Sprites that may be drawn below the water line keep to the colours that
 // have underwater shades: 1 to 31, or 128 to 152 for solid pixels.
-constexpr ColourRule kTintedRanges[] = {{0, 173, "background tile"}, {217, 598, "figure"}, {599, 661, "font glyph"}};
+constexpr ColourRule kTintedRanges[] = {{0, sp::kTiles - 1, "background tile"},
+                                        {sp::kFirstCab, sp::kLastTriopterus, "figure"},
+                                        {sp::kFirstGlyph, sp::kLastGlyph, "font glyph"}};
 
 bool read_file(const std::filesystem::path& path, SpriteSet& sprites, std::string& error) {
   // Comment lines start with '#'; pixel rows may hold any character.
@@ -49,7 +63,7 @@ bool read_file(const std::filesystem::path& path, SpriteSet& sprites, std::strin
       std::string num_s, size_s;
       int n = 0;
       if (!(words >> num_s) || !parse_int(num_s, n) || n < 0 || n >= kSpriteCount)
-        return fail("sprite number 0 to 661 expected");
+        return fail("sprite number 0 to " + std::to_string(kSpriteCount - 1) + " expected");
       if (sprites[n].defined) return fail("sprite " + std::to_string(n) + " already defined at " + sprites[n].origin);
       Sprite s;
       s.defined = true;
@@ -121,7 +135,7 @@ bool check_sprites(const SpriteSet& sprites, std::string& error) {
     for (const ColourRule& r : kTintedRanges) {
       if (n < r.first || n > r.last) continue;
       for (uint8_t c : s.pixels) {
-        if (c != 0 && !(c <= 31 || (c >= 128 && c <= 152))) {
+        if (c != 0 && !(c < pal::kShaded || (c >= pal::kSolid && c < pal::kFaded - pal::kUnderwater))) {
           error = s.origin + ": " + r.what + " " + std::to_string(n) + " uses colour " + std::to_string(c) +
                   ", which has no underwater shade (use 1 to 31 or 128 to 152)";
           return false;
@@ -132,7 +146,7 @@ bool check_sprites(const SpriteSet& sprites, std::string& error) {
   return true;
 }
 
-int bank_of(int sprite) { return sprite < 217 ? 0 : sprite < 298 ? 1 : sprite < 547 ? 2 : 3; }
+int bank_of(int sprite) { return assets::sprite_bank(sprite); }
 
 bool build_sprite_blocks(const SpriteSet& sprites, SpriteBlocks& out, std::string& error) {
   out.directory.assign(kDirectoryRows * 4, 0);

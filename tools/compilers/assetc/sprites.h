@@ -7,12 +7,13 @@
 #include <string>
 #include <vector>
 
+#include "assets/sprite_format.h"
 #include "tools/compilers/assetc/image.h"
 
 namespace assetc {
 
-inline constexpr int kSpriteCount = 662;
-inline constexpr int kDirectoryRows = 664;
+using assets::kSpriteCount;
+inline constexpr int kDirectoryRows = assets::kSpriteDirectoryRows;
 
 struct Sprite {
   bool defined = false;
@@ -31,8 +32,8 @@ bool read_sprite_sources(const std::filesystem::path& dir, SpriteSet& sprites, s
 bool check_sprites(const SpriteSet& sprites, std::string& error);
 
 struct SpriteBlocks {
-  std::vector<uint8_t> directory;  // 664 rows of 4 bytes
-  std::array<std::vector<uint8_t>, 4> banks;
+  std::vector<uint8_t> directory;  // kDirectoryRows rows of 4 bytes
+  std::array<std::vector<uint8_t>, assets::kSpriteBanks> banks;
 };
 
 int bank_of(int sprite);

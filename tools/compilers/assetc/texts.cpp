@@ -3,11 +3,15 @@
 #include <cstdio>
 #include <sstream>
 
+#include "assets/text_format.h"
 #include "tools/compilers/assetc/source_text.h"
 
 namespace assetc {
 
 namespace {
+namespace letter = assets::text_letter;
+namespace code = assets::text_code;
+namespace table = assets::high_score_table;
 // Lines of the eight credits pages.
 constexpr int kPageLines[] = {5, 5, 7, 5, 6, 3, 6, 5};
 }  // namespace
@@ -15,15 +19,19 @@ constexpr int kPageLines[] = {5, 5, 7, 5, 6, 3, 6, 5};
 bool encode_text(const std::string& utf8, std::vector<uint8_t>& out, std::string& bad) {
   for (size_t i = 0; i < utf8.size(); ++i) {
     const auto c = static_cast<unsigned char>(utf8[i]);
-    if (c >= 0x20 && c <= 0x5A) {
+    if (c >= letter::kFirstGlyphCode && c <= letter::kLastCapital) {
       out.push_back(c);
       continue;
     }
     if (c == 0xC3 && i + 1 < utf8.size()) {
       const auto d = static_cast<unsigned char>(utf8[i + 1]);
-      const uint8_t code = d == 0x84 ? 0x8E : d == 0x96 ? 0x99 : d == 0x9C ? 0x9A : d == 0x98 ? 0x5E : 0;
-      if (code) {
-        out.push_back(code);
+      const uint8_t ch = d == 0x84   ? letter::kAUmlaut
+                         : d == 0x96 ? letter::kOUmlaut
+                         : d == 0x9C ? letter::kUUmlaut
+                         : d == 0x98 ? letter::kOSlash
+                                     : 0;
+      if (ch) {
+        out.push_back(ch);
         ++i;
         continue;
       }
@@ -57,12 +65,12 @@ bool build_credits(const std::filesystem::path& file, std::vector<uint8_t>& out,
       std::string bad;
       if (!encode_text(pages[p][l], enc, bad)) return src.fail_file(error, "no glyph for '" + bad + "'");
       if (enc.size() > 16) return src.fail_file(error, "'" + pages[p][l] + "' is longer than 16 characters");
-      out.push_back(0xFE);
+      out.push_back(code::kCentre);
       out.insert(out.end(), enc.begin(), enc.end());
-      out.push_back(l + 1 < pages[p].size() ? 0x0D : 0x00);
+      out.push_back(l + 1 < pages[p].size() ? code::kLine : code::kEnd);
     }
   }
-  out.push_back(0xFF);
+  out.push_back(assets::kCreditsEnd);
   return true;
 }
 
@@ -73,7 +81,7 @@ bool build_high_score_table(const std::filesystem::path& file, std::vector<uint8
   int entries = 0;
   long last_score = 1000000;
   for (std::string t; src.next(t);) {
-    // SCORE NAME: the name is the rest of the line, up to 12 characters.
+    // SCORE NAME: the name is the rest of the line.
     std::istringstream words(t);
     long score = -1;
     words >> score;
@@ -84,22 +92,20 @@ bool build_high_score_table(const std::filesystem::path& file, std::vector<uint8
     std::string bad;
     if (score < 0 || score > 999999 || score > last_score || name.empty())
       return src.fail(error, "lines SCORE NAME, best first, scores 0 to 999999");
-    if (!encode_text(name, enc, bad) || enc.size() > 12)
-      return src.fail(error, "name '" + name + "' (12 characters from the font)");
+    if (!encode_text(name, enc, bad) || enc.size() > static_cast<size_t>(table::kNameSize))
+      return src.fail(error, "name '" + name + "' (" + std::to_string(table::kNameSize) + " characters from the font)");
     last_score = score;
-    enc.resize(12, ' ');
+    enc.resize(table::kScoreOffset, ' ');
     out.insert(out.end(), enc.begin(), enc.end());
-    out.push_back(' ');
-    out.push_back(' ');
-    char digits[8];
-    std::snprintf(digits, sizeof digits, "%6ld", score);
-    out.insert(out.end(), digits, digits + 6);
-    out.push_back(0x0D);
+    char digits[table::kScoreSize + 2];
+    std::snprintf(digits, sizeof digits, "%*ld", table::kScoreSize, score);
+    out.insert(out.end(), digits, digits + table::kScoreSize);
+    out.push_back(code::kLine);
     ++entries;
   }
-  if (entries != 5) return src.fail_file(error, "five entries expected");
-  out.push_back(0x00);
-  out.push_back(0xFF);
+  if (entries != table::kEntries) return src.fail_file(error, std::to_string(table::kEntries) + " entries expected");
+  out.push_back(code::kEnd);
+  out.push_back(table::kTableEnd);
   return true;
 }
 

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "assets/sound_table.h"
 #include "cli/options.h"
 #include "codec/png_writer.h"
 #include "codec/wav_writer.h"
@@ -27,30 +28,37 @@ namespace {
 
 constexpr uint32_t kRate = 48000;
 
+// A block of the sound table as the program plays it: as music or as an effect, and how loud.
 struct Named {
   const char* name;
-  const sky::SoundBlockRef* block;
+  sky::SoundBlockRef block;
   bool music;
   uint16_t volume;
 };
 
-const Named kBlocks[] = {
-    {"menu_music", &sky::menu_music, true, sky::kMusicVolume},
-    {"level_music", &sky::level_music, true, sky::kMusicVolume},
-    {"ending_music", &sky::ending_music, true, sky::kMusicVolume},
-    {"level_intro_jingle", &sky::level_intro_jingle, false, sky::kJingleVolume},
-    {"game_over_jingle", &sky::game_over_jingle, false, sky::kJingleVolume},
-    {"bird_cry", &sky::bird_cry, false, sky::kFullVolume},
-    {"bird_flight", &sky::bird_flight, false, sky::kFullVolume},
-    {"dino_blow", &sky::dino_blow, false, sky::kFullVolume},
-    {"item_appears", &sky::item_appears, false, sky::kFullVolume},
-    {"stone_drop", &sky::stone_drop, false, sky::kFullVolume},
-};
+Named named(const assets::SoundRow& row) {
+  Named n{row.name, sky::sound_block(row.id), false, sky::kFullVolume};
+  switch (row.id) {
+    case assets::SoundId::kMenuMusic:
+    case assets::SoundId::kLevelMusic:
+    case assets::SoundId::kEndingMusic:
+      n.music = true;
+      n.volume = sky::kMusicVolume;
+      break;
+    case assets::SoundId::kLevelIntroJingle:
+    case assets::SoundId::kGameOverJingle:
+      n.volume = sky::kJingleVolume;
+      break;
+    default:
+      break;
+  }
+  return n;
+}
 
-const Named* find(const std::string& name) {
-  for (const auto& b : kBlocks)
-    if (name == b.name) return &b;
-  return nullptr;
+Named find(const std::string& name) {
+  for (const assets::SoundRow& row : assets::sound_table)
+    if (name == row.name) return named(row);
+  return {};
 }
 
 double block_seconds(const sky::SoundBlockRef& block) {
@@ -209,8 +217,9 @@ bool write_outputs(const std::filesystem::path& dir, const std::string& name, co
 bool run(const std::filesystem::path& dir) {
   std::error_code ec;
   std::filesystem::create_directories(dir, ec);
-  for (const auto& b : kBlocks) {
-    const sky::SoundBlockRef block = *b.block;
+  for (const assets::SoundRow& row : assets::sound_table) {
+    const Named b = named(row);
+    const sky::SoundBlockRef block = b.block;
     if (block.empty()) {
       std::printf("%-32s empty\n", b.name);
       continue;
@@ -246,20 +255,20 @@ bool run(const std::filesystem::path& dir) {
   std::vector<Action> actions = {{0.0, start_music}};
   std::vector<int16_t> channels(std::size(cues), -1);
   for (size_t i = 0; i < std::size(cues); ++i) {
-    const Named* n = find(cues[i].name);
-    if (n->block->empty()) continue;
+    const Named n = find(cues[i].name);
+    if (n.block.empty()) continue;
     const bool forever = cues[i].stop_after > 0;
     actions.push_back(
-        {cues[i].at, [&, i, n, forever] { channels[i] = sky::play_effect(*n->block, n->volume, forever ? 0 : 1); }});
+        {cues[i].at, [&, i, n, forever] { channels[i] = sky::play_effect(n.block, n.volume, forever ? 0 : 1); }});
     if (forever) actions.push_back({cues[i].at + cues[i].stop_after, [&, i] { sky::stop_effect(channels[i]); }});
   }
   const auto alone = render(kMixSeconds, {{0.0, start_music}});
   const auto mix = render(kMixSeconds, actions);
   if (!write_outputs(dir, "level_music_with_effects", mix)) return false;
   for (const auto& c : cues) {
-    const Named* n = find(c.name);
-    if (n->block->empty()) continue;
-    const double to = c.at + (c.stop_after > 0 ? c.stop_after : block_seconds(*n->block));
+    const Named n = find(c.name);
+    if (n.block.empty()) continue;
+    const double to = c.at + (c.stop_after > 0 ? c.stop_after : block_seconds(n.block));
     std::printf("  %5.2f-%5.2f s %-20s RMS %6.1f dBFS, the music alone %6.1f dBFS\n", c.at, to, c.name,
                 rms_db(mix, c.at, to), rms_db(alone, c.at, to));
   }
