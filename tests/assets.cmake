@@ -11,6 +11,11 @@ add_executable(assetc_tests assetc_tests.cpp)
 target_link_libraries(assetc_tests PRIVATE skyfare_assetc_lib GTest::gtest_main)
 gtest_discover_tests(assetc_tests)
 
+add_executable(scene_notation_tests scene_notation_tests.cpp)
+target_link_libraries(scene_notation_tests PRIVATE skyfare_assetc_lib GTest::gtest_main)
+target_compile_definitions(scene_notation_tests PRIVATE SKYFARE_ASSETS_DIR="${CMAKE_SOURCE_DIR}/assets")
+gtest_discover_tests(scene_notation_tests)
+
 add_executable(level_check_tests level_check_tests.cpp)
 target_link_libraries(level_check_tests PRIVATE skyfare_assetc_lib skyfare_pilot GTest::gtest_main)
 target_compile_definitions(level_check_tests PRIVATE SKYFARE_ASSETS_DIR="${CMAKE_SOURCE_DIR}/assets")

@@ -9,7 +9,7 @@
 
 #include "assets/scene_lengths.h"
 #include "codec/ice.h"
-#include "tools/generators/art/pictures.h"
+#include "tools/compilers/assetc/ice_pack.h"
 #include "tools/compilers/assetc/image.h"
 #include "tools/compilers/assetc/level_check.h"
 #include "tools/compilers/assetc/levels.h"
@@ -19,7 +19,7 @@
 #include "tools/compilers/assetc/sprites.h"
 #include "tools/compilers/assetc/texts.h"
 #include "tools/compilers/assetc/tilemaps.h"
-#include "tools/compilers/assetc/ice_pack.h"
+#include "tools/generators/art/pictures.h"
 
 namespace {
 
@@ -27,6 +27,7 @@ struct Options {
   std::filesystem::path assets = "assets";
   std::filesystem::path out;
   std::filesystem::path sheets;
+  std::filesystem::path scene_timeline;  // a script whose timeline to print, instead of compiling
   bool report = false;
 };
 
@@ -204,8 +205,8 @@ bool compile_sounds(const Options& opt, Compiled&, Output& out) {
   return true;
 }
 
-// Scene scripts, checked against what the program expects of each; one not
-// written yet has no actors.
+// Scene scripts, checked against what the program expects of each; a scene
+// without a source file gets a script without actors.
 bool compile_scenes(const Options& opt, Compiled& c, Output& out) {
   std::string error;
   std::vector<int> widths(c.sprites.size());
@@ -216,23 +217,15 @@ bool compile_scenes(const Options& opt, Compiled& c, Output& out) {
     assetc::SceneSummary got;
     if (std::filesystem::exists(file)) {
       if (!assetc::compile_scene(file, block, error, &got, &widths)) return fail(error);
-      const std::string name = file.filename().string();
-      if (got.actors != want.actors)
-        return fail(name + ": " + std::to_string(got.actors) + " actors, the scene has " + std::to_string(want.actors));
-      if (got.frames != want.frames)
-        return fail(name + ": the scripts end after " + std::to_string(got.frames) + " frames, the scene's are " +
-                    std::to_string(want.frames));
-      if (got.fade_trigger_frame != want.fade_trigger_frame)
-        return fail(name + ": the fade trigger fires at frame " + std::to_string(got.fade_trigger_frame) +
-                    (want.fade_trigger_frame ? ", it must at " + std::to_string(want.fade_trigger_frame)
-                                             : ", the scene has none"));
+      if (!assetc::check_scene_length(file.filename().string(), want, got, error)) return fail(error);
     }
     std::string line = std::string("scene ") + want.name + ": ";
-    line += got.actors == 0 ? "no script yet"
-                            : std::to_string(got.actors) + " actors, " + std::to_string(got.frames) + " frames" +
-                                  (got.fade_trigger_frame ? ", fade trigger at " + std::to_string(got.fade_trigger_frame)
-                                                          : std::string()) +
-                                  ", " + std::to_string(block.size()) + " bytes";
+    line += got.actors == 0
+                ? "no script yet"
+                : std::to_string(got.actors) + " actors, " + std::to_string(got.frames) + " frames" +
+                      (got.fade_trigger_frame ? ", fade trigger at " + std::to_string(got.fade_trigger_frame)
+                                              : std::string()) +
+                      ", " + std::to_string(block.size()) + " bytes";
     out.report.push_back(line);
     out.block(want.name, block);
     out.define(want.name, want.name);
@@ -354,7 +347,18 @@ bool draw_levels(const std::filesystem::path& dir, const Compiled& c) {
   return true;
 }
 
+// The frames at which each section of a script's actors begins.
+bool print_scene_timeline(const std::filesystem::path& file) {
+  std::vector<uint8_t> block;
+  std::string error;
+  assetc::SceneSummary summary;
+  if (!assetc::compile_scene(file, block, error, &summary)) return fail(error);
+  std::printf("%s", assetc::scene_timeline(file.filename().string(), summary).c_str());
+  return true;
+}
+
 bool run(const Options& opt) {
+  if (!opt.scene_timeline.empty()) return print_scene_timeline(opt.scene_timeline);
   Output out;
   out.code << "// Made by skyfare-assetc from the sources in assets/. Do not edit.\n"
            << "#include \"assets/assets.h\"\n\nnamespace assets {\n\n";
@@ -402,8 +406,12 @@ int main(int argc, char** argv) {
       opt.sheets = value();
     } else if (a == "--report") {
       opt.report = true;
+    } else if (a == "--scene-timeline") {
+      opt.scene_timeline = value();
     } else {
-      std::fprintf(stderr, "usage: skyfare-assetc --assets DIR [--out FILE.cpp] [--sheets DIR] [--report]\n");
+      std::fprintf(stderr,
+                   "usage: skyfare-assetc --assets DIR [--out FILE.cpp] [--sheets DIR] [--report]\n"
+                   "       skyfare-assetc --scene-timeline SCENE.txt\n");
       return 2;
     }
   }

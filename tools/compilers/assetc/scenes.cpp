@@ -261,10 +261,16 @@ class Placer {
   bool in_loop() const { return in_loop_; }
 
   bool place(const Statement& s, long offset, std::string& why) {
-    const auto frame = [&](long f) { return f == kHidden ? f : f + offset; };
+    // A frame of `s` as shown: hidden stays hidden, a sprite moves by the groups' offset.
+    const auto frame = [&](long f, long& shown) {
+      shown = f == kHidden ? f : f + offset;
+      if (f == kHidden || (shown >= 0 && shown < kHidden)) return true;
+      return why = "sprite " + std::to_string(shown) + " with the group's offset, beyond 0 to 32766", false;
+    };
+    long f = 0;
     switch (s.kind) {
       case Statement::kStep:
-        return step(frame(s.frames[0]), s.dx, s.dy, why);
+        return frame(s.frames[0], f) && step(f, s.dx, s.dy, why);
       case Statement::kRepeat:
         return open(s.times, why);
       case Statement::kLoop:
@@ -273,18 +279,14 @@ class Placer {
         if (s.times && !open(s.times, why)) return false;
         const long n = static_cast<long>(s.frames.size());
         for (long k = 0; k < n; ++k) {
-          long dx = s.dx, dy = s.dy;
-          if (s.spread) {
-            dx = share(s.dx, n, k);
-            dy = share(s.dy, n, k);
-          }
-          if (!step(frame(s.frames[k]), dx, dy, why)) return false;
+          const long dx = s.spread ? share(s.dx, n, k) : s.dx, dy = s.spread ? share(s.dy, n, k) : s.dy;
+          if (!frame(s.frames[k], f) || !step(f, dx, dy, why)) return false;
         }
         return !s.times || close(why);
       }
       case Statement::kHold:
-        for (long f : s.frames)
-          if (!open(s.times, why) || !step(frame(f), 0, 0, why) || !close(why)) return false;
+        for (long each : s.frames)
+          if (!frame(each, f) || !open(s.times, why) || !step(f, 0, 0, why) || !close(why)) return false;
         return true;
       case Statement::kFly: {
         if (in_loop_) return why = "fly must know where the actor is: not inside a loop", false;
@@ -296,13 +298,12 @@ class Placer {
                        " " + std::to_string(dy) + " eighths a step, beyond -128 to 127: give it more passes",
                  false;
         if (s.times && !open(s.times, why)) return false;
-        for (long f : s.frames)
-          if (!step(frame(f), dx, dy, why)) return false;
+        for (long each : s.frames)
+          if (!frame(each, f) || !step(f, dx, dy, why)) return false;
         if (s.times && !close(why)) return false;
         // What the even steps leave over, with the first frame.
-        if (to_x != dx * steps || to_y != dy * steps)
-          return step(frame(s.frames[0]), to_x - dx * steps, to_y - dy * steps, why);
-        return true;
+        if (to_x == dx * steps && to_y == dy * steps) return true;
+        return frame(s.frames[0], f) && step(f, to_x - dx * steps, to_y - dy * steps, why);
       }
       case Statement::kJump: {
         if (in_loop_) return why = "jump must know where the actor is: not inside a loop", false;
@@ -349,8 +350,6 @@ class Placer {
   }
 
   bool step(long sprite, long dx, long dy, std::string& why) {
-    if (sprite != kHidden && (sprite < 0 || sprite >= kHidden))
-      return why = "sprite " + std::to_string(sprite) + " with the group's offset, beyond 0 to 32766", false;
     if (!in_step_range(dx, dy))
       return why = "a step of " + std::to_string(dx) + " " + std::to_string(dy) + ", beyond -128 to 127", false;
     add(Command::kStep, sprite, dx, dy);
@@ -606,9 +605,11 @@ bool check_scene_length(const std::string& script_name, const assets::SceneLengt
     return differs("the script's actors finish at frame " + std::to_string(got.frames), std::to_string(want.frames),
                    got.frames > want.frames ? "be longer" : "be shorter");
   if (got.fade_trigger_frame != want.fade_trigger_frame) {
-    const auto frame = [](uint32_t f) { return f ? "frame " + std::to_string(f) : std::string("none"); };
-    return differs("the script's fade trigger fires at " + frame(got.fade_trigger_frame),
-                   frame(want.fade_trigger_frame), got.fade_trigger_frame ? "fade there" : "have none");
+    const std::string wanted = std::to_string(want.fade_trigger_frame);
+    if (!got.fade_trigger_frame)
+      return differs("the script has no fade trigger", "one at frame " + wanted, "have none");
+    return differs("the script's fade trigger fires at frame " + std::to_string(got.fade_trigger_frame),
+                   want.fade_trigger_frame ? "frame " + wanted : "none", "fade there");
   }
   return true;
 }
