@@ -32,3 +32,9 @@ add_test(NAME levelcheck_check
   COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/levelcheck_check.sh $<TARGET_FILE:skyfare-assetc>
           $<TARGET_FILE:skyfare-levelcheck> ${CMAKE_SOURCE_DIR}/assets ${CMAKE_CURRENT_BINARY_DIR}/levelcheck_check
           ${SKYFARE_LEVELCHECK_FLY})
+
+# The compiler prints a script's timeline: each actor's sections and frames.
+add_test(NAME assetc_scene_timeline
+  COMMAND skyfare-assetc --scene-timeline ${CMAKE_SOURCE_DIR}/assets/scenes/logo_scene.txt)
+set_tests_properties(assetc_scene_timeline PROPERTIES
+  PASS_REGULAR_EXPRESSION "^logo_scene.txt: 2 actors, every one finished at frame [0-9]+\n\nactor 1 logo .*[0-9]+  finished\n")

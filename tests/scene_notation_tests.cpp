@@ -161,6 +161,11 @@ TEST_F(SceneNotation, BadFormsAreRefusedWithTheirLine) {
       {"actor 0 0 1 none\nrepeat 2\nshow 1 times 2\nloop\nend\n", "s.txt:3: loops do not nest"},
       {"actor 0 0 1 none\nrepeat 2\nsection hop\nloop\nend\n", "s.txt:3: a section starts outside loops"},
       {"actor 0 0 1 none\nsection\nend\n", "s.txt:2: section TEXT expected"},
+      // more than a scene can hold, refused before it is made
+      {"actor 0 0 1 none\nshow 0..32766*32767\nend\n", "s.txt:2: more frames than a scene can hold"},
+      {"define g\nshow 1..9000\ndone\nactor 0 0 1 none\ndo g copies 30000\nend\n",
+       "s.txt:5: group 'g', line 2: the actor's commands grow beyond a scene's 64 KiB"},
+      {"define g\nstep 1 0 0\ndone\nactor 0 0 1 none\ndo g +-5\nend\n", "s.txt:5: '+-5': a sprite offset"},
       // actors
       {"actor man 0 0 1 none\nstep 1 0 0\nend\nactor man 0 0 1 none\n", "s.txt:4: actor 'man' is named twice (line 1)"},
       {"actor 0 0 1 none extra\n", "s.txt:1: actor [NAME] X Y FRAME_TIME HANDLER expected"},

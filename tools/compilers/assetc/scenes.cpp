@@ -21,6 +21,8 @@ void word(std::vector<uint8_t>& b, long v) {
 
 constexpr long kHidden = 0x7FFF;
 constexpr long kMostRuns = 32767;  // a loop's runs are stored as a negative word
+// More commands than a scene block of 64 KiB can hold (a loop end is 2 bytes).
+constexpr size_t kMostCommands = 0x8000;
 constexpr long kJumpStride = 120;  // eighths of a pixel a hidden step of a jump moves, at most, on each axis
 
 struct Command {
@@ -135,6 +137,7 @@ bool read_frames(const std::vector<std::string>& w, size_t& i, std::vector<long>
       last = first;
     }
     for (long f = first;; f += first < last ? 1 : -1) {
+      if (frames.size() + turns > kMostCommands) return why = "more frames than a scene can hold", false;
       frames.insert(frames.end(), turns, f);
       if (f == last) break;
     }
@@ -233,7 +236,7 @@ bool read_statement(const std::vector<std::string>& w, const std::string& text, 
     s.text = w[1];
     i = 2;
     if (i < w.size() && (w[i][0] == '+' || w[i][0] == '-')) {
-      if (!parse_int(w[i].substr(1), s.offset) || s.offset > kHidden)
+      if (!parse_int(w[i].substr(1), s.offset) || s.offset < 0 || s.offset > kHidden)
         return why = "'" + w[i] + "': a sprite offset +K or -K expected", false;
       if (w[i][0] == '-') s.offset = -s.offset;
       ++i;
@@ -350,6 +353,7 @@ class Placer {
   }
 
   bool step(long sprite, long dx, long dy, std::string& why) {
+    if (a_.commands.size() >= kMostCommands) return why = "the actor's commands grow beyond a scene's 64 KiB", false;
     if (!in_step_range(dx, dy))
       return why = "a step of " + std::to_string(dx) + " " + std::to_string(dy) + ", beyond -128 to 127", false;
     add(Command::kStep, sprite, dx, dy);
@@ -365,6 +369,7 @@ class Placer {
     return true;
   }
   bool open(long runs, std::string& why) {
+    if (a_.commands.size() >= kMostCommands) return why = "the actor's commands grow beyond a scene's 64 KiB", false;
     if (in_loop_) return why = "loops do not nest", false;
     add(Command::kRepeat, 0, 0, 0, runs);
     in_loop_ = true;
