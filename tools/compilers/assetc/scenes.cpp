@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <map>
-#include <memory>
+#include <optional>
 #include <sstream>
 
 #include "tools/compilers/assetc/source_text.h"
@@ -98,7 +98,6 @@ struct Statement {
 };
 
 struct Group {
-  int line = 0;
   std::vector<Statement> body;
 };
 
@@ -416,6 +415,24 @@ bool is_name(const std::string& s) {
   });
 }
 
+// `actor [NAME] X Y FRAME_TIME HANDLER`.
+bool read_actor(std::vector<std::string> w, Actor& a, std::string& why) {
+  if (w.size() == 6 && is_name(w[1])) {
+    a.timeline.name = w[1];
+    w.erase(w.begin() + 1);
+  }
+  if (w.size() != 5 || !parse_int(w[1], a.x) || !parse_int(w[2], a.y) || !parse_int(w[3], a.frame_time) ||
+      a.frame_time < 1 || a.frame_time > 0xFFFF || a.x < -32768 || a.x > 32767 || a.y < -32768 || a.y > 32767)
+    return why = "actor [NAME] X Y FRAME_TIME HANDLER expected (handler none, logo_clip or fade_trigger)", false;
+  a.handler = w[4] == "none"           ? kHandlerNone
+              : w[4] == "logo_clip"    ? kHandlerLogoClip
+              : w[4] == "fade_trigger" ? kHandlerFadeTrigger
+                                       : -1;
+  if (a.handler < 0) return why = "handler none, logo_clip or fade_trigger expected", false;
+  a.timeline.frame_time = static_cast<uint32_t>(a.frame_time);
+  return true;
+}
+
 }  // namespace
 
 bool compile_scene(const std::filesystem::path& file, std::vector<uint8_t>& block, std::string& error,
@@ -442,7 +459,7 @@ bool compile_scene(const std::filesystem::path& file, std::vector<uint8_t>& bloc
   Group* group = nullptr;  // the group being defined
   std::string group_name;
   bool group_in_loop = false;
-  std::unique_ptr<Placer> placer;
+  std::optional<Placer> placer;
   bool ended = true;
   int at = 0;
   auto fail = [&](const std::string& why) {
@@ -460,7 +477,6 @@ bool compile_scene(const std::filesystem::path& file, std::vector<uint8_t>& bloc
       if (groups.count(a[1])) return fail("group '" + a[1] + "' is defined twice");
       group_name = a[1];
       group = &groups[group_name];
-      group->line = l.no;
       group_in_loop = false;
       continue;
     }
@@ -475,30 +491,17 @@ bool compile_scene(const std::filesystem::path& file, std::vector<uint8_t>& bloc
     if (op == "actor") {
       if (group) return fail("'done' expected for group '" + group_name + "' before an actor");
       if (!ended) return fail("the actor before has no 'end'");
-      std::vector<std::string> v = a;
-      std::string name;
-      if (v.size() == 6 && is_name(v[1])) {
-        name = v[1];
-        v.erase(v.begin() + 1);
-      }
-      long n[3] = {};
-      const char* form = "actor [NAME] X Y FRAME_TIME HANDLER expected (handler none, logo_clip or fade_trigger)";
-      if (v.size() != 5) return fail(form);
-      if (!parse_int(v[1], n[0]) || !parse_int(v[2], n[1]) || !parse_int(v[3], n[2]) || n[2] < 1 || n[2] > 0xFFFF ||
-          n[0] < -32768 || n[0] > 32767 || n[1] < -32768 || n[1] > 32767)
-        return fail(form);
-      const long handler = v[4] == "none"           ? kHandlerNone
-                           : v[4] == "logo_clip"    ? kHandlerLogoClip
-                           : v[4] == "fade_trigger" ? kHandlerFadeTrigger
-                                                    : -1;
-      if (handler < 0) return fail("handler none, logo_clip or fade_trigger expected");
+      Actor actor;
+      std::string why;
+      if (!read_actor(a, actor, why)) return fail(why);
       if (actors.size() == 15) return fail("a scene has at most 15 actors");
-      if (!name.empty())
+      if (!actor.timeline.name.empty())
         for (const Actor& other : actors)
-          if (other.timeline.name == name)
-            return fail("actor '" + name + "' is named twice (line " + std::to_string(other.line) + ")");
-      actors.push_back({n[0], n[1], n[2], handler, l.no, {}, {name, l.no, static_cast<uint32_t>(n[2]), {}, 0}});
-      placer = std::make_unique<Placer>(actors.back(), groups);
+          if (other.timeline.name == actor.timeline.name)
+            return fail("actor '" + other.timeline.name + "' is named twice (line " + std::to_string(other.line) + ")");
+      actor.line = actor.timeline.line = l.no;
+      actors.push_back(std::move(actor));
+      placer.emplace(actors.back(), groups);
       ended = false;
       continue;
     }
@@ -526,7 +529,8 @@ bool compile_scene(const std::filesystem::path& file, std::vector<uint8_t>& bloc
       return fail("unknown group '" + s.text + "'");
     }
     if (group) {
-      // Loops of a group are checked where it is used, with what is around it.
+      // A group's loops close within it; whether they fit where it is used is
+      // checked there.
       if (s.kind == Statement::kRepeat) {
         if (group_in_loop) return fail("loops do not nest");
         group_in_loop = true;
