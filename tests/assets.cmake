@@ -11,6 +11,11 @@ add_executable(assetc_tests assetc_tests.cpp)
 target_link_libraries(assetc_tests PRIVATE skyfare_assetc_lib GTest::gtest_main)
 gtest_discover_tests(assetc_tests)
 
+add_executable(scene_notation_tests scene_notation_tests.cpp)
+target_link_libraries(scene_notation_tests PRIVATE skyfare_assetc_lib GTest::gtest_main)
+target_compile_definitions(scene_notation_tests PRIVATE SKYFARE_ASSETS_DIR="${CMAKE_SOURCE_DIR}/assets")
+gtest_discover_tests(scene_notation_tests)
+
 add_executable(level_check_tests level_check_tests.cpp)
 target_link_libraries(level_check_tests PRIVATE skyfare_assetc_lib skyfare_pilot GTest::gtest_main)
 target_compile_definitions(level_check_tests PRIVATE SKYFARE_ASSETS_DIR="${CMAKE_SOURCE_DIR}/assets"
@@ -46,3 +51,9 @@ target_compile_definitions(data_contract_tests PRIVATE SKYFARE_ASSETS_DIR="${CMA
                                                    SKYFARE_GENERATED_ART="${SKYFARE_ART}")
 add_dependencies(data_contract_tests skyfare-art)
 gtest_discover_tests(data_contract_tests)
+
+# The compiler prints a script's timeline: each actor's sections and frames.
+add_test(NAME assetc_scene_timeline
+  COMMAND skyfare-assetc --scene-timeline ${CMAKE_SOURCE_DIR}/assets/scenes/logo_scene.txt)
+set_tests_properties(assetc_scene_timeline PROPERTIES
+  PASS_REGULAR_EXPRESSION "^logo_scene.txt: 2 actors, every one finished at frame [0-9]+\n\nactor 1 logo .*[0-9]+  finished\n")

@@ -248,7 +248,7 @@ Answer play_scene(SceneId id) {
     stop_sound(kMusicFadeSteps);
     play_music(ending_music, 0, kMusicVolume);
   }
-  // Until its figures are scripted, a scene shows its background for its time.
+  // A script without actors (its source file was missing) shows the background for the scene's time.
   const uint16_t empty_frames = s.fade_trigger_frame != 0 ? s.fade_trigger_frame : s.frames;
   return run_scene(s.script->bytes(), empty_frames);
 }

@@ -34,6 +34,7 @@ struct Options {
   std::filesystem::path generated;  // the generated art: palette.txt, sprites/, tilemaps/
   std::filesystem::path out;
   std::filesystem::path sheets;
+  std::filesystem::path scene_timeline;  // a script whose timeline to print, instead of compiling
   bool report = false;
 };
 
@@ -213,8 +214,8 @@ bool compile_sounds(const Options& opt, Compiled&, Output& out) {
   return true;
 }
 
-// Scene scripts, checked against what the program expects of each; one not
-// written yet has no actors.
+// Scene scripts, checked against what the program expects of each; a scene
+// without a source file gets a script without actors.
 bool compile_scenes(const Options& opt, Compiled& c, Output& out) {
   std::string error;
   std::vector<int> widths(c.sprites.size());
@@ -225,16 +226,7 @@ bool compile_scenes(const Options& opt, Compiled& c, Output& out) {
     assetc::SceneSummary got;
     if (std::filesystem::exists(file)) {
       if (!assetc::compile_scene(file, block, error, &got, &widths)) return fail(error);
-      const std::string name = file.filename().string();
-      if (got.actors != want.actors)
-        return fail(name + ": " + std::to_string(got.actors) + " actors, the scene has " + std::to_string(want.actors));
-      if (got.frames != want.frames)
-        return fail(name + ": the scripts end after " + std::to_string(got.frames) + " frames, the scene's are " +
-                    std::to_string(want.frames));
-      if (got.fade_trigger_frame != want.fade_trigger_frame)
-        return fail(name + ": the fade trigger fires at frame " + std::to_string(got.fade_trigger_frame) +
-                    (want.fade_trigger_frame ? ", it must at " + std::to_string(want.fade_trigger_frame)
-                                             : ", the scene has none"));
+      if (!assetc::check_scene_length(file.filename().string(), want, got, error)) return fail(error);
     }
     std::string line = std::string("scene ") + want.name + ": ";
     line += got.actors == 0
@@ -369,7 +361,19 @@ bool draw_levels(const std::filesystem::path& dir, const Compiled& c) {
   return true;
 }
 
+// The frames at which each section of a script's actors begins.
+bool print_scene_timeline(const std::filesystem::path& file) {
+  std::vector<uint8_t> block;
+  std::string error;
+  assetc::SceneSummary summary;
+  if (!assetc::compile_scene(file, block, error, &summary)) return fail(error);
+  std::printf("%s", assetc::scene_timeline(file.filename().string(), summary).c_str());
+  return true;
+}
+
 bool run(const Options& opt) {
+  if (!opt.scene_timeline.empty()) return print_scene_timeline(opt.scene_timeline);
+  if (opt.generated.empty()) return fail("--generated DIR is needed: the art that tools/generators/art/generate.py drew");
   Output out;
   out.code << "// Made by skyfare-assetc from the sources in assets/. Do not edit.\n"
            << "#include \"assets/assets.h\"\n\nnamespace assets {\n\n";
@@ -404,9 +408,11 @@ int main(int argc, char** argv) {
                  "Compiles the sources in assets/ into the program's constant data blocks, written\n"
                  "as one C++ source file; renders contact sheets and previews on request.");
   o.path("--assets", "DIR", "the sources (default assets)", opt.assets);
-  o.path("--generated", "DIR", "the generated art: palette, sprites and tile maps", opt.generated).required();
+  o.path("--generated", "DIR", "the generated art: palette, sprites and tile maps (needed to compile)", opt.generated);
   o.path("--out", "FILE.cpp", "the data blocks, written only when they changed", opt.out);
   o.path("--sheets", "DIR", "contact sheets of the art and pictures of the maps and levels, as PNG", opt.sheets);
+  o.path("--scene-timeline", "SCENE.txt", "print the script's timeline (each actor's sections and frames) instead of compiling",
+         opt.scene_timeline);
   o.flag("--report", "a line on each block: its size, the levels, sounds and scenes", opt.report);
   if (const std::optional<int> status = o.parse(argc, argv)) return *status;
   return run(opt) ? 0 : 1;
