@@ -90,8 +90,8 @@ TEST(Icons, EachSizeIsTheCabScaledByAWholeMultipleCentredOnATransparentSquare) {
     ASSERT_LE(h, c.size);
     // Where the picture lies: what the shown columns' own drawn pixels give,
     // scaled and centred (margins equal, or one more on the right and bottom).
-    const Bounds src = drawn_bounds(c.crop.width, cab().height,
-                                    [&](int x, int y) { return cab().at(c.crop.left + x, y); });
+    const Bounds src =
+        drawn_bounds(c.crop.width, cab().height, [&](int x, int y) { return cab().at(c.crop.left + x, y); });
     const int x0 = (c.size - w) / 2, y0 = (c.size - h) / 2;
     EXPECT_LE(std::abs((c.size - w - x0) - x0), 1);
     EXPECT_LE(std::abs((c.size - h - y0) - y0), 1);

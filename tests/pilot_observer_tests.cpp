@@ -11,10 +11,10 @@
 #include "frame/program.h"
 #include "host/headless/headless_host.h"
 #include "pc/machine.h"
+#include "pilot/pilot.h"
 #include "play/cab_flight.h"
 #include "program_fixture.h"
 #include "state/game_state.h"
-#include "pilot/pilot.h"
 
 namespace {
 

@@ -14,10 +14,10 @@
 #include "host/headless/headless_host.h"
 #include "levels/level_data.h"
 #include "pc/machine.h"
-#include "state/game_state.h"
 #include "pilot/game_script.h"
 #include "pilot/level_run.h"
 #include "pilot/pilot.h"
+#include "state/game_state.h"
 
 namespace {
 
@@ -31,8 +31,8 @@ struct Flight {
   uint16_t final_level = 0;
   uint8_t min_lives = 255;
   sky::Screen screen_next = sky::Screen::kStartUp;  // the screen after the next level's intro
-  int bird_flights = 0;  // flights of the bird at a cab before the level was done
-  int refills = 0;       // frames in which collected fruit raised the fuel
+  int bird_flights = 0;                             // flights of the bird at a cab before the level was done
+  int refills = 0;                                  // frames in which collected fruit raised the fuel
   int16_t min_fuel = 32767;
   uint8_t start_multiplier = 0;  // when not 0, the multiplier at the first frame of play
   host::HeadlessResult result;
@@ -160,72 +160,28 @@ struct LevelCase {
 // Every level of both modes. The team-only levels stand at their team positions
 // already: each joins the team list once the one-player levels before it exist.
 const LevelCase kLevels[] = {
-    {1, 0, false, false, false},
-    {1, 1, false, false, false},
-    {1, 2, true, false, false},
-    {1, 3, false, false, false},
-    {1, 4, false, false, false},
-    {1, 5, false, false, false},
-    {1, 6, false, false, true},
-    {1, 7, false, false, false},
-    {1, 8, false, false, false},
-    {1, 9, true, false, false},
-    {1, 10, false, false, false},
-    {1, 11, false, false, false},
-    {1, 12, false, false, false},
-    {1, 13, true, false, false},
-    {1, 14, false, false, false},
-    {1, 15, false, false, false},
-    {1, 16, false, false, false},
-    {1, 17, true, false, false},
-    {1, 18, false, false, false},
-    {1, 19, true, false, false},
-    {1, 20, false, false, false},
-    {1, 21, true, false, false},
-    {1, 22, true, false, false},
-    {1, 23, false, false, false},
-    {1, 24, false, false, false},
-    {1, 25, false, false, false},
-    {1, 26, false, false, false},
-    {1, 27, false, false, false},
-    {1, 28, false, false, false},
-    {1, 29, false, false, false},
-    {1, 30, false, false, false},
-    {2, 0, false, true, false},
-    {2, 1, false, true, false},
-    {2, 2, true, true, false},
-    {2, 3, false, false, false},
-    {2, 4, false, false, false},
-    {2, 5, false, false, false},
-    {2, 6, false, false, true},
-    {2, 7, false, false, false},
-    {2, 8, false, false, false},
-    {2, 9, true, false, false},
-    {2, 10, false, false, false},
-    {2, 11, false, true, false},
-    {2, 12, false, false, false},
-    {2, 13, false, false, false},
-    {2, 14, true, false, false},
-    {2, 15, false, false, false},
-    {2, 16, false, false, false},
-    {2, 17, false, true, false},
-    {2, 18, false, false, false},
-    {2, 19, true, false, false},
-    {2, 20, false, false, false},
-    {2, 21, true, false, false},
-    {2, 22, false, false, false},
-    {2, 23, false, true, false},
-    {2, 24, true, false, false},
-    {2, 25, true, false, false},
-    {2, 26, false, false, false},
-    {2, 27, false, false, false},
-    {2, 28, false, false, false},
-    {2, 29, true, true, false},
-    {2, 30, false, false, false},
-    {2, 31, false, false, false},
-    {2, 32, false, false, false},
-    {2, 33, false, false, false},
-    {2, 34, false, false, false},
+    {1, 0, false, false, false},  {1, 1, false, false, false},  {1, 2, true, false, false},
+    {1, 3, false, false, false},  {1, 4, false, false, false},  {1, 5, false, false, false},
+    {1, 6, false, false, true},   {1, 7, false, false, false},  {1, 8, false, false, false},
+    {1, 9, true, false, false},   {1, 10, false, false, false}, {1, 11, false, false, false},
+    {1, 12, false, false, false}, {1, 13, true, false, false},  {1, 14, false, false, false},
+    {1, 15, false, false, false}, {1, 16, false, false, false}, {1, 17, true, false, false},
+    {1, 18, false, false, false}, {1, 19, true, false, false},  {1, 20, false, false, false},
+    {1, 21, true, false, false},  {1, 22, true, false, false},  {1, 23, false, false, false},
+    {1, 24, false, false, false}, {1, 25, false, false, false}, {1, 26, false, false, false},
+    {1, 27, false, false, false}, {1, 28, false, false, false}, {1, 29, false, false, false},
+    {1, 30, false, false, false}, {2, 0, false, true, false},   {2, 1, false, true, false},
+    {2, 2, true, true, false},    {2, 3, false, false, false},  {2, 4, false, false, false},
+    {2, 5, false, false, false},  {2, 6, false, false, true},   {2, 7, false, false, false},
+    {2, 8, false, false, false},  {2, 9, true, false, false},   {2, 10, false, false, false},
+    {2, 11, false, true, false},  {2, 12, false, false, false}, {2, 13, false, false, false},
+    {2, 14, true, false, false},  {2, 15, false, false, false}, {2, 16, false, false, false},
+    {2, 17, false, true, false},  {2, 18, false, false, false}, {2, 19, true, false, false},
+    {2, 20, false, false, false}, {2, 21, true, false, false},  {2, 22, false, false, false},
+    {2, 23, false, true, false},  {2, 24, true, false, false},  {2, 25, true, false, false},
+    {2, 26, false, false, false}, {2, 27, false, false, false}, {2, 28, false, false, false},
+    {2, 29, true, true, false},   {2, 30, false, false, false}, {2, 31, false, false, false},
+    {2, 32, false, false, false}, {2, 33, false, false, false}, {2, 34, false, false, false},
     {2, 35, true, true, false},
 };
 

@@ -373,7 +373,8 @@ bool print_scene_timeline(const std::filesystem::path& file) {
 
 bool run(const Options& opt) {
   if (!opt.scene_timeline.empty()) return print_scene_timeline(opt.scene_timeline);
-  if (opt.generated.empty()) return fail("--generated DIR is needed: the art that tools/generators/art/generate.py drew");
+  if (opt.generated.empty())
+    return fail("--generated DIR is needed: the art that tools/generators/art/generate.py drew");
   Output out;
   out.code << "// Made by skyfare-assetc from the sources in assets/. Do not edit.\n"
            << "#include \"assets/assets.h\"\n\nnamespace assets {\n\n";
@@ -411,8 +412,8 @@ int main(int argc, char** argv) {
   o.path("--generated", "DIR", "the generated art: palette, sprites and tile maps (needed to compile)", opt.generated);
   o.path("--out", "FILE.cpp", "the data blocks, written only when they changed", opt.out);
   o.path("--sheets", "DIR", "contact sheets of the art and pictures of the maps and levels, as PNG", opt.sheets);
-  o.path("--scene-timeline", "SCENE.txt", "print the script's timeline (each actor's sections and frames) instead of compiling",
-         opt.scene_timeline);
+  o.path("--scene-timeline", "SCENE.txt",
+         "print the script's timeline (each actor's sections and frames) instead of compiling", opt.scene_timeline);
   o.flag("--report", "a line on each block: its size, the levels, sounds and scenes", opt.report);
   if (const std::optional<int> status = o.parse(argc, argv)) return *status;
   return run(opt) ? 0 : 1;
