@@ -4,9 +4,16 @@
 # (a passenger aboard, the bird closing in) and level 5 (the dino), at twice the
 # game's 320x200, and the status strip at three times. Needs netpbm.
 #
-#   scripts/screenshots.sh [BUILD_DIR]      (default build/release)
+#   scripts/screenshots.sh [BUILD_DIR]          (default build/release)
+#   scripts/screenshots.sh --check [BUILD_DIR]  makes them in a scratch folder and fails
+#                                               when the committed ones differ (a test)
 set -euo pipefail
 cd "$(dirname "$0")/.."
+check=false
+if [[ ${1:-} == --check ]]; then
+  check=true
+  shift
+fi
 build=${1:-build/release}
 sim=$build/skyfare-sim
 out=docs/screenshots
@@ -17,6 +24,7 @@ done
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
+if $check; then out=$work/made; fi
 mkdir -p "$out"
 
 # Past the start-up pictures and the first scene to the menu, then F1 and
@@ -48,4 +56,16 @@ for name in menu play dino; do
   pngtopnm "$work/$name.png" | pnmenlarge 2 | pnmtopng >"$out/$name.png"
 done
 pngtopnm "$work/play.png" | pnmcut -top 192 -height 8 | pnmenlarge 3 | pnmtopng >"$out/status.png"
+if $check; then
+  stale=()
+  for name in menu play dino status; do
+    cmp -s "$out/$name.png" "docs/screenshots/$name.png" || stale+=("docs/screenshots/$name.png")
+  done
+  if ((${#stale[@]})); then
+    echo "Not what the game shows now (scripts/screenshots.sh remakes them): ${stale[*]}" >&2
+    exit 1
+  fi
+  echo "docs/screenshots/ is what the game shows now."
+  exit 0
+fi
 ls -l "$out"
