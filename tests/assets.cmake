@@ -38,7 +38,7 @@ add_test(NAME levelcheck_check
 # The map drawings as the art generators read them, and what generate.py writes.
 add_test(NAME art_generator_tests COMMAND Python3::Interpreter -B ${CMAKE_CURRENT_SOURCE_DIR}/art_generator_tests.py)
 
-# The example level of assets/README.md compiles beside the game's levels.
+# The example level of assets/README.md compiles beside the game's levels, at the next free places.
 add_test(NAME readme_level_check
   COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/readme_level_check.sh $<TARGET_FILE:skyfare-assetc>
           $<TARGET_FILE:skyfare-levelcheck> $<TARGET_FILE:Python3::Interpreter> ${CMAKE_SOURCE_DIR}

@@ -23,13 +23,27 @@ diff <(sed 's/^skyfare-assetc: //' "$out/assetc.err") \
      <(grep -v ' broken rules$' "$out/levelcheck.err" | sed 's/^skyfare-levelcheck: //')
 grep -qx "skyfare-levelcheck: 2 broken rules" "$out/levelcheck.err"
 
-# Bad input: no levels there, an option it does not know, a report it cannot write.
+# Bad input: no levels there, an option it does not know, a level no source is, a
+# picture of no runs, a report it cannot write.
 if "$levelcheck" --assets "$out/nowhere" --static 2>"$out/none.err"; then exit 1; fi
 grep -q "no level sources in $out/nowhere/levels" "$out/none.err"
 set +e
-"$levelcheck" --runs 0 2>/dev/null; [ $? -eq 2 ] || { echo "--runs 0 not refused"; exit 1; }
+"$levelcheck" --runs -1 2>/dev/null; [ $? -eq 2 ] || { echo "--runs -1 not refused"; exit 1; }
 "$levelcheck" --frobnicate 2>/dev/null; [ $? -eq 2 ] || { echo "unknown option not refused"; exit 1; }
+"$levelcheck" --assets "$assets" --static --level l99_nowhere 2>"$out/level.err"
+[ $? -eq 2 ] || { echo "--level of no level not refused"; exit 1; }
+grep -q "no level in $assets/levels has the file name or title 'l99_nowhere'" "$out/level.err"
+"$levelcheck" --runs 0 --png "$out/none.png" 2>/dev/null; [ $? -eq 2 ] || { echo "--png of no runs not refused"; exit 1; }
 set -e
+# A team-only level still waiting for its place in the team list: nothing to fly.
+rm -rf "$out/waiting"
+cp -r "$assets" "$out/waiting"
+sed -e 's/^team 36 .*/team 42/' -e 's/^team_password .*/team_password WAITING/' \
+  "$assets/levels/l85_rush_hour_for_two.txt" > "$out/waiting/levels/l86_waiting.txt"
+if "$levelcheck" --assets "$out/waiting" --level l86_waiting >/dev/null 2>"$out/waiting.err"; then
+  echo "flew a level in no list"; exit 1
+fi
+grep -q "l86_waiting.txt is in no list yet" "$out/waiting.err"
 if "$levelcheck" --assets "$assets" --static --report "$out/no/such/dir/report.txt" >/dev/null 2>"$out/write.err"; then
   exit 1
 fi
@@ -49,11 +63,24 @@ grep -q "nothing was flown" "$out/other.err"
 # The game's levels pass; the short report names every level and draws its picture.
 "$levelcheck" --assets "$assets" --static > "$out/static.txt"
 grep -q "Every level keeps every rule." "$out/static.txt"
+# One level, by its title (any case, its lines apart by spaces or as the report
+# gives them) or by its file: only it is described.
+for name in "Introducing platforms" "INTRODUCING / PLATFORMS" l01_introducing_platforms l01_introducing_platforms.txt; do
+  "$levelcheck" --assets "$assets" --static --level "$name" > "$out/one.txt"
+  [ "$(grep -c '^l[0-9][0-9]_.*\.txt  "' "$out/one.txt")" = 1 ] || { echo "--level $name: not one level"; exit 1; }
+  grep -q '^l01_introducing_platforms.txt  "INTRODUCING / PLATFORMS"  map 1$' "$out/one.txt"
+done
 if [ "$fly" = fly ]; then
   "$levelcheck" --assets "$assets" --levels 1 --runs 2 --jobs 2 --report "$out/report.txt" --png "$out/d.png" >/dev/null
   grep -q "^one    1     won, " "$out/report.txt"
   grep -q "^team   1     won, " "$out/report.txt"
   grep -q "handicapped (one player): won [0-2] of 2" "$out/report.txt"
   [ "$(head -c 4 "$out/d.png" | od -An -c | tr -d ' ')" = '211PNG' ]
+  # One level flown in both its lists, without handicapped runs.
+  "$levelcheck" --assets "$assets" --level l02_shake_the_tree --runs 0 --jobs 2 --report "$out/l02.txt" >/dev/null
+  [ "$(grep -c '^\(one\|team\) .* won, ' "$out/l02.txt")" = 2 ] || { echo "--level: not both lists flown"; exit 1; }
+  grep -q "^one    2     won, " "$out/l02.txt"
+  grep -q "^team   2     won, " "$out/l02.txt"
+  if grep -q "handicapped (\|Measured difficulty" "$out/l02.txt"; then echo "--runs 0 ran the handicap"; exit 1; fi
 fi
 echo ok

@@ -149,9 +149,11 @@ TEST(Pilot, CompletesLevelOneInTeamMode) {
   for (const pilot::Delivery& d : f.pilot.deliveries()) EXPECT_GE(d.multiplier, 2) << "at frame " << d.frame;
 }
 
+// A row of the table: a list entry and what its flight must show. A level in
+// both lists has a row in each.
 struct LevelCase {
-  int players;
-  uint16_t level;  // index
+  int players;     // 1: the one-player list, 2: the team list
+  uint16_t level;  // index in that list, from 0: position N is N - 1
   bool bird;       // the bird flies at a cab on the way
   bool refill;     // the shared tank runs low: the cabs knock fruit out of the tree and collect it
   bool swim;       // the water reaches a waiting passenger: a cab floats for it and it boards from the water

@@ -40,8 +40,9 @@ struct Options {
   int runs = 20;
   pilot::Handicap handicap{2, 6, 1};  // levels 1 to 8 spread out from easy (see assets/README.md)
   pilot::Difficulty measured_on = pilot::Difficulty::kMedium;
-  int levels = -1;  // fly only the first N levels of each list
-  int jobs = 0;     // 0: one per processor, at most 4
+  int levels = -1;    // fly only the first N levels of each list
+  std::string level;  // report on this level only: its file or its title
+  int jobs = 0;       // 0: one per processor, at most 4
 };
 
 constexpr pilot::Difficulty kDifficulties[] = {pilot::Difficulty::kEasy, pilot::Difficulty::kMedium,
@@ -300,13 +301,13 @@ std::optional<int> parse_options(int argc, char** argv, Options& opt) {
                  "The level rules of the asset compiler, run on the level sources, and a report of\n"
                  "every level: what it brings in and uses, and how the pilot does on it, on every\n"
                  "difficulty and with a handicap.");
-  const cli::Whole count{1, 100000}, frames{0, 100000};
+  const cli::Whole count{1, 100000}, runs{0, 100000}, frames{0, 100000};
   o.path("--assets", "DIR", "the sources (default the tree's own)", opt.assets);
   o.path("--generated", "DIR", "the generated art: sprites and tile maps (default the build's own)", opt.generated);
   o.flag("--static", "the rules only; nothing is flown", opt.static_only);
   o.path("--report", "FILE", "the report, also written to this file", opt.report);
   o.path("--png", "FILE", "the measured difficulty drawn over the level order", opt.png);
-  o.number("--runs", "K", "handicapped runs of each level", opt.runs, count);
+  o.number("--runs", "K", "handicapped runs of each level (0: none)", opt.runs, runs);
   o.number("--late", "N", "the handicapped pilot sees the game N frames late", opt.handicap.late_frames, frames);
   o.number("--slop", "N", "each thrust key of the handicapped pilot up to N frames late", opt.handicap.slop_frames,
            frames);
@@ -322,8 +323,30 @@ std::optional<int> parse_options(int argc, char** argv, Options& opt) {
     return "easy, medium or hard";
   });
   o.number("--levels", "N", "fly only the first N levels of each list", opt.levels, count);
+  o.text("--level", "FILE|TITLE",
+         "report on this level only and fly only it: its file (l05_blown_away.txt, .txt may be left out) or its "
+         "title (any case, its lines apart by spaces)",
+         opt.level);
   o.number("--jobs", "N", "flights at a time (default one per processor, at most 4)", opt.jobs, count);
-  return o.parse(argc, argv);
+  if (const std::optional<int> status = o.parse(argc, argv)) return status;
+  if (opt.runs == 0 && !opt.png.empty()) {
+    std::fprintf(stderr, "skyfare-levelcheck: --png draws the handicapped runs; --runs 0 has none\n");
+    return cli::kUsageStatus;
+  }
+  return std::nullopt;
+}
+
+// The source `name` gives (see --level), if any.
+std::optional<size_t> named_level(const std::vector<LevelSource>& levels, const std::string& name) {
+  std::string upper = name;
+  for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  for (size_t i = 0; i < levels.size(); ++i) {
+    const LevelSource& lv = levels[i];
+    std::string title;
+    for (const std::string& line : lv.title) title += (title.empty() ? "" : " ") + line;
+    if (name == lv.file || name + ".txt" == lv.file || upper == title || upper == lv.title_text()) return i;
+  }
+  return std::nullopt;
 }
 
 // The rules, as the asset compiler applies them, with the report's head in
@@ -381,12 +404,14 @@ bool game_holds(const assetc::CheckedLevels& checked, std::ostream& out) {
   return same;
 }
 
-// Each list entry flown by the plain pilot on every difficulty and by the handicapped one `runs` times.
-std::vector<Task> plan_flights(const Options& opt, const assetc::LevelLists& lists) {
+// Each list entry flown by the plain pilot on every difficulty and by the handicapped one `runs` times; with
+// `only`, the entries of that source alone.
+std::vector<Task> plan_flights(const Options& opt, const assetc::LevelLists& lists, std::optional<size_t> only) {
   std::vector<Task> tasks;
   for (int players : {1, 2}) {
     const auto& list = players == 1 ? lists.one : lists.team;
     for (size_t k = 0; k < list.size() && (opt.levels < 0 || static_cast<int>(k) < opt.levels); ++k) {
+      if (only && list[k] != *only) continue;
       const auto index = static_cast<uint16_t>(k);
       for (pilot::Difficulty d : kDifficulties)
         tasks.push_back({list[k], players, index, {players, index, d, {}}, false});
@@ -405,12 +430,15 @@ void explain_flights(const Options& opt, std::ostream& out) {
   out << "\nThe difficulty (F3 on the menu steps MEDIUM, HARD, EASY) sets the crash speed, the knock at\n"
          "which a cab is wrecked (EASY 3100, MEDIUM 2300, HARD 1380), and the highest multiplier (3, 9, 99).\n"
          "pilot: the plain pilot from the level's password on each difficulty: frames of play to the level\n"
-         "done, fuel left, the hardest knock a cab took, passengers taken from the water.\n"
-         "handicapped: "
-      << opt.runs << " runs on " << pilot::difficulty_name(opt.measured_on) << ", the pilot seeing the game "
-      << opt.handicap.late_frames << " frames late, each thrust key\npress and release up to "
-      << opt.handicap.slop_frames << " frames late (seeds 1 to " << opt.runs
-      << "); won: the level done, no life lost.\n";
+         "done, fuel left, the hardest knock a cab took, passengers taken from the water.\n";
+  if (opt.runs == 0) {
+    out << "handicapped: no runs (--runs 0).\n";
+    return;
+  }
+  out << "handicapped: " << opt.runs << " runs on " << pilot::difficulty_name(opt.measured_on)
+      << ", the pilot seeing the game " << opt.handicap.late_frames
+      << " frames late, each thrust key\npress and release up to " << opt.handicap.slop_frames
+      << " frames late (seeds 1 to " << opt.runs << "); won: the level done, no life lost.\n";
 }
 
 // The flights' results, in the lists' order.
@@ -445,6 +473,7 @@ Tables tabulate(const assetc::CheckedLevels& checked, const std::vector<Task>& t
       std::snprintf(line, sizeof line, "%-6s %-5zu %-58s %-58s %-58s\n", players == 1 ? "one" : "team", k + 1,
                     plain_result(*plain[0]).c_str(), plain_result(*plain[1]).c_str(), plain_result(*plain[2]).c_str());
       table << line;
+      if (handicapped.empty()) continue;
       const Measure m = measure(handicapped);
       t.measured[{players, static_cast<uint16_t>(k)}] = m;
       t.curve[players - 1].push_back(m);
@@ -528,6 +557,24 @@ int main(int argc, char** argv) {
   assetc::CheckedLevels checked;
   std::ostringstream out;
   if (!check_rules(opt, checked, out)) return 1;
+  std::optional<size_t> only;
+  if (!opt.level.empty()) {
+    only = named_level(checked.levels, opt.level);
+    if (!only) {
+      std::fprintf(stderr, "skyfare-levelcheck: no level in %s has the file name or title '%s'\n",
+                   (opt.assets / "levels").string().c_str(), opt.level.c_str());
+      return cli::kUsageStatus;
+    }
+    const auto& team = checked.lists.team;
+    const bool listed =
+        std::find(checked.lists.one.begin(), checked.lists.one.end(), *only) != checked.lists.one.end() ||
+        std::find(team.begin(), team.end(), *only) != team.end();
+    if (!opt.static_only && !listed) {
+      std::fprintf(stderr, "skyfare-levelcheck: %s is in no list yet: there is nothing to fly\n",
+                   checked.levels[*only].file.c_str());
+      return 1;
+    }
+  }
 
   // Flights of the game's own levels: they must be the levels of these sources.
   const bool built_from_these = opt.static_only || game_holds(checked, out);
@@ -535,7 +582,7 @@ int main(int argc, char** argv) {
   std::vector<Task> tasks;
   std::vector<Result> results;
   if (fly) {
-    tasks = plan_flights(opt, checked.lists);
+    tasks = plan_flights(opt, checked.lists, only);
     const int jobs = opt.jobs > 0 ? opt.jobs : std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1, 4);
     results = fly_all(tasks, jobs);
     explain_flights(opt, out);
@@ -546,8 +593,8 @@ int main(int argc, char** argv) {
   const auto intro_one = introductions(checked.levels, checked.lists.one);
   const auto intro_team = introductions(checked.levels, checked.lists.team_and_held_back);
   for (size_t i : checked.lists.team_and_held_back)
-    describe_level(checked, i, tasks, results, tables, intro_one, intro_team, out);
-  if (fly) out << tables.plain << tables.difficulty;
+    if (!only || i == *only) describe_level(checked, i, tasks, results, tables, intro_one, intro_team, out);
+  if (fly) out << tables.plain << (opt.runs > 0 ? tables.difficulty : "");
 
   bool written = true;
   std::string error;

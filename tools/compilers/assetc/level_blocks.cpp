@@ -17,7 +17,7 @@ LevelBlocks::Preview preview(const LevelSource& lv) {
   LevelBlocks::Preview pv{lv.file, lv.map, {}, {}, {}, 0};
   using assets::level_format::scale_y;
   for (const LevelSource::Platform& p : lv.platforms)
-    pv.platforms.push_back({p.x_left, p.x_right, scale_y(p.y), p.label});
+    pv.platforms.push_back({p.x_left, p.x_right, scale_y(p.y), p.label, p.appear_x, p.wait_x, p.anchor_x});
   pv.cab_x[0] = (lv.p1x - assets::level_format::kCabCentreX) >> 5;
   pv.cab_y[0] = (scale_y(lv.p1y) - assets::level_format::kCabCentreY) >> 5;
   pv.cab_x[1] = (lv.p2x - assets::level_format::kCabCentreX) >> 5;

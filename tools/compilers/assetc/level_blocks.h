@@ -23,7 +23,7 @@ struct LevelBlocks {
     std::string file;
     int map;
     struct Platform {
-      int x_left, x_right, surface_y, label;
+      int x_left, x_right, surface_y, label, appear_x, wait_x, anchor_x;
     };
     std::vector<Platform> platforms;
     int cab_x[2], cab_y[2];

@@ -328,7 +328,7 @@ bool draw_tile_maps(const std::filesystem::path& dir, const Compiled& c) {
   return true;
 }
 
-// Each level on its map: water line, platforms with their labels, the two cabs' boxes.
+// Each level on its map: water line, platforms with their labels and places, the two cabs' boxes.
 bool draw_levels(const std::filesystem::path& dir, const Compiled& c) {
   std::string error;
   for (const auto& pv : c.levels.previews) {
@@ -337,6 +337,10 @@ bool draw_levels(const std::filesystem::path& dir, const Compiled& c) {
     for (const auto& p : pv.platforms) {
       for (int x = std::max(0, p.x_left); x <= std::min(319, p.x_right); ++x) canvas.set(x, p.surface_y, 253);
       assetc::draw_label(canvas, std::max(0, p.x_left) + 2, p.surface_y - 7, std::to_string(p.label), 253);
+      // Ticks: where passengers wait (6 high) and appear (3 high) above the top, the anchor below it.
+      for (int y = 1; y <= 6; ++y) canvas.set(p.wait_x, p.surface_y - y, 252);
+      for (int y = 1; y <= 3; ++y) canvas.set(p.appear_x, p.surface_y - y, 251);
+      for (int y = 1; y <= 3; ++y) canvas.set(p.anchor_x, p.surface_y + y, 251);
     }
     for (int k = 0; k < 2; ++k) {
       // The cab's box: 31 x 20 from its corner.
@@ -353,6 +357,8 @@ bool draw_levels(const std::filesystem::path& dir, const Compiled& c) {
     const std::string name = "level_" + pv.file.substr(0, pv.file.rfind('.')) + ".png";
     assetc::Palette p = screen_palette(c);
     for (int k = 0; k < 3; ++k) {
+      p[251 * 3 + k] = 63;  // white
+      p[252 * 3 + k] = k == 0 ? 0 : 63;  // cyan
       p[253 * 3 + k] = k == 2 ? 0 : 63;
       p[254 * 3 + k] = 40;
     }
