@@ -357,7 +357,7 @@ bool draw_levels(const std::filesystem::path& dir, const Compiled& c) {
     const std::string name = "level_" + pv.file.substr(0, pv.file.rfind('.')) + ".png";
     assetc::Palette p = screen_palette(c);
     for (int k = 0; k < 3; ++k) {
-      p[251 * 3 + k] = 63;  // white
+      p[251 * 3 + k] = 63;               // white
       p[252 * 3 + k] = k == 0 ? 0 : 63;  // cyan
       p[253 * 3 + k] = k == 2 ? 0 : 63;
       p[254 * 3 + k] = 40;
