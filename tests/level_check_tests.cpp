@@ -32,6 +32,7 @@ namespace fs = std::filesystem;
 // The small level's map, drawn as in a level file; the fixture makes map 2 of it
 // with tile 1 for '#' (solid, colour 140), tile 2 for ',' (drawn but not solid,
 // colour 5) and tile 0 (no picture) for '.'. Rows are 12 pixels, columns 16:
+//   row 2 (pixel rows 24 to 35): a shelf at x 272 to 319;
 //   row 8 (pixel rows 96 to 107): a floor at x 0 to 111 and another at 192 to 319;
 //   rows 10, 11: walls at x 128 to 143 and 160 to 175, row 12 the ledge between
 //     them at x 144 to 159 (a slot too narrow for a cab);
@@ -40,7 +41,7 @@ const std::string kDrawing =
     "look harbour\n"
     "row  0 ,,,,,,,,,,,,,,,,,,,,\n"
     "row  1 ....................\n"
-    "row  2 ....................\n"
+    "row  2 .................###  # a shelf under the top\n"
     "row  3 ....................\n"
     "row  4 ....................\n"
     "row  5 ....................\n"
@@ -144,8 +145,12 @@ TEST_F(LevelRules, TheSmallLevelKeepsEveryRule) {
   ends.replace(ends.find("wind 0"), 6, "wind 2");
   ends.replace(ends.find("title GOOD LEVEL"), 16, "title ABCDEFGHIJKLMNOPQRS\ntitle ' ! ?\ntitle GOOD LEVEL");
   ends.replace(ends.find("password ABCD"), 13, "password ABCDEFGHIJ0123456789");
-  ends += repeat("cargo girl route 1 100 0 100\n", 2) + repeat("platform 192 320 128 200 220 240 6\n", 7) +
-          repeat("creature bird 100 32\n", 4);
+  // The girl waits on platform 1 from the last x that keeps her bubble on the screen.
+  ends.replace(ends.find("platform 192 320 128 200 220 240 2"), 34, "platform 192 320 128 303 220 240 2");
+  ends += repeat("cargo girl route 1 100 0 100\n", 2);
+  // Labels are places + 1, and 6 from the sixth place on.
+  for (int label : {3, 4, 5, 6, 6, 6, 6}) ends += "platform 192 320 128 200 220 240 " + std::to_string(label) + "\n";
+  ends += repeat("creature bird 100 32\n", 4);
   EXPECT_EQ(faults_of(ends), std::vector<std::string>{});
 }
 
@@ -158,11 +163,16 @@ TEST_F(LevelRules, EachBrokenRuleIsNamed) {
     bool at_line;  // the message points at the line holding `to`
   };
   const std::string platform0 = "platform 0 112 128 20 40 60 1\n";
+  const std::string platform1 = "platform 192 320 128 200 220 240 2\n";
+  const std::string man = "cargo man route 0 100 1 100\n";
+  std::string eight_more;  // platforms 2 to 9, labelled as their places ask
+  for (int label : {3, 4, 5, 6, 6, 6, 6, 6})
+    eight_more += "platform 0 112 128 20 40 60 " + std::to_string(label) + "\n";
   const Case cases[] = {
       // The record's ranges.
       {"platform 192 320 128 200 220 240 2\ncargo man route 0 100 1 100\n", "cargo man route 0 100 0 100\n",
        "1 platforms; a level has 2 to 9", false},
-      {"", repeat(platform0, 8), "10 platforms; a level has 2 to 9", false},
+      {"", eight_more, "10 platforms; a level has 2 to 9", false},
       {"routes_left 1", "routes_left 0", "routes_left 0; it is 1 to 3", true},
       {"routes_left 1", "routes_left 2", "no more than the 1 passenger routes", true},
       {"routes_left 1\n", "routes_left 4\n" + repeat("cargo man route 0 100 1 100\n", 3),
@@ -186,6 +196,27 @@ TEST_F(LevelRules, EachBrokenRuleIsNamed) {
       {"", "cargo stone 2\n", "the stone lies on platform 2, a platform that does not exist", true},
       {"", "creature tree -1\n", "the tree stands on platform -1, a platform that does not exist", true},
       {"", "creature triopterus 3 60\n", "the triopterus stands on platform 3", true},
+      {platform0, "platform 0 112 128 20 40 60 2\n",
+       "platform 0: label 2, but its place in the list makes it 1 on the passengers' bubbles; a platform's label is "
+       "its place + 1 (6 from the sixth on)",
+       true},
+      {"",
+       "platform 192 320 128 200 220 240 3\nplatform 192 320 128 200 220 240 4\n"
+       "platform 192 320 128 200 220 240 5\nplatform 192 320 128 200 220 240 5\n",
+       "platform 5: label 5, but its place in the list makes it 6", false},
+      // The bubbles of the passengers waiting on a platform, from where they appear.
+      {platform1 + man, "platform 192 320 128 200 306 240 2\ncargo man route 1 100 0 100\n",
+       "platform 1: the man's bubble, shown from appear_x 200 to wait_x 306, reaches x 320, cut by the screen's right "
+       "edge; for the man both are 305 or less",
+       true},
+      {platform1 + man, "platform 192 320 128 304 220 240 2\n" + man + "cargo girl route 1 100 0 100\n",
+       "platform 1: the girl's bubble, shown from appear_x 304 to wait_x 220, reaches x 320, cut by the screen's "
+       "right edge; for the girl both are 303 or less",
+       true},
+      {"", "platform 272 320 32 280 280 300 3\ncargo granny route 2 100 0 100\ncargo girl route 2 100 0 100\n",
+       "platform 2: the girl's bubble reaches pixel row -3, cut by the screen's top; for the girl the surface lies at "
+       "pixel row 27 or lower",
+       true},
       // The picture.
       // The picture, in the map's rows (row r is drawn at line 16 + r) and columns.
       {platform0, "platform 0 112 112 20 40 60 1\n",
@@ -232,6 +263,8 @@ TEST_F(LevelRules, EachBrokenRuleIsNamed) {
       {"team_password AB", "team_password A", "password 'A' must be 2 to 20 capitals, not NONE", true},
       {"team_password AB", "team_password AB1", "password 'AB1' must be 2 to 20 capitals", true},
       {"team_password AB\n", "", "no team_password for the team list", false},
+      {"team_password AB", "team_password ABCD",
+       "team password 'ABCD' is also the one-player password of l.txt; a password is used once in both lists", true},
       // The lists.
       {"one 1", "one 2", "the one-player list has no level at position 1 (the next is l.txt at 2)", false},
       {"one 1\n", "", "team-only level at team position 1", true},
@@ -328,6 +361,36 @@ TEST_F(LevelRules, TheBuildRefusesWithTheSameMessages) {
   EXPECT_FALSE(assetc::build_levels(dir_, blocks, built_error, &art_));
   EXPECT_EQ(built_error, checked_error);
   EXPECT_EQ(checked_error, checked.faults[0] + "\n" + checked.faults[1]);
+}
+
+// A password means one level when typed on the menu, in either mode: a team
+// password that is another level's one-player password is refused.
+TEST_F(LevelRules, APasswordIsUsedOnceInBothLists) {
+  std::string second = kGood;
+  second.replace(second.find("one 1"), 5, "one 2");
+  second.replace(second.find("team 1"), 6, "team 2");
+  second.replace(second.find("title GOOD LEVEL"), 16, "title SECOND");
+  second.replace(second.find("password ABCD"), 13, "password EFGH");
+  second.replace(second.find("team_password AB"), 16, "team_password ABCD");
+  std::ofstream(dir_ / "a.txt") << kGood;
+  std::ofstream(dir_ / "b.txt") << second;
+  assetc::CheckedLevels checked;
+  std::string error;
+  EXPECT_FALSE(assetc::check_levels(dir_, &art_, checked, error));
+  EXPECT_EQ(error,
+            "b.txt:4 (SECOND): team password 'ABCD' is also the one-player password of a.txt; a password is used once "
+            "in both lists");
+  // The other way round too: a one-player password that is an earlier level's team password.
+  std::string first = kGood;
+  first.replace(first.find("team_password AB"), 16, "team_password WXYZ");
+  second.replace(second.find("team_password ABCD"), 18, "team_password CD");
+  second.replace(second.find("password EFGH"), 13, "password WXYZ");
+  std::ofstream(dir_ / "a.txt") << first;
+  std::ofstream(dir_ / "b.txt") << second;
+  EXPECT_FALSE(assetc::check_levels(dir_, &art_, checked, error));
+  EXPECT_EQ(error,
+            "a.txt:4 (GOOD LEVEL): team password 'WXYZ' is also the one-player password of b.txt; a password is used "
+            "once in both lists");
 }
 
 // The game's own tiles and maps, as the build generated them.

@@ -210,7 +210,7 @@ inline void draw_frame(const sky::GameState& g, int wave_frame, PageImage& page,
 // round loop's erase rules, kept here from what each frame drew: a cab's
 // picture and place of two frames ago; an actor's sprite of two frames ago
 // at the place of its draw before its last one (an actor's places move on only
-// in frames that show it); the rain drops of two frames ago that still fall;
+// in frames that show it); the rain drops of two frames ago;
 // the water's old surface row on the frame it rises and the next.
 class PageModel {
  public:
@@ -335,7 +335,8 @@ class PageModel {
       if (older.items[i].sprite != sky::kNoSprite)
         restore_sprite(page, vga, bg, older.items[i].sprite, items_[i].old_x, items_[i].old_y);
     if (last.wind) {
-      for (int i = 0; i < drops_for(last.water_row); ++i) {
+      // Every drop this page showed, also those the water has taken since.
+      for (int i = 0; i < drops_for(older.water_row); ++i) {
         const int64_t byte_start = (older.drops[i] >> 2) * 4;
         for (int64_t k = byte_start; k < byte_start + 4; ++k) page.restore_linear(vga, bg, k);
       }

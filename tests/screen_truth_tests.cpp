@@ -53,7 +53,8 @@ struct Seen {
   size_t deliveries = 0;
   int crashes = 0;
   bool rain = false, rising_water = false;
-  int64_t tinted = 0;  // sprite pixels drawn below the water line
+  bool rain_thinned = false;  // the rising water took a row and with it a rain drop
+  int64_t tinted = 0;         // sprite pixels drawn below the water line
 };
 
 // The first difference between the page in video memory and the composed one.
@@ -168,6 +169,7 @@ class ScreenCheck {
     }
     if (sky::LevelRecordView{g.level.data()}.wind() != 0) seen.rain = true;
     if (g.water_row != last_.water_row) seen.rising_water = true;
+    if (seen.rain && g.water_row < last_.water_row && g.water_row + 2 < sky::kRainDrops) seen.rain_thinned = true;
     seen.deliveries = pilot.deliveries().size();
     seen.tinted = model_.tinted_pixels();
     seen.crashes = pilot.crashes();
@@ -265,7 +267,7 @@ TEST(ScreenTruth, EveryFrameOfPlayShowsWhatWasDrawn) {
               << " landings, " << s.pickups << " pick-ups, " << s.deliveries << " deliveries, " << s.stone_pickups
               << " stone pick-ups, " << s.stone_drops << " stone drops, " << s.crashes << " crashes"
               << ", " << s.tinted << " pixels drawn under water" << (s.rain ? ", rain" : "")
-              << (s.rising_water ? ", rising water" : "") << "\n";
+              << (s.rising_water ? ", rising water" : "") << (s.rain_thinned ? ", rain thinned" : "") << "\n";
     total.landings += s.landings;
     total.pickups += s.pickups;
     total.deliveries += s.deliveries;
@@ -274,6 +276,7 @@ TEST(ScreenTruth, EveryFrameOfPlayShowsWhatWasDrawn) {
     total.crashes += s.crashes;
     total.rain = total.rain || s.rain;
     total.rising_water = total.rising_water || s.rising_water;
+    total.rain_thinned = total.rain_thinned || s.rain_thinned;
   }
   // The flights cover what moves on the screen.
   EXPECT_GT(total.landings, 0);
@@ -284,6 +287,7 @@ TEST(ScreenTruth, EveryFrameOfPlayShowsWhatWasDrawn) {
   EXPECT_GT(total.tinted, 0);
   EXPECT_TRUE(total.rain);
   EXPECT_TRUE(total.rising_water);
+  EXPECT_TRUE(total.rain_thinned);
 }
 
 }  // namespace

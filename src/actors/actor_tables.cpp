@@ -94,15 +94,18 @@ constexpr auto kDinoBreath = run_of<275, 284>();
 constexpr auto kTreeStanding = tree_standing();
 
 namespace icon = assets::cargo_icon;
+constexpr assets::sprite::Figure man = assets::sprite::kManFigure, granny = assets::sprite::kGrannyFigure,
+                                 girl = assets::sprite::kGirlFigure;
 // hot_x, height, box, lists, frame_time, fare_start, fare_min, swim_time, icon, other_form.
 // clang-format off
 const CargoKind kCargoKinds[cargo_kind::kCount] = {
-    {8, 10, 4, 4, {kManStand, kManWave, kManWalkLeft, kManWalkRight, kManAppear, kManVanish}, 7, 1100, 300, 0,
-     icon::kMan, cargo_kind::kManSwimming},
-    {6, 10, 4, 4, {kGrannyStand, kGrannyWave, kGrannyWalkLeft, kGrannyWalkRight, kGrannyAppear, kGrannyVanish}, 7,
-     2600, 500, 0, icon::kGranny, cargo_kind::kGrannySwimming},
-    {6, 14, 3, 4, {kGirlStand, kGirlStand, kGirlWalkLeft, kGirlWalkRight, kGirlAppear, kGirlVanish}, 7, 1600, 400, 0,
-     icon::kGirl, cargo_kind::kGirlSwimming},
+    {man.hot_x, man.height, 4, 4, {kManStand, kManWave, kManWalkLeft, kManWalkRight, kManAppear, kManVanish}, 7,
+     1100, 300, 0, icon::kMan, cargo_kind::kManSwimming},
+    {granny.hot_x, granny.height, 4, 4,
+     {kGrannyStand, kGrannyWave, kGrannyWalkLeft, kGrannyWalkRight, kGrannyAppear, kGrannyVanish}, 7, 2600, 500, 0,
+     icon::kGranny, cargo_kind::kGrannySwimming},
+    {girl.hot_x, girl.height, 3, 4, {kGirlStand, kGirlStand, kGirlWalkLeft, kGirlWalkRight, kGirlAppear, kGirlVanish},
+     7, 1600, 400, 0, icon::kGirl, cargo_kind::kGirlSwimming},
     {8, 3, 4, 4, {kManPlunge, kManPlunge, kManSwimLeft, kManSwimRight, {}, {}}, 7, 300, 300, 700, icon::kMan,
      cargo_kind::kMan},
     {6, 5, 4, 4, {kGrannyPaddle, kGrannyPaddle, kGrannyPaddle, kGrannyPaddle, {}, {}}, 7, 500, 500, 140, icon::kGranny,

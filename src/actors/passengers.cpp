@@ -13,8 +13,8 @@ namespace {
 
 constexpr int16_t kHailFrames = 140;
 constexpr int16_t kBonusFrames = 200;
-constexpr int16_t kQuestionBubble = 274;
-constexpr int16_t kFirstTallyBubble = 268, kLastBubble = 273;
+constexpr int16_t kQuestionBubble = assets::sprite::kQuestionBubble;
+constexpr int16_t kFirstTallyBubble = assets::sprite::kFirstTallyBubble, kLastBubble = assets::sprite::kLastTallyBubble;
 constexpr int16_t kSinkRow = 6144;  // row 192 in 1/32 pixel
 
 int players() { return game.player_count == 2 ? 2 : 1; }

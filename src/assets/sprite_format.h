@@ -44,6 +44,18 @@ inline constexpr int kLogoSideWidth = 77, kLogoSideHeight = 50;
 inline constexpr int kFirstCab = 217, kLastCab = 229;
 inline constexpr int kCab1Flying = 218, kCab2Flying = 224, kCabFlyingSprites = 6;
 inline constexpr int kCabWidth = 31, kCabHeight = 20;
+// The passengers standing on a platform, by their corner: hot_x left of their
+// place (appear_x, wait_x) and height above the surface.
+struct Figure {
+  int hot_x, height;
+};
+inline constexpr Figure kManFigure{8, 10}, kGrannyFigure{6, 10}, kGirlFigure{6, 14};
+// Speech bubbles, 12 x 13: the tally of the destination's place in the platform
+// list (the last for the sixth and on), and the question. A bubble is drawn
+// kBubbleDx right of its passenger's corner and kBubbleDy above it.
+inline constexpr int kFirstTallyBubble = 268, kLastTallyBubble = 273, kQuestionBubble = 274;
+inline constexpr int kBubbleWidth = 12, kBubbleHeight = 13;
+inline constexpr int kBubbleDx = 11, kBubbleDy = 13;
 // The triopterus, 32 x 22.
 inline constexpr int kFirstTriopterus = 547, kLastTriopterus = 598;
 inline constexpr int kTriopterusWidth = 32, kTriopterusHeight = 22;

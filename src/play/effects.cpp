@@ -29,7 +29,8 @@ constexpr const char* kWaveFrames[3] = {
     "44433334444444444333333333333333333333333333333333322222222221112222222222223333"
     "44444444444333333334443333444333333333333333322222222221112222222222223333444444"};
 
-uint16_t rain_drops() { return wrap16(std::min<int>(game.water_row + 2, kRainDrops)); }
+uint16_t drops_for(uint16_t water_row) { return wrap16(std::min<int>(water_row + 2, kRainDrops)); }
+uint16_t rain_drops() { return drops_for(game.water_row); }
 
 }  // namespace
 
@@ -129,7 +130,16 @@ void move_rain() {
 }
 
 void erase_rain() {
-  for (int i = rain_drops() - 1; i >= 0; --i) {
+  const uint16_t n = rain_drops();
+  // The water took a row last frame and with it the last drops: what they
+  // drew on this page, at their last place, goes too.
+  if (game.per_level.row_redraw_pending) {
+    for (int i = drops_for(game.prev_water_row) - 1; i >= n; --i) {
+      const uint16_t at = game.rain[i].drop_offset;
+      latch_copy(wrap16(video.background_page + at), wrap16(video.drawing_page + at), 1, 1, 0);
+    }
+  }
+  for (int i = n - 1; i >= 0; --i) {
     const uint16_t at = game.rain[i].drop_prev_offset;
     latch_copy(wrap16(video.background_page + at), wrap16(video.drawing_page + at), 1, 1, 0);
   }

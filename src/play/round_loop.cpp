@@ -63,7 +63,9 @@ void erase_actors() {
     erase_sprite(wrap16(taken), s.drawn.old_px, s.drawn.old_py);
     const int16_t bubble = s.drawn_bubble;
     s.drawn_bubble = s.bubble_sprite;
-    if (bubble != kNoSprite) erase_sprite(wrap16(bubble), s16(s.drawn.old_px + 11), s16(s.drawn.old_py - 13));
+    if (bubble != kNoSprite)
+      erase_sprite(wrap16(bubble), s16(s.drawn.old_px + assets::sprite::kBubbleDx),
+                   s16(s.drawn.old_py - assets::sprite::kBubbleDy));
   }
   for (int i = 0; i < kCreatureSlots && game.creatures[i].kind != kNoKind; ++i)
     erase_actor(game.creatures[i].drawn, game.creatures[i].sprite);
@@ -107,7 +109,8 @@ void draw_actors_after_cabs() {
   for (int i = 0; i < kCargoSlots && game.cargo[i].kind != kNoKind; ++i) {
     const CargoSlot& s = game.cargo[i];
     if (s.sprite != kNoSprite && s.bubble_sprite != kNoSprite)
-      draw_sprite(wrap16(s.bubble_sprite), s16(s.drawn.px + 11), s16(s.drawn.py - 13));
+      draw_sprite(wrap16(s.bubble_sprite), s16(s.drawn.px + assets::sprite::kBubbleDx),
+                  s16(s.drawn.py - assets::sprite::kBubbleDy));
   }
 }
 

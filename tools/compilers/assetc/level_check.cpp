@@ -83,6 +83,65 @@ void check_record(const LevelSource& lv, Faults& f) {
   }
 }
 
+// A platform's plate shows its label, the bubble of a passenger bound there the
+// tally of its place in the list: the first place 1, and so on; the last tally
+// stands for the sixth place and on, as the last label does.
+void check_labels(const LevelSource& lv, Faults& f) {
+  for (size_t k = 0; k < lv.platforms.size(); ++k) {
+    const LevelSource::Platform& p = lv.platforms[k];
+    const int want = std::min(static_cast<int>(k) + 1, kMaxLabel);
+    if (p.label < kMinLabel || p.label > kMaxLabel || p.label == want) continue;
+    f.add(p.line, "platform " + std::to_string(k) + ": label " + std::to_string(p.label) +
+                      ", but its place in the list " + "makes it " + std::to_string(want) +
+                      " on the passengers' bubbles; a platform's label is its " + "place + 1 (6 from the sixth on)");
+  }
+}
+
+// A passenger's bubble shows while it waits and from the moment it appears, as
+// it walks to its waiting place (a cab that lands then is hailed at once): over
+// that walk the bubble lies whole on the screen.
+void check_bubbles(const LevelSource& lv, Faults& f) {
+  using assets::sprite::Figure;
+  namespace sp = assets::sprite;
+  struct Named {
+    uint16_t kind;
+    const char* name;
+    Figure figure;
+  };
+  const Named kinds[] = {{kMan, "the man", sp::kManFigure},
+                         {kGranny, "the granny", sp::kGrannyFigure},
+                         {kGirl, "the girl", sp::kGirlFigure}};
+  // Places are never left of x 0 and a bubble starts right of its place: the left edge cuts none.
+  static_assert(sp::kManFigure.hot_x <= sp::kBubbleDx && sp::kGrannyFigure.hot_x <= sp::kBubbleDx &&
+                sp::kGirlFigure.hot_x <= sp::kBubbleDx);
+  const int platforms = static_cast<int>(lv.platforms.size());
+  for (const Named& who : kinds) {
+    for (int k = 0; k < platforms; ++k) {
+      bool waits = false;
+      for (const LevelSource::Cargo& c : lv.cargo)
+        for (size_t i = 0; c.kind == who.kind && i + 2 < c.route.size(); i += 2) waits = waits || c.route[i] == k;
+      if (!waits) continue;
+      const LevelSource::Platform& p = lv.platforms[static_cast<size_t>(k)];
+      const int right = std::max(p.appear_x, p.wait_x) - who.figure.hot_x + sp::kBubbleDx;
+      const int top = scale_y(p.y) - who.figure.height - sp::kBubbleDy;
+      const std::string where = "platform " + std::to_string(k) + ": " + who.name + "'s bubble, shown from appear_x " +
+                                std::to_string(p.appear_x) + " to wait_x " + std::to_string(p.wait_x) + ", ";
+      const int last = right + sp::kBubbleWidth - 1;
+      if (last >= kPlayWidth)
+        f.add(p.line, where + "reaches x " + std::to_string(last) + ", cut by the screen's right edge; for " +
+                          who.name + " both are " +
+                          std::to_string(kPlayWidth - sp::kBubbleWidth - sp::kBubbleDx + who.figure.hot_x) +
+                          " or less");
+      const bool room = scale_y(p.y) >= kCabHeight && scale_y(p.y) < kPlayHeight;  // else the picture rules say so
+      if (top < 0 && room)
+        f.add(p.line, "platform " + std::to_string(k) + ": " + who.name + "'s bubble reaches pixel row " +
+                          std::to_string(top) + ", cut by the screen's top; for " + who.name +
+                          " the surface lies at pixel row " + std::to_string(who.figure.height + sp::kBubbleDy) +
+                          " or lower");
+    }
+  }
+}
+
 bool password_ok(const std::string& p, bool team) {
   const size_t min = team ? 2 : 4;
   bool ok = p.size() >= min && p.size() <= assets::password_list::kMaxLetters && p != "NONE";
@@ -267,6 +326,8 @@ std::vector<std::string> check_level(const LevelSource& lv, const LevelArt* art)
   std::vector<std::string> out;
   Faults f(lv, out);
   check_record(lv, f);
+  check_labels(lv, f);
+  check_bubbles(lv, f);
   check_title(lv, f);
   check_passwords(lv, f);
   if (art != nullptr) check_picture(lv, *art, f);
@@ -356,6 +417,18 @@ void make_level_lists(const std::vector<LevelSource>& levels, LevelLists& lists,
         refuse(lv, is_team ? "team_password" : "password",
                "password '" + p + "' used twice in its list (also " + levels[at->second].file + ")");
     }
+  }
+  // And once in both: typed on the menu, a password means one level.
+  std::map<std::string, size_t> one_player;
+  for (size_t i : lists.one)
+    if (!levels[i].password.empty()) one_player.emplace(levels[i].password, i);
+  for (size_t i : lists.team_and_held_back) {
+    const LevelSource& lv = levels[i];
+    const auto at = one_player.find(lv.team_password);
+    if (at != one_player.end())
+      refuse(lv, "team_password",
+             "team password '" + lv.team_password + "' is also the one-player password of " + levels[at->second].file +
+                 "; a password is used once in both lists");
   }
 }
 
