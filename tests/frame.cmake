@@ -17,9 +17,6 @@ gtest_discover_tests(actor_tests)
 
 add_executable(pilot_tests pilot_tests.cpp)
 target_link_libraries(pilot_tests PRIVATE skyfare_headless skyfare_pilot GTest::gtest_main)
-if(SKYFARE_PILOT_SAMPLE)
-  target_compile_definitions(pilot_tests PRIVATE SKYFARE_PILOT_SAMPLE)
-endif()
 gtest_discover_tests(pilot_tests)
 
 # Its own program: it replaces the global allocation functions to count them.

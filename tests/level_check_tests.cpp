@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "frame/program.h"
+#include "game_levels.h"
 #include "host/headless/headless_host.h"
 #include "levels/level_data.h"
 #include "pc/machine.h"
@@ -419,39 +420,41 @@ TEST_F(GameLevels, KeepEveryRule) {
 
 // The picture the rules look at is the one the game draws: at the first frame of
 // play of every level, solid where the background page is, pixel for pixel.
-TEST_F(GameLevels, TheRulesSeeThePictureTheGameDraws) {
-  for (int players : {1, 2}) {
-    const uint16_t count = sky::LevelData::program().level_count(static_cast<uint16_t>(players));
-    for (uint16_t level = 0; level < count; ++level) {
-      const std::string name = (players == 2 ? "team level " : "level ") + std::to_string(level + 1);
-      host::HeadlessOptions opt;
-      opt.frame_limit = 3000;
-      std::istringstream in(pilot::script_into_game(pilot::menu_keys_for(players, level)));
-      std::string error;
-      ASSERT_TRUE(host::parse_script(in, opt.script, error)) << error;
-      int16_t last_fuel = 0;
-      bool compared = false;
-      opt.on_frame = [&](pc::Machine& m, int64_t) {
-        const sky::GameState& g = sky::game;
-        const bool in_round = last_fuel - g.fuel >= 1 && last_fuel - g.fuel <= 12;
-        last_fuel = g.fuel;
-        if (!in_round || compared) return;
-        compared = true;
-        const int map = sky::LevelRecordView{g.level.data()}.map_offset() / assets::kMapBytes;
-        const assetc::Canvas picture = assetc::draw_level_picture(*sprites_, maps_, map);
-        int differ = 0, first_x = -1, first_y = -1;
-        for (int y = 0; y < 192; ++y)
-          for (int x = 0; x < 320; ++x) {
-            if (assetc::solid_colour(picture.at(x, y)) == pilot::background_solid(m.vga(), x, y)) continue;
-            if (differ++ == 0) first_x = x, first_y = y;
-          }
-        EXPECT_EQ(differ, 0) << name << " (map " << map << "): first at (" << first_x << ", " << first_y << ")";
-        m.request_stop();
-      };
-      host::run_headless(opt, sky::program_entry, sky::exit_program);
-      EXPECT_TRUE(compared) << name << ": no round started";
-    }
-  }
+class GameLevelPicture : public GameLevels, public ::testing::WithParamInterface<test::GameLevel> {};
+
+TEST_P(GameLevelPicture, TheRulesSeeThePictureTheGameDraws) {
+  const test::GameLevel& l = GetParam();
+  const std::string name = test::level_name(l);
+  host::HeadlessOptions opt;
+  opt.frame_limit = 3000;
+  std::istringstream in(pilot::script_into_game(pilot::menu_keys_for(l.players, l.level)));
+  std::string error;
+  ASSERT_TRUE(host::parse_script(in, opt.script, error)) << error;
+  int16_t last_fuel = 0;
+  bool compared = false;
+  opt.on_frame = [&](pc::Machine& m, int64_t) {
+    const sky::GameState& g = sky::game;
+    const bool in_round = last_fuel - g.fuel >= 1 && last_fuel - g.fuel <= 12;
+    last_fuel = g.fuel;
+    if (!in_round || compared) return;
+    compared = true;
+    EXPECT_EQ(g.level_index, l.level) << name << ": the password led to the level";
+    const int map = sky::LevelRecordView{g.level.data()}.map_offset() / assets::kMapBytes;
+    const assetc::Canvas picture = assetc::draw_level_picture(*sprites_, maps_, map);
+    int differ = 0, first_x = -1, first_y = -1;
+    for (int y = 0; y < 192; ++y)
+      for (int x = 0; x < 320; ++x) {
+        if (assetc::solid_colour(picture.at(x, y)) == pilot::background_solid(m.vga(), x, y)) continue;
+        if (differ++ == 0) first_x = x, first_y = y;
+      }
+    EXPECT_EQ(differ, 0) << name << " (map " << map << "): first at (" << first_x << ", " << first_y << ")";
+    m.request_stop();
+  };
+  host::run_headless(opt, sky::program_entry, sky::exit_program);
+  EXPECT_TRUE(compared) << name << ": no round started";
 }
+
+INSTANTIATE_TEST_SUITE_P(GameLevels, GameLevelPicture, ::testing::ValuesIn(test::game_levels()),
+                         test::level_test_name_of);
 
 }  // namespace

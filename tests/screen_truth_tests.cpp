@@ -6,6 +6,7 @@
 // trail or a hole that no check of GameState can see; this sees it.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <iostream>
 #include <sstream>
 #include <string>
@@ -13,6 +14,7 @@
 
 #include "assets/sprite_format.h"
 #include "frame/program.h"
+#include "game_levels.h"
 #include "host/common/keys.h"
 #include "host/headless/headless_host.h"
 #include "levels/level_data.h"
@@ -26,6 +28,20 @@ namespace {
 using screen::PageImage;
 using screen::Sources;
 
+// What a flight is there to show; together the flights show all of it.
+enum Show : unsigned {
+  kLandings = 1u << 0,
+  kPickups = 1u << 1,  // passengers boarding
+  kDeliveries = 1u << 2,
+  kStoneDrops = 1u << 3,
+  kCrashes = 1u << 4,
+  kTinted = 1u << 5,  // sprite pixels under the water line
+  kRain = 1u << 6,
+  kRisingWater = 1u << 7,
+  kRainThinned = 1u << 8,  // the rising water takes a row and with it a rain drop
+  kEverything = (1u << 9) - 1,
+};
+
 struct Flight {
   int players;
   uint16_t level;    // index
@@ -36,11 +52,25 @@ struct Flight {
   const char* dive_keys = "DOWN";
   // Flies on until this many frames after the stone's first drop (at most `frames`).
   int after_stone_drop = -1;
+  unsigned shows = kLandings;  // besides the rain and the rising water its level has
   std::string name() const {
     return (players == 2 ? "team level " : "level ") + std::to_string(level + 1) +
-           (dive_from >= 0 ? std::string(" (dive, ") + dive_keys + ")" : "");
+           (dive_from >= 0 ? std::string(" (dive, ") + dive_keys + ")" : "") +
+           (after_stone_drop >= 0 ? " (to the stone's drop)" : "");
+  }
+  // What the flight must show: its own, and the rain and rising water of its level
+  // (where both, the water thins the rain).
+  unsigned must_show() const {
+    const sky::LevelData levels = sky::LevelData::program();
+    std::vector<uint8_t> record(assets::level_format::kRecordBytes);
+    levels.copy_record(levels.level_record(static_cast<uint16_t>(players), level), record.data());
+    const sky::LevelRecordView view{record.data()};
+    const bool rain = view.wind() != 0, rising = view.water_speed() != 0;
+    return shows | (rain ? kRain : 0u) | (rising ? kRisingWater : 0u) | (rain && rising ? kRainThinned : 0u);
   }
 };
+
+void PrintTo(const Flight& f, std::ostream* os) { *os << f.name(); }
 
 // What happened in a run, to show that the pages were checked through it.
 struct Seen {
@@ -233,61 +263,85 @@ Seen fly(const Flight& run, std::string& failure) {
   return check.seen;
 }
 
-// Every level of both modes. Three more flights: in the first level a dive
-// into the ground, so that a crash, its fade-out and the restarted round are
-// seen; in the sixth a dive into the water, where the cab sinks and floats
-// half under the water line; and one that goes on until the pilot has dropped
-// the stone (it does that late).
+// Every level of both modes (a sample under the sanitizers). Three more
+// flights: in the first level a dive into the ground, so that a crash, its
+// fade-out and the restarted round are seen; in the sixth a dive into the
+// water, where the cab sinks and floats half under the water line; and one
+// that goes on until the pilot has dropped the stone (it does that late).
 std::vector<Flight> runs() {
   std::vector<Flight> out;
-  const sky::LevelData levels = sky::LevelData::program();
-  for (int players : {1, 2}) {
-    for (uint16_t level = 0; level < levels.level_count(static_cast<uint16_t>(players)); ++level) {
-      out.push_back({players, level});
-    }
-  }
-  out.push_back({1, 0, 900, 100});
-  out.push_back({1, 5, 600, 100, "DOWN RIGHT"});
-  out.push_back({2, 3, 3000, -1, "DOWN", 150});
+  for (const test::GameLevel& l : test::game_levels()) out.push_back({l.players, l.level});
+  out.push_back({1, 0, 900, 100, "DOWN", -1, kCrashes});
+  out.push_back({1, 5, 600, 100, "DOWN RIGHT", -1, kTinted});
+  out.push_back({2, 3, 3000, -1, "DOWN", 150, kLandings | kPickups | kDeliveries | kStoneDrops});
   return out;
 }
 
-TEST(ScreenTruth, EveryFrameOfPlayShowsWhatWasDrawn) {
-  Seen total;
-  for (const Flight& run : runs()) {
-    std::string failure;
-    const Seen s = fly(run, failure);
-    EXPECT_EQ(failure, "");
-    if (run.after_stone_drop < 0) {
-      EXPECT_EQ(s.frames, run.frames) << run.name() << ": frames of play checked";
-    } else {
-      EXPECT_GE(s.frames, 600) << run.name() << ": frames of play checked";
-    }
-    std::cout << run.name() << ": " << s.frames << " frames in " << s.rounds << " round(s), " << s.landings
-              << " landings, " << s.pickups << " pick-ups, " << s.deliveries << " deliveries, " << s.stone_pickups
-              << " stone pick-ups, " << s.stone_drops << " stone drops, " << s.crashes << " crashes"
-              << ", " << s.tinted << " pixels drawn under water" << (s.rain ? ", rain" : "")
-              << (s.rising_water ? ", rising water" : "") << (s.rain_thinned ? ", rain thinned" : "") << "\n";
-    total.landings += s.landings;
-    total.pickups += s.pickups;
-    total.deliveries += s.deliveries;
-    total.stone_drops += s.stone_drops;
-    total.tinted += s.tinted;
-    total.crashes += s.crashes;
-    total.rain = total.rain || s.rain;
-    total.rising_water = total.rising_water || s.rising_water;
-    total.rain_thinned = total.rain_thinned || s.rain_thinned;
+class EveryFrameOfPlay : public ::testing::TestWithParam<Flight> {};
+
+TEST_P(EveryFrameOfPlay, ShowsWhatWasDrawn) {
+  const Flight& run = GetParam();
+  std::string failure;
+  const Seen s = fly(run, failure);
+  EXPECT_EQ(failure, "");
+  if (run.after_stone_drop < 0) {
+    EXPECT_EQ(s.frames, run.frames) << run.name() << ": frames of play checked";
+  } else {
+    EXPECT_GE(s.frames, 600) << run.name() << ": frames of play checked";
   }
-  // The flights cover what moves on the screen.
-  EXPECT_GT(total.landings, 0);
-  EXPECT_GT(total.pickups, 0);
-  EXPECT_GT(total.deliveries, 0u);
-  EXPECT_GT(total.stone_drops, 0);
-  EXPECT_GT(total.crashes, 0);
-  EXPECT_GT(total.tinted, 0);
-  EXPECT_TRUE(total.rain);
-  EXPECT_TRUE(total.rising_water);
-  EXPECT_TRUE(total.rain_thinned);
+  std::cout << run.name() << ": " << s.frames << " frames in " << s.rounds << " round(s), " << s.landings
+            << " landings, " << s.pickups << " pick-ups, " << s.deliveries << " deliveries, " << s.stone_pickups
+            << " stone pick-ups, " << s.stone_drops << " stone drops, " << s.crashes << " crashes"
+            << ", " << s.tinted << " pixels drawn under water" << (s.rain ? ", rain" : "")
+            << (s.rising_water ? ", rising water" : "") << "\n";
+  // The flight showed what it is there to show.
+  const unsigned want = run.must_show();
+  if (want & kLandings) {
+    EXPECT_GT(s.landings, 0) << run.name();
+  }
+  if (want & kPickups) {
+    EXPECT_GT(s.pickups, 0) << run.name();
+  }
+  if (want & kDeliveries) {
+    EXPECT_GT(s.deliveries, 0u) << run.name();
+  }
+  if (want & kStoneDrops) {
+    EXPECT_GT(s.stone_drops, 0) << run.name();
+  }
+  if (want & kCrashes) {
+    EXPECT_GT(s.crashes, 0) << run.name();
+  }
+  if (want & kTinted) {
+    EXPECT_GT(s.tinted, 0) << run.name();
+  }
+  EXPECT_EQ(s.rain, (want & kRain) != 0) << run.name();
+  EXPECT_EQ(s.rising_water, (want & kRisingWater) != 0) << run.name();
+  EXPECT_EQ(s.rain_thinned, (want & kRainThinned) != 0) << run.name();
+}
+
+std::string flight_test_name(const ::testing::TestParamInfo<Flight>& info) {
+  const Flight& f = info.param;
+  std::string name = test::level_test_name({f.players, f.level});
+  if (f.dive_from >= 0) {
+    name += "Dive";
+    std::istringstream keys(f.dive_keys);
+    for (std::string key; keys >> key;) {
+      for (size_t i = 1; i < key.size(); ++i)
+        key[i] = static_cast<char>(std::tolower(static_cast<unsigned char>(key[i])));
+      name += key;
+    }
+  }
+  if (f.after_stone_drop >= 0) name += "ToTheStoneDrop";
+  return name;
+}
+
+INSTANTIATE_TEST_SUITE_P(ScreenTruth, EveryFrameOfPlay, ::testing::ValuesIn(runs()), flight_test_name);
+
+// The flights together cover what moves on the screen.
+TEST(ScreenTruth, TheFlightsShowWhatMoves) {
+  unsigned shown = 0;
+  for (const Flight& run : runs()) shown |= run.must_show();
+  EXPECT_EQ(shown, unsigned{kEverything});
 }
 
 }  // namespace
