@@ -95,7 +95,7 @@ if [ "$fly" = fly ]; then
   for grade in novice regular expert; do
     for d in EASY MEDIUM HARD; do
       grep -q "handicapped (one player), $grade, $d: won [0-2] of 2" "$out/report.txt" || { echo "no $grade $d"; exit 1; }
-      grep -q "^  $grade .* $d .* won .* of     4 " "$out/report.txt" || { echo "no sum of $grade $d"; exit 1; }
+      grep -q "^  $grade .* $d *won .* of     4 " "$out/report.txt" || { echo "no sum of $grade $d"; exit 1; }
     done
   done
   grep -q "seeds 1001 to 1002 (never used to tune the grades)" "$out/report.txt"
