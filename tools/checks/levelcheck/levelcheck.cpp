@@ -549,7 +549,7 @@ std::vector<Task> plan_flights(const Options& opt, const assetc::LevelLists& lis
             const uint32_t seed = opt.seeds.first + static_cast<uint32_t>(r);
             const pilot::Handicap h{opt.grades[g].late, opt.grades[g].slop, seed};
             // A different time of day too: the game's own random numbers vary as well.
-            const int time_of_day = 3600 + 61 * static_cast<int>((seed - 1) % 1000);
+            const int time_of_day = 3600 + 61 * static_cast<int>(seed - 1);
             tasks.push_back({list[k], players, index, {players, index, d, h, 20000, time_of_day}, true, g});
           }
     }
