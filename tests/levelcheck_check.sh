@@ -34,6 +34,23 @@ set +e
 [ $? -eq 2 ] || { echo "--level of no level not refused"; exit 1; }
 grep -q "no level in $assets/levels has the file name or title 'l99_nowhere'" "$out/level.err"
 "$levelcheck" --runs 0 --png "$out/none.png" 2>/dev/null; [ $? -eq 2 ] || { echo "--png of no runs not refused"; exit 1; }
+# Seeds, grades and handicaps it cannot take, each with what it says.
+while IFS='|' read -r args said; do
+  read -ra words <<< "$args"
+  "$levelcheck" --static "${words[@]}" >/dev/null 2>"$out/option.err"
+  [ $? -eq 2 ] || { echo "$args not refused"; exit 1; }
+  grep -qF -- "$said" "$out/option.err" || { echo "$args: not '$said'"; cat "$out/option.err"; exit 1; }
+done <<'CASES'
+--seeds 40..1|two seeds from 1 to 1000000, the first no higher
+--seeds 1-40|two seeds from 1 to 1000000
+--seeds 1..|two seeds from 1 to 1000000
+--seeds 0..5|two seeds from 1 to 1000000
+--seeds 1..1000001|two seeds from 1 to 1000000
+--grade master|one of novice|regular|expert
+--grade expert --late 1|--late and --slop make a custom grade
+--runs 5 --seeds 1..5|--runs and --seeds both say how many runs
+--difficulty harder|easy, medium or hard
+CASES
 set -e
 # A team-only level still waiting for its place in the team list: nothing to fly.
 rm -rf "$out/waiting"
@@ -74,8 +91,23 @@ if [ "$fly" = fly ]; then
   "$levelcheck" --assets "$assets" --levels 1 --runs 2 --jobs 2 --report "$out/report.txt" --png "$out/d.png" >/dev/null
   grep -q "^one    1     won, " "$out/report.txt"
   grep -q "^team   1     won, " "$out/report.txt"
-  grep -q "handicapped (one player): won [0-2] of 2" "$out/report.txt"
+  # Every grade on every difficulty, on the first seeds of the held-out range.
+  for grade in novice regular expert; do
+    for d in EASY MEDIUM HARD; do
+      grep -q "handicapped (one player), $grade, $d: won [0-2] of 2" "$out/report.txt" || { echo "no $grade $d"; exit 1; }
+      grep -q "^  $grade .* $d *won .* of     4 " "$out/report.txt" || { echo "no sum of $grade $d"; exit 1; }
+    done
+  done
+  grep -q "seeds 1001 to 1002 (never used to tune the grades)" "$out/report.txt"
+  grep -q "^plain pilot: 2 list entries flown on EASY, MEDIUM and HARD, 6 flights; [0-2] entries flew" "$out/report.txt"
   [ "$(head -c 4 "$out/d.png" | od -An -c | tr -d ' ')" = '211PNG' ]
+  # A custom grade on the tuning seeds, on one difficulty: the report says they are not held out.
+  "$levelcheck" --assets "$assets" --levels 1 --seeds 3..4 --late 0 --slop 1 --difficulty hard --jobs 2 \
+    --report "$out/custom.txt" >/dev/null
+  grep -q "handicapped (one player), custom, HARD: won [0-2] of 2" "$out/custom.txt"
+  grep -q "late 0, slop 1" "$out/custom.txt"
+  grep -q "seeds 3 to 4 (NOT held out: the grades were tuned on seeds 1 to 40)" "$out/custom.txt"
+  if grep -q "custom, EASY\|regular" "$out/custom.txt"; then echo "--difficulty hard --late flew others"; exit 1; fi
   # One level flown in both its lists, without handicapped runs.
   "$levelcheck" --assets "$assets" --level l02_shake_the_tree --runs 0 --jobs 2 --report "$out/l02.txt" >/dev/null
   [ "$(grep -c '^\(one\|team\) .* won, ' "$out/l02.txt")" = 2 ] || { echo "--level: not both lists flown"; exit 1; }

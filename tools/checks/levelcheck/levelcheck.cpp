@@ -32,21 +32,43 @@ namespace {
 using assetc::LevelSource;
 namespace kind = assetc::level_kind;
 
+// A skill of the handicapped pilot: how late it sees the game and how late its thrust keys come.
+struct Grade {
+  std::string name;
+  int late = 0, slop = 0;
+};
+
+// Calibrated on kTuningSeeds only, so that over all levels every difficulty is
+// won by some grade and each grade wins a different share.
+const Grade kGrades[] = {{"novice", 3, 8}, {"regular", 2, 6}, {"expert", 1, 1}};
+
+// The handicapped runs' seeds: the grades were tuned on the first range; the
+// report's default is the second, never used for tuning.
+struct SeedRange {
+  uint32_t first = 0, last = 0;
+  int count() const { return static_cast<int>(last - first + 1); }
+};
+constexpr SeedRange kTuningSeeds{1, 40};
+constexpr SeedRange kHeldOutSeeds{1001, 1040};
+
+constexpr pilot::Difficulty kDifficulties[] = {pilot::Difficulty::kEasy, pilot::Difficulty::kMedium,
+                                               pilot::Difficulty::kHard};
+
 struct Options {
   std::filesystem::path assets = SKYFARE_SOURCE_ASSETS;
   std::filesystem::path generated = SKYFARE_GENERATED_ART;  // the tiles and tile maps made from the assets
   bool static_only = false;
   std::filesystem::path report, png;
-  int runs = 20;
-  pilot::Handicap handicap{2, 6, 1};  // levels 1 to 8 spread out from easy (see assets/README.md)
-  pilot::Difficulty measured_on = pilot::Difficulty::kMedium;
+  int runs = -1;  // -1: one per seed of `seeds`
+  SeedRange seeds = kHeldOutSeeds;
+  bool seeds_given = false;
+  std::vector<Grade> grades;  // empty: every named grade
+  int late = -1, slop = -1;   // a custom grade when either is given
+  std::vector<pilot::Difficulty> measured_on{std::begin(kDifficulties), std::end(kDifficulties)};
   int levels = -1;    // fly only the first N levels of each list
   std::string level;  // report on this level only: its file or its title
   int jobs = 0;       // 0: one per processor, at most 4
 };
-
-constexpr pilot::Difficulty kDifficulties[] = {pilot::Difficulty::kEasy, pilot::Difficulty::kMedium,
-                                               pilot::Difficulty::kHard};
 
 // What a level has in it, by name, in the order the report gives them.
 std::vector<std::string> elements_of(const LevelSource& lv) {
@@ -136,6 +158,7 @@ struct Task {
   uint16_t index;
   pilot::LevelFlight flight;
   bool handicapped;
+  size_t grade = 0;  // in Options::grades, for a handicapped flight
 };
 
 struct Result {
@@ -228,26 +251,54 @@ Measure measure(const std::vector<const Result*>& rs) {
   return m;
 }
 
-// The measured difficulty over each list's order: a bar of the share of runs won
-// and a point of the median fuel left (joined into a curve) for each level, one
-// panel per mode.
-bool draw_difficulty(const std::filesystem::path& path, const std::vector<std::vector<Measure>>& lists,
-                     const std::vector<std::vector<int>>& numbers, const Options& opt, std::string& error) {
-  enum : uint8_t { kGround, kAxis, kGrid, kText, kOneBar, kTeamBar, kFuel, kNone };
+// The flights' results, in the lists' order.
+struct Tables {
+  std::string plain, difficulty, summary;  // the tables of the report and its closing sums
+  // Of each list entry (mode, index), grade and difficulty.
+  std::map<std::tuple<int, uint16_t, size_t, pilot::Difficulty>, Measure> measured;
+  // For the picture: per mode, its levels, and per level each grade's measures on each difficulty measured.
+  std::vector<std::vector<std::vector<std::vector<Measure>>>> curve =
+      std::vector<std::vector<std::vector<std::vector<Measure>>>>(2);
+  std::vector<std::vector<int>> curve_numbers = std::vector<std::vector<int>>(2);
+  int entries = 0, alike = 0;  // list entries flown by the plain pilot; those whose flights were alike
+};
+
+// The measured difficulty over each list's order, one panel per mode and grade:
+// for each level a bar of the share of runs won on each difficulty measured
+// (lighter to darker: EASY to HARD) and a point of the median fuel left on the
+// middle one (joined into a curve).
+bool draw_difficulty(const std::filesystem::path& path, const Tables& tables, const Options& opt, std::string& error) {
+  enum : uint8_t {
+    kGround,
+    kAxis,
+    kGrid,
+    kText,
+    kFuel,
+    kNone,
+    kOneBar,
+    kTeamBar = kOneBar + 3,
+    kColours = kTeamBar + 3
+  };
   assetc::Palette pal{};
-  const uint8_t colours[][3] = {{63, 63, 63}, {0, 0, 0},   {52, 52, 52}, {10, 10, 10},
-                                {12, 28, 56}, {50, 26, 8}, {6, 40, 10},  {56, 12, 12}};
-  for (int c = 0; c < 8; ++c)
+  const uint8_t colours[kColours][3] = {{63, 63, 63}, {0, 0, 0},    {52, 52, 52}, {10, 10, 10},
+                                        {6, 40, 10},  {56, 12, 12}, {32, 44, 62}, {16, 30, 56},
+                                        {4, 12, 36},  {60, 44, 22}, {50, 26, 8},  {30, 14, 2}};
+  for (int c = 0; c < kColours; ++c)
     for (int k = 0; k < 3; ++k) pal[static_cast<size_t>(c * 3 + k)] = colours[c][k];
+  const auto& lists = tables.curve;
   size_t most = 1;
   for (const auto& l : lists) most = std::max(most, l.size());
+  const size_t kinds = opt.measured_on.size(), mid = kinds / 2;
   const int step = 12, left = 34, right = 34, panel = 120, top_gap = 26, bottom_gap = 22;
+  const int bar_width = std::max(1, 9 / static_cast<int>(kinds));
   char title[160];
-  std::snprintf(title, sizeof title, "HANDICAPPED PILOT  LATE %d  SLOP %d  %d RUNS EACH ON %s",
-                opt.handicap.late_frames, opt.handicap.slop_frames, opt.runs, pilot::difficulty_name(opt.measured_on));
+  std::snprintf(title, sizeof title, "HANDICAPPED PILOT  %d RUNS EACH  SEEDS %u TO %u", opt.runs, opt.seeds.first,
+                opt.seeds.last);
   const int text_width = left + 4 * static_cast<int>(std::string(title).size()) + 8;
   const int width = std::max(text_width, left + right + static_cast<int>(most) * step + step);
-  const int height = 16 + static_cast<int>(lists.size()) * (top_gap + panel + bottom_gap);
+  int panels = 0;
+  for (const auto& l : lists) panels += l.empty() ? 0 : static_cast<int>(opt.grades.size());
+  const int height = 16 + panels * (top_gap + panel + bottom_gap);
   assetc::Canvas c(width, height, kGround);
   auto hline = [&](int x0, int x1, int y, uint8_t col) {
     for (int x = x0; x <= x1; ++x) c.set(x, y, col);
@@ -255,44 +306,80 @@ bool draw_difficulty(const std::filesystem::path& path, const std::vector<std::v
   auto vline = [&](int x, int y0, int y1, uint8_t col) {
     for (int y = y0; y <= y1; ++y) c.set(x, y, col);
   };
+  auto upper = [](std::string s) {
+    for (char& ch : s) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+    return s;
+  };
   assetc::draw_label(c, left, 4, title, kText);
+  int at = 0;
   for (size_t l = 0; l < lists.size(); ++l) {
-    const int y0 = 16 + static_cast<int>(l) * (top_gap + panel + bottom_gap) + top_gap;  // top of the plot
-    const int y1 = y0 + panel;                                                           // its axis
-    const uint8_t bar = l == 0 ? kOneBar : kTeamBar;
-    assetc::draw_label(c, left, y0 - 16, l == 0 ? "ONE PLAYER" : "TEAM MODE", bar);
-    assetc::draw_label(c, 4, y0 - 9, "WON", bar);
-    assetc::draw_label(c, width - right + 4, y0 - 9, "FUEL", kFuel);
-    for (int q = 0; q <= 4; ++q) {
-      const int y = y1 - panel * q / 4;
-      hline(left, width - right, y, q == 0 ? kAxis : kGrid);
-      assetc::draw_label(c, 4, y - 2, std::to_string(25 * q), kText);  // won, in per cent
-      assetc::draw_label(c, width - right + 4, y - 2, std::to_string(q * sky::kFullFuel / 4 / 1000) + "K", kFuel);
-    }
-    vline(left, y0, y1, kAxis);
-    vline(width - right, y0, y1, kAxis);
-    int last_x = -1, last_y = 0;  // the fuel curve, through the levels some run won
-    for (size_t i = 0; i < lists[l].size(); ++i) {
-      const Measure& m = lists[l][i];
-      const int x = left + step / 2 + static_cast<int>(i) * step;
-      const int h = static_cast<int>(panel * m.rate() + 0.5);
-      for (int dx = -3; dx <= 3; ++dx) vline(x + dx, y1 - h, y1 - 1, bar);
-      if (m.wins == 0) assetc::draw_label(c, x - 1, y1 - 7, "X", kNone);
-      if (m.median_fuel >= 0) {
-        const int fy = y1 - panel * m.median_fuel / sky::kFullFuel;
-        if (last_x >= 0) {
-          const int n = std::max(x - last_x, std::abs(fy - last_y));
-          for (int t = 0; t <= n; ++t) c.set(last_x + (x - last_x) * t / n, last_y + (fy - last_y) * t / n, kFuel);
-        }
-        for (int dy = -2; dy <= 2; ++dy) hline(x - 2, x + 2, fy + dy, kFuel);
-        last_x = x, last_y = fy;
+    if (lists[l].empty()) continue;
+    for (size_t g = 0; g < opt.grades.size(); ++g, ++at) {
+      const int y0 = 16 + at * (top_gap + panel + bottom_gap) + top_gap;  // top of the plot
+      const int y1 = y0 + panel;                                          // its axis
+      const uint8_t bar = l == 0 ? kOneBar : kTeamBar;
+      const Grade& grade = opt.grades[g];
+      const std::string head = std::string(l == 0 ? "ONE PLAYER" : "TEAM MODE") + "  " + upper(grade.name) + "  LATE " +
+                               std::to_string(grade.late) + " SLOP " + std::to_string(grade.slop);
+      assetc::draw_label(c, left, y0 - 16, head, bar + 1);
+      int key_x = left + 4 * static_cast<int>(head.size()) + 16;
+      for (size_t d = 0; d < kinds; ++d) {
+        const std::string name = pilot::difficulty_name(opt.measured_on[d]);
+        assetc::draw_label(c, key_x, y0 - 16, name, static_cast<uint8_t>(bar + d * 3 / kinds));
+        key_x += 4 * static_cast<int>(name.size()) + 8;
       }
-      const std::string n = std::to_string(numbers[l][i]);
-      assetc::draw_label(c, x - 2 * static_cast<int>(n.size()) + 1, y1 + 4, n, kText);
+      assetc::draw_label(c, 4, y0 - 9, "WON", bar + 1);
+      assetc::draw_label(c, width - right + 4, y0 - 9, "FUEL", kFuel);
+      for (int q = 0; q <= 4; ++q) {
+        const int y = y1 - panel * q / 4;
+        hline(left, width - right, y, q == 0 ? kAxis : kGrid);
+        assetc::draw_label(c, 4, y - 2, std::to_string(25 * q), kText);  // won, in per cent
+        assetc::draw_label(c, width - right + 4, y - 2, std::to_string(q * sky::kFullFuel / 4 / 1000) + "K", kFuel);
+      }
+      vline(left, y0, y1, kAxis);
+      vline(width - right, y0, y1, kAxis);
+      int last_x = -1, last_y = 0;  // the fuel curve, through the levels some run won
+      for (size_t i = 0; i < lists[l].size(); ++i) {
+        const std::vector<Measure>& ms = lists[l][i][g];
+        const int x = left + step / 2 + static_cast<int>(i) * step;
+        const int x_first = x - bar_width * static_cast<int>(kinds) / 2;
+        for (size_t d = 0; d < kinds; ++d) {
+          const int h = static_cast<int>(panel * ms[d].rate() + 0.5);
+          for (int dx = 0; dx < bar_width; ++dx)
+            vline(x_first + static_cast<int>(d) * bar_width + dx, y1 - h, y1 - 1,
+                  static_cast<uint8_t>(bar + d * 3 / kinds));
+        }
+        if (std::all_of(ms.begin(), ms.end(), [](const Measure& m) { return m.wins == 0; }))
+          assetc::draw_label(c, x - 1, y1 - 7, "X", kNone);
+        if (ms[mid].median_fuel >= 0) {
+          const int fy = y1 - panel * ms[mid].median_fuel / sky::kFullFuel;
+          if (last_x >= 0) {
+            const int n = std::max(x - last_x, std::abs(fy - last_y));
+            for (int t = 0; t <= n; ++t) c.set(last_x + (x - last_x) * t / n, last_y + (fy - last_y) * t / n, kFuel);
+          }
+          for (int dy = -1; dy <= 1; ++dy) hline(x - 1, x + 1, fy + dy, kFuel);
+          last_x = x, last_y = fy;
+        }
+        const std::string n = std::to_string(tables.curve_numbers[l][i]);
+        assetc::draw_label(c, x - 2 * static_cast<int>(n.size()) + 1, y1 + 4, n, kText);
+      }
+      assetc::draw_label(
+          c, left, y1 + 12,
+          "LEVEL  IN THE ORDER OF THE LIST  FUEL ON " + std::string(pilot::difficulty_name(opt.measured_on[mid])),
+          kText);
     }
-    assetc::draw_label(c, left, y1 + 12, "LEVEL  IN THE ORDER OF THE LIST", kText);
   }
   return assetc::write_png(path, c, pal, 2, error);
+}
+
+// "FIRST..LAST", seeds from 1 to 1000000 with FIRST <= LAST.
+std::optional<SeedRange> seed_range(std::string_view v) {
+  const size_t dots = v.find("..");
+  if (dots == std::string_view::npos) return std::nullopt;
+  const cli::Whole seed{1, 1000000};
+  const std::optional<int64_t> first = seed.parse(v.substr(0, dots)), last = seed.parse(v.substr(dots + 2));
+  if (!first || !last || *first > *last) return std::nullopt;
+  return SeedRange{static_cast<uint32_t>(*first), static_cast<uint32_t>(*last)};
 }
 
 // The command line into `opt`; a status to end with when it is not to run.
@@ -307,21 +394,47 @@ std::optional<int> parse_options(int argc, char** argv, Options& opt) {
   o.flag("--static", "the rules only; nothing is flown", opt.static_only);
   o.path("--report", "FILE", "the report, also written to this file", opt.report);
   o.path("--png", "FILE", "the measured difficulty drawn over the level order", opt.png);
-  o.number("--runs", "K", "handicapped runs of each level (0: none)", opt.runs, runs);
-  o.number("--late", "N", "the handicapped pilot sees the game N frames late", opt.handicap.late_frames, frames);
-  o.number("--slop", "N", "each thrust key of the handicapped pilot up to N frames late", opt.handicap.slop_frames,
+  o.number("--runs", "K", "handicapped runs of each level, grade and difficulty, from the first seed (0: none)",
+           opt.runs, runs);
+  o.value("--seeds", "FIRST..LAST",
+          "the seeds of the handicapped runs, one run each (default " + std::to_string(kHeldOutSeeds.first) + ".." +
+              std::to_string(kHeldOutSeeds.last) + ", never used to tune the grades; they were tuned on " +
+              std::to_string(kTuningSeeds.first) + ".." + std::to_string(kTuningSeeds.last) + ")",
+          [&opt](std::string_view v) {
+            const std::optional<SeedRange> r = seed_range(v);
+            if (!r) return "two seeds from 1 to 1000000, the first no higher: 1001..1040";
+            opt.seeds = *r;
+            opt.seeds_given = true;
+            return "";
+          });
+  std::string grade_names;
+  for (const Grade& g : kGrades) grade_names += (grade_names.empty() ? "" : "|") + g.name;
+  o.value("--grade", grade_names,
+          "measure with this grade of the handicapped pilot (default every one); may be given again",
+          [&opt, grade_names](std::string_view v) {
+            for (const Grade& g : kGrades)
+              if (v == g.name) {
+                opt.grades.push_back(g);
+                return std::string();
+              }
+            return "one of " + grade_names;
+          })
+      .repeated();
+  o.number("--late", "N", "a custom grade: the handicapped pilot sees the game N frames late", opt.late, frames);
+  o.number("--slop", "N", "a custom grade: each thrust key of the handicapped pilot up to N frames late", opt.slop,
            frames);
-  o.value("--difficulty", "easy|medium|hard", "the difficulty of the handicapped runs", [&opt](std::string_view v) {
-    for (pilot::Difficulty d : kDifficulties) {
-      std::string name = pilot::difficulty_name(d);
-      for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-      if (v == name) {
-        opt.measured_on = d;
-        return "";
-      }
-    }
-    return "easy, medium or hard";
-  });
+  o.value("--difficulty", "easy|medium|hard", "the handicapped runs on this difficulty only (default all three)",
+          [&opt](std::string_view v) {
+            for (pilot::Difficulty d : kDifficulties) {
+              std::string name = pilot::difficulty_name(d);
+              for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+              if (v == name) {
+                opt.measured_on = {d};
+                return "";
+              }
+            }
+            return "easy, medium or hard";
+          });
   o.number("--levels", "N", "fly only the first N levels of each list", opt.levels, count);
   o.text("--level", "FILE|TITLE",
          "report on this level only and fly only it: its file (l05_blown_away.txt, .txt may be left out) or its "
@@ -329,6 +442,21 @@ std::optional<int> parse_options(int argc, char** argv, Options& opt) {
          opt.level);
   o.number("--jobs", "N", "flights at a time (default one per processor, at most 4)", opt.jobs, count);
   if (const std::optional<int> status = o.parse(argc, argv)) return status;
+  if (opt.runs >= 0 && opt.seeds_given) {
+    std::fprintf(stderr, "skyfare-levelcheck: --runs and --seeds both say how many runs; give one\n");
+    return cli::kUsageStatus;
+  }
+  if (opt.runs > 0) opt.seeds.last = opt.seeds.first + static_cast<uint32_t>(opt.runs) - 1;
+  opt.runs = opt.runs == 0 ? 0 : opt.seeds.count();
+  if (opt.late >= 0 || opt.slop >= 0) {
+    if (!opt.grades.empty()) {
+      std::fprintf(stderr, "skyfare-levelcheck: --late and --slop make a custom grade; --grade names another\n");
+      return cli::kUsageStatus;
+    }
+    const Grade& regular = kGrades[1];
+    opt.grades.push_back({"custom", opt.late >= 0 ? opt.late : regular.late, opt.slop >= 0 ? opt.slop : regular.slop});
+  }
+  if (opt.grades.empty()) opt.grades.assign(std::begin(kGrades), std::end(kGrades));
   if (opt.runs == 0 && !opt.png.empty()) {
     std::fprintf(stderr, "skyfare-levelcheck: --png draws the handicapped runs; --runs 0 has none\n");
     return cli::kUsageStatus;
@@ -415,15 +543,25 @@ std::vector<Task> plan_flights(const Options& opt, const assetc::LevelLists& lis
       const auto index = static_cast<uint16_t>(k);
       for (pilot::Difficulty d : kDifficulties)
         tasks.push_back({list[k], players, index, {players, index, d, {}}, false});
-      for (int r = 0; r < opt.runs; ++r) {
-        pilot::Handicap h = opt.handicap;
-        h.seed = static_cast<uint32_t>(r + 1);
-        // A different time of day too: the game's own random numbers vary as well.
-        tasks.push_back({list[k], players, index, {players, index, opt.measured_on, h, 20000, 3600 + 61 * r}, true});
-      }
+      for (size_t g = 0; g < opt.grades.size(); ++g)
+        for (pilot::Difficulty d : opt.measured_on)
+          for (int r = 0; r < opt.runs; ++r) {
+            const uint32_t seed = opt.seeds.first + static_cast<uint32_t>(r);
+            const pilot::Handicap h{opt.grades[g].late, opt.grades[g].slop, seed};
+            // A different time of day too: the game's own random numbers vary as well.
+            const int time_of_day = 3600 + 61 * static_cast<int>(seed - 1);
+            tasks.push_back({list[k], players, index, {players, index, d, h, 20000, time_of_day}, true, g});
+          }
     }
   }
   return tasks;
+}
+
+// Whether the seeds are those the grades were tuned on.
+std::string seeds_said(const SeedRange& r) {
+  if (r.last < kTuningSeeds.first || r.first > kTuningSeeds.last) return "never used to tune the grades";
+  return "NOT held out: the grades were tuned on seeds " + std::to_string(kTuningSeeds.first) + " to " +
+         std::to_string(kTuningSeeds.last);
 }
 
 void explain_flights(const Options& opt, std::ostream& out) {
@@ -435,21 +573,28 @@ void explain_flights(const Options& opt, std::ostream& out) {
     out << "handicapped: no runs (--runs 0).\n";
     return;
   }
-  out << "handicapped: " << opt.runs << " runs on " << pilot::difficulty_name(opt.measured_on)
-      << ", the pilot seeing the game " << opt.handicap.late_frames
-      << " frames late, each thrust key\npress and release up to " << opt.handicap.slop_frames
-      << " frames late (seeds 1 to " << opt.runs << "); won: the level done, no life lost.\n";
+  out << "handicapped: " << opt.runs << " runs of each level on";
+  for (pilot::Difficulty d : opt.measured_on) out << " " << pilot::difficulty_name(d);
+  out << " for each grade, seeds " << opt.seeds.first << " to " << opt.seeds.last << " (" << seeds_said(opt.seeds)
+      << ");\nwon: the level done, no life lost. A grade sees the game LATE frames late and presses and\n"
+         "releases each thrust key up to SLOP frames late:";
+  for (const Grade& g : opt.grades) out << " " << g.name << " (late " << g.late << ", slop " << g.slop << ")";
+  out << ".\n";
 }
 
-// The flights' results, in the lists' order.
-struct Tables {
-  std::string plain, difficulty;  // the two tables of the report
-  std::map<std::pair<int, uint16_t>, Measure> measured;
-  std::vector<std::vector<Measure>> curve = std::vector<std::vector<Measure>>(2);
-  std::vector<std::vector<int>> curve_numbers = std::vector<std::vector<int>>(2);
-};
+// The plain pilot's flights of an entry, one per difficulty, are one flight: the same frames, fuel and knock.
+bool flights_alike(const std::vector<const Result*>& plain) {
+  return std::all_of(plain.begin(), plain.end(),
+                     [&](const Result* r) { return plain_result(*r) == plain_result(*plain[0]); });
+}
 
-Tables tabulate(const assetc::CheckedLevels& checked, const std::vector<Task>& tasks,
+std::string losses_said(const std::map<pilot::Loss, int>& losses) {
+  std::string s;
+  for (const auto& [loss, n] : losses) s += (s.empty() ? "" : ", ") + std::to_string(n) + " " + pilot::loss_name(loss);
+  return s.empty() ? "none" : s;
+}
+
+Tables tabulate(const Options& opt, const assetc::CheckedLevels& checked, const std::vector<Task>& tasks,
                 const std::vector<Result>& results) {
   Tables t;
   std::ostringstream table;
@@ -458,40 +603,86 @@ Tables tabulate(const assetc::CheckedLevels& checked, const std::vector<Task>& t
   std::snprintf(line, sizeof line, "%-6s %-5s %-58s %-58s %-58s\n", "mode", "level", "EASY", "MEDIUM", "HARD");
   table << line;
   std::ostringstream difficulty;
-  difficulty << "\nMeasured difficulty (handicapped pilot):\n";
-  std::snprintf(line, sizeof line, "%-6s %-5s %-24s %5s %11s\n", "mode", "level", "title", "won", "median fuel");
+  difficulty << "\nMeasured difficulty (handicapped pilot): runs won of " << opt.runs << " on";
+  for (pilot::Difficulty d : opt.measured_on) difficulty << " " << pilot::difficulty_name(d);
+  difficulty << ", by grade\n";
+  std::snprintf(line, sizeof line, "%-6s %-5s %-24s", "mode", "level", "title");
   difficulty << line;
+  for (const Grade& g : opt.grades) {
+    std::snprintf(line, sizeof line, " %*s", static_cast<int>(3 * opt.measured_on.size()), g.name.c_str());
+    difficulty << line;
+  }
+  difficulty << "\n";
+  std::map<std::pair<size_t, pilot::Difficulty>, Measure> sums;
   for (int players : {1, 2}) {
     const auto& list = players == 1 ? checked.lists.one : checked.lists.team;
     for (size_t k = 0; k < list.size(); ++k) {
-      std::vector<const Result*> plain, handicapped;
+      std::vector<const Result*> plain;
+      std::map<std::pair<size_t, pilot::Difficulty>, std::vector<const Result*>> handicapped;
       for (size_t i = 0; i < tasks.size(); ++i) {
         if (tasks[i].players != players || tasks[i].index != k) continue;
-        (tasks[i].handicapped ? handicapped : plain).push_back(&results[i]);
+        if (tasks[i].handicapped) {
+          handicapped[{tasks[i].grade, tasks[i].flight.difficulty}].push_back(&results[i]);
+        } else {
+          plain.push_back(&results[i]);
+        }
       }
       if (plain.empty()) continue;
+      ++t.entries;
+      t.alike += flights_alike(plain) ? 1 : 0;
       std::snprintf(line, sizeof line, "%-6s %-5zu %-58s %-58s %-58s\n", players == 1 ? "one" : "team", k + 1,
                     plain_result(*plain[0]).c_str(), plain_result(*plain[1]).c_str(), plain_result(*plain[2]).c_str());
       table << line;
       if (handicapped.empty()) continue;
-      const Measure m = measure(handicapped);
-      t.measured[{players, static_cast<uint16_t>(k)}] = m;
-      t.curve[players - 1].push_back(m);
-      t.curve_numbers[players - 1].push_back(static_cast<int>(k) + 1);
-      const std::string fuel = m.median_fuel >= 0 ? std::to_string(m.median_fuel) : "-";
-      std::snprintf(line, sizeof line, "%-6s %-5zu %-24.24s %2d/%-2d %11s%s\n", players == 1 ? "one" : "team", k + 1,
-                    checked.levels[list[k]].title_text().c_str(), m.wins, m.runs, fuel.c_str(),
-                    m.failed ? "  (program failed in some runs)" : "");
+      std::snprintf(line, sizeof line, "%-6s %-5zu %-24.24s", players == 1 ? "one" : "team", k + 1,
+                    checked.levels[list[k]].title_text().c_str());
       difficulty << line;
+      bool failed = false;
+      auto& level_curve = t.curve[players - 1].emplace_back();
+      for (size_t g = 0; g < opt.grades.size(); ++g) {
+        difficulty << " ";
+        auto& grade_curve = level_curve.emplace_back();
+        for (pilot::Difficulty d : opt.measured_on) {
+          const Measure m = measure(handicapped[{g, d}]);
+          t.measured[{players, static_cast<uint16_t>(k), g, d}] = m;
+          grade_curve.push_back(m);
+          Measure& sum = sums[{g, d}];
+          sum.runs += m.runs, sum.wins += m.wins, sum.failed += m.failed;
+          for (const auto& [loss, n] : m.losses) sum.losses[loss] += n;
+          failed = failed || m.failed;
+          std::snprintf(line, sizeof line, "%3d", m.wins);
+          difficulty << line;
+        }
+      }
+      t.curve_numbers[players - 1].push_back(static_cast<int>(k) + 1);
+      difficulty << (failed ? "  (program failed in some runs)" : "") << "\n";
     }
+  }
+  std::ostringstream summary;
+  summary << "\nSummary:\nplain pilot: " << t.entries << " list entries flown on EASY, MEDIUM and HARD, "
+          << 3 * t.entries << " flights; " << t.alike << " entries flew the three alike (one flight proves them), so "
+          << t.alike + 3 * (t.entries - t.alike) << " distinct proofs\n";
+  if (!sums.empty()) {
+    summary << "handicapped pilot, over all levels of both lists, seeds " << opt.seeds.first << " to " << opt.seeds.last
+            << " (" << seeds_said(opt.seeds) << "):\n";
+    for (size_t g = 0; g < opt.grades.size(); ++g)
+      for (pilot::Difficulty d : opt.measured_on) {
+        const Measure& m = sums[{g, d}];
+        std::snprintf(line, sizeof line,
+                      "  %-8s (late %d, slop %d) %-6s won %5d of %5d (%5.1f %%); lost: ", opt.grades[g].name.c_str(),
+                      opt.grades[g].late, opt.grades[g].slop, pilot::difficulty_name(d), m.wins, m.runs,
+                      100 * m.rate());
+        summary << line << losses_said(m.losses) << (m.failed ? "; the program failed in some runs" : "") << "\n";
+      }
   }
   t.plain = table.str();
   t.difficulty = difficulty.str();
+  t.summary = summary.str();
   return t;
 }
 
 // One level's part of the report: its lists, what it introduces and uses, and its flights.
-void describe_level(const assetc::CheckedLevels& checked, size_t i, const std::vector<Task>& tasks,
+void describe_level(const Options& opt, const assetc::CheckedLevels& checked, size_t i, const std::vector<Task>& tasks,
                     const std::vector<Result>& results, const Tables& tables,
                     const std::map<size_t, std::vector<std::string>>& intro_one,
                     const std::map<size_t, std::vector<std::string>>& intro_team, std::ostream& out) {
@@ -530,12 +721,16 @@ void describe_level(const assetc::CheckedLevels& checked, size_t i, const std::v
     } else {
       for (const auto& [d, r] : flown) out << "  pilot (" << mode << "), " << d << ": " << r << "\n";
     }
-    if (const auto m = tables.measured.find({players, k}); m != tables.measured.end()) {
-      out << "  handicapped (" << mode << "): won " << m->second.wins << " of " << m->second.runs
-          << ", median fuel left " << (m->second.median_fuel >= 0 ? std::to_string(m->second.median_fuel) : "-");
-      for (const auto& [loss, n] : m->second.losses) out << ", " << n << " lost (" << pilot::loss_name(loss) << ")";
-      out << "\n";
-    }
+    for (size_t g = 0; g < opt.grades.size(); ++g)
+      for (pilot::Difficulty d : opt.measured_on) {
+        const auto m = tables.measured.find({players, k, g, d});
+        if (m == tables.measured.end()) continue;
+        out << "  handicapped (" << mode << "), " << opt.grades[g].name << ", " << pilot::difficulty_name(d) << ": won "
+            << m->second.wins << " of " << m->second.runs << ", median fuel left "
+            << (m->second.median_fuel >= 0 ? std::to_string(m->second.median_fuel) : "-");
+        for (const auto& [loss, n] : m->second.losses) out << ", " << n << " lost (" << pilot::loss_name(loss) << ")";
+        out << "\n";
+      }
   }
 }
 
@@ -589,17 +784,17 @@ int main(int argc, char** argv) {
   }
 
   // Per level, in the team list's order (it holds them all).
-  const Tables tables = tabulate(checked, tasks, results);
+  const Tables tables = tabulate(opt, checked, tasks, results);
   const auto intro_one = introductions(checked.levels, checked.lists.one);
   const auto intro_team = introductions(checked.levels, checked.lists.team_and_held_back);
   for (size_t i : checked.lists.team_and_held_back)
-    if (!only || i == *only) describe_level(checked, i, tasks, results, tables, intro_one, intro_team, out);
-  if (fly) out << tables.plain << (opt.runs > 0 ? tables.difficulty : "");
+    if (!only || i == *only) describe_level(opt, checked, i, tasks, results, tables, intro_one, intro_team, out);
+  if (fly) out << tables.plain << (opt.runs > 0 ? tables.difficulty : "") << tables.summary;
 
   bool written = true;
   std::string error;
   if (fly && !opt.png.empty()) {
-    if (draw_difficulty(opt.png, tables.curve, tables.curve_numbers, opt, error)) {
+    if (draw_difficulty(opt.png, tables, opt, error)) {
       out << "\nThe measured difficulty is drawn in " << opt.png.string() << "\n";
     } else {
       std::fprintf(stderr, "skyfare-levelcheck: %s\n", error.c_str());
