@@ -132,6 +132,20 @@ std::string repeat(const std::string& line, int n) {
   return s;
 }
 
+// The small good level with `from` replaced by `to`, or `to` added at the end
+// when `from` is empty. False when `from` is not in it.
+bool edit_good(const std::string& from, const std::string& to, std::string& text) {
+  text = kGood;
+  if (from.empty()) {
+    text += to;
+    return true;
+  }
+  const size_t at = text.find(from);
+  if (at == std::string::npos) return false;
+  text.replace(at, from.size(), to);
+  return true;
+}
+
 int line_number(const std::string& text, const std::string& piece) {
   const size_t at = text.find(piece);
   return at == std::string::npos ? -1 : 1 + static_cast<int>(std::count(text.begin(), text.begin() + at, '\n'));
@@ -271,13 +285,8 @@ TEST_F(LevelRules, EachBrokenRuleIsNamed) {
       {"one 1\n", "", "team-only level at team position 1", true},
   };
   for (const Case& c : cases) {
-    std::string text = kGood;
-    if (c.from.empty()) {
-      text += c.to;
-    } else {
-      ASSERT_NE(text.find(c.from), std::string::npos) << c.from;
-      text.replace(text.find(c.from), c.from.size(), c.to);
-    }
+    std::string text;
+    ASSERT_TRUE(edit_good(c.from, c.to, text)) << c.from;
     const std::vector<std::string> faults = faults_of(text);
     ASSERT_EQ(faults.size(), 1u) << c.says << ":\n" << ::testing::PrintToString(faults);
     const std::string& f = faults[0];
@@ -324,13 +333,8 @@ TEST_F(LevelRules, TheMapDrawingIsReadWhole) {
       {"", "decr cloud 1 1\n", "32: unknown line 'decr'"},
   };
   for (const Case& c : cases) {
-    std::string text = kGood;
-    if (c.from.empty()) {
-      text += c.to;
-    } else {
-      ASSERT_NE(text.find(c.from), std::string::npos) << c.from;
-      text.replace(text.find(c.from), c.from.size(), c.to);
-    }
+    std::string text;
+    ASSERT_TRUE(edit_good(c.from, c.to, text)) << c.from;
     std::ofstream(dir_ / "l.txt") << text;
     assetc::LevelSource bad;
     EXPECT_FALSE(assetc::read_level(dir_ / "l.txt", bad, error)) << c.says;
