@@ -14,7 +14,7 @@ using namespace level_kind;
 constexpr int kFruitOrder[] = {1, 9, 6, 8, 7, 2, 5, 4, 3};
 
 LevelBlocks::Preview preview(const LevelSource& lv) {
-  LevelBlocks::Preview pv{lv.file, lv.map, {}, {}, {}, 0};
+  LevelBlocks::Preview pv{lv.file, lv.map, {}, {}, {}, 0, {}};
   using assets::level_format::scale_y;
   for (const LevelSource::Platform& p : lv.platforms)
     pv.platforms.push_back({p.x_left, p.x_right, scale_y(p.y), p.label, p.appear_x, p.wait_x, p.anchor_x});
@@ -23,6 +23,7 @@ LevelBlocks::Preview preview(const LevelSource& lv) {
   pv.cab_x[1] = (lv.p2x - assets::level_format::kCabCentreX) >> 5;
   pv.cab_y[1] = (scale_y(lv.p2y) - assets::level_format::kCabCentreY) >> 5;
   pv.water_row = std::min(scale_y(lv.water), assets::level_format::kWaterLimit) >> 5;
+  pv.bubbles = bubble_places(lv);
   return pv;
 }
 

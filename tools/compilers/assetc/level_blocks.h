@@ -28,6 +28,7 @@ struct LevelBlocks {
     std::vector<Platform> platforms;
     int cab_x[2], cab_y[2];
     int water_row;
+    std::vector<BubblePlace> bubbles;  // each waiting passenger's bubble at its furthest right
   };
   std::vector<Preview> previews;
 };

@@ -97,48 +97,41 @@ void check_labels(const LevelSource& lv, Faults& f) {
   }
 }
 
+const assets::sprite::Figure& figure_of(uint16_t kind) {
+  namespace sp = assets::sprite;
+  return kind == kMan ? sp::kManFigure : kind == kGranny ? sp::kGrannyFigure : sp::kGirlFigure;
+}
+
+const char* passenger_name(uint16_t kind) {
+  return kind == kMan ? "the man" : kind == kGranny ? "the granny" : "the girl";
+}
+
 // A passenger's bubble shows while it waits and from the moment it appears, as
 // it walks to its waiting place (a cab that lands then is hailed at once): over
 // that walk the bubble lies whole on the screen.
 void check_bubbles(const LevelSource& lv, Faults& f) {
-  using assets::sprite::Figure;
   namespace sp = assets::sprite;
-  struct Named {
-    uint16_t kind;
-    const char* name;
-    Figure figure;
-  };
-  const Named kinds[] = {{kMan, "the man", sp::kManFigure},
-                         {kGranny, "the granny", sp::kGrannyFigure},
-                         {kGirl, "the girl", sp::kGirlFigure}};
   // Places are never left of x 0 and a bubble starts right of its place: the left edge cuts none.
   static_assert(sp::kManFigure.hot_x <= sp::kBubbleDx && sp::kGrannyFigure.hot_x <= sp::kBubbleDx &&
                 sp::kGirlFigure.hot_x <= sp::kBubbleDx);
-  const int platforms = static_cast<int>(lv.platforms.size());
-  for (const Named& who : kinds) {
-    for (int k = 0; k < platforms; ++k) {
-      bool waits = false;
-      for (const LevelSource::Cargo& c : lv.cargo)
-        for (size_t i = 0; c.kind == who.kind && i + 2 < c.route.size(); i += 2) waits = waits || c.route[i] == k;
-      if (!waits) continue;
-      const LevelSource::Platform& p = lv.platforms[static_cast<size_t>(k)];
-      const int right = std::max(p.appear_x, p.wait_x) - who.figure.hot_x + sp::kBubbleDx;
-      const int top = scale_y(p.y) - who.figure.height - sp::kBubbleDy;
-      const std::string where = "platform " + std::to_string(k) + ": " + who.name + "'s bubble, shown from appear_x " +
-                                std::to_string(p.appear_x) + " to wait_x " + std::to_string(p.wait_x) + ", ";
-      const int last = right + sp::kBubbleWidth - 1;
-      if (last >= kPlayWidth)
-        f.add(p.line, where + "reaches x " + std::to_string(last) + ", cut by the screen's right edge; for " +
-                          who.name + " both are " +
-                          std::to_string(kPlayWidth - sp::kBubbleWidth - sp::kBubbleDx + who.figure.hot_x) +
-                          " or less");
-      const bool room = scale_y(p.y) >= kCabHeight && scale_y(p.y) < kPlayHeight;  // else the picture rules say so
-      if (top < 0 && room)
-        f.add(p.line, "platform " + std::to_string(k) + ": " + who.name + "'s bubble reaches pixel row " +
-                          std::to_string(top) + ", cut by the screen's top; for " + who.name +
-                          " the surface lies at pixel row " + std::to_string(who.figure.height + sp::kBubbleDy) +
-                          " or lower");
-    }
+  for (const BubblePlace& b : bubble_places(lv)) {
+    const LevelSource::Platform& p = lv.platforms[static_cast<size_t>(b.platform)];
+    const std::string who = passenger_name(b.kind);
+    const sp::Figure& figure = figure_of(b.kind);
+    const std::string where = "platform " + std::to_string(b.platform) + ": " + who +
+                              "'s bubble, shown from appear_x " + std::to_string(p.appear_x) + " to wait_x " +
+                              std::to_string(p.wait_x) + ", ";
+    const int last = b.x + sp::kBubbleWidth - 1;
+    if (last >= kPlayWidth)
+      f.add(p.line, where + "reaches x " + std::to_string(last) + ", cut by the screen's right edge; for " + who +
+                        " both are " + std::to_string(kPlayWidth - sp::kBubbleWidth - sp::kBubbleDx + figure.hot_x) +
+                        " or less");
+    const bool room = scale_y(p.y) >= kCabHeight && scale_y(p.y) < kPlayHeight;  // else the picture rules say so
+    if (b.y < 0 && room)
+      f.add(p.line, "platform " + std::to_string(b.platform) + ": " + who + "'s bubble reaches pixel row " +
+                        std::to_string(b.y) + ", cut by the screen's top; for " + who +
+                        " the surface lies at pixel row " + std::to_string(figure.height + sp::kBubbleDy) +
+                        " or lower");
   }
 }
 
@@ -320,6 +313,24 @@ Canvas draw_level_picture(const SpriteSet& sprites, const std::vector<uint8_t>& 
 std::string level_named(const LevelSource& lv, int line) {
   return lv.file + (line > 0 ? ":" + std::to_string(line) : "") + " (" +
          (lv.title.empty() ? "no title" : lv.title_text()) + ")";
+}
+
+std::vector<BubblePlace> bubble_places(const LevelSource& lv) {
+  namespace sp = assets::sprite;
+  std::vector<BubblePlace> out;
+  for (uint16_t kind : {kMan, kGranny, kGirl}) {
+    for (int k = 0; k < static_cast<int>(lv.platforms.size()); ++k) {
+      bool waits = false;
+      for (const LevelSource::Cargo& c : lv.cargo)
+        for (size_t i = 0; c.kind == kind && i + 2 < c.route.size(); i += 2) waits = waits || c.route[i] == k;
+      if (!waits) continue;
+      const LevelSource::Platform& p = lv.platforms[static_cast<size_t>(k)];
+      const sp::Figure& figure = figure_of(kind);
+      out.push_back({kind, k, std::max(p.appear_x, p.wait_x) - figure.hot_x + sp::kBubbleDx,
+                     scale_y(p.y) - figure.height - sp::kBubbleDy});
+    }
+  }
+  return out;
 }
 
 std::vector<std::string> check_level(const LevelSource& lv, const LevelArt* art) {

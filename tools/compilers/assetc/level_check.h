@@ -58,6 +58,16 @@ struct CheckedLevels {
 Canvas draw_level_picture(const SpriteSet& sprites, const std::vector<uint8_t>& maps, int map);
 inline bool solid_colour(uint8_t colour) { return colour >= assets::palette::kSolid; }
 
+// Where a passenger's bubble shows furthest right on a platform where it
+// waits (from its appear place as it walks in to its wait place): the bubble's
+// top-left corner, one for each kind of passenger and platform.
+struct BubblePlace {
+  uint16_t kind;
+  int platform;
+  int x, y;
+};
+std::vector<BubblePlace> bubble_places(const LevelSource& lv);
+
 // Who a message is about: "FILE:LINE (TITLE)", or "FILE (TITLE)" for line 0.
 std::string level_named(const LevelSource& lv, int line = 0);
 

@@ -328,7 +328,8 @@ bool draw_tile_maps(const std::filesystem::path& dir, const Compiled& c) {
   return true;
 }
 
-// Each level on its map: water line, platforms with their labels and places, the two cabs' boxes.
+// Each level on its map: water line, platforms with their labels and places, the two cabs' boxes,
+// the passengers' bubbles.
 bool draw_levels(const std::filesystem::path& dir, const Compiled& c) {
   std::string error;
   for (const auto& pv : c.levels.previews) {
@@ -354,6 +355,12 @@ bool draw_levels(const std::filesystem::path& dir, const Compiled& c) {
       }
       assetc::draw_label(canvas, pv.cab_x[k] + 13, pv.cab_y[k] + 7, std::to_string(k + 1), 253);
     }
+    // Each waiting passenger's bubble where it shows furthest right: it must lie whole on the screen.
+    const assetc::Sprite& bubble = c.sprites[assets::sprite::kQuestionBubble];
+    for (const assetc::BubblePlace& b : pv.bubbles)
+      for (int y = 0; y < bubble.height; ++y)
+        for (int x = 0; x < bubble.width; ++x)
+          if (bubble.at(x, y)) canvas.set(b.x + x, b.y + y, bubble.at(x, y));
     const std::string name = "level_" + pv.file.substr(0, pv.file.rfind('.')) + ".png";
     assetc::Palette p = screen_palette(c);
     for (int k = 0; k < 3; ++k) {
