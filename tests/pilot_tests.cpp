@@ -195,6 +195,10 @@ const LevelCase kLevels[] = {
     {1, 28, false, false, false},
     {1, 29, false, false, false},
     {1, 30, false, false, false},
+    {1, 31, true, false, true},
+    {1, 32, true, false, false},
+    {1, 33, true, false, false},
+    {1, 34, true, false, false},
     {2, 0, false, true, false},
     {2, 1, false, true, false},
     {2, 2, true, true, false},
@@ -231,6 +235,10 @@ const LevelCase kLevels[] = {
     {2, 33, false, false, false},
     {2, 34, false, false, false},
     {2, 35, true, true, false},
+    {2, 36, true, false, false},
+    {2, 37, true, false, true},
+    {2, 38, true, false, false},
+    {2, 39, true, true, false},
 };
 // clang-format on
 
