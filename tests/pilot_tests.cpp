@@ -196,6 +196,10 @@ const LevelCase kLevels[] = {
     {1, 29, false, false, false},
     {1, 30, false, false, false},
     {1, 31, false, false, false},
+    {1, 32, true, false, true},
+    {1, 33, true, false, false},
+    {1, 34, true, false, false},
+    {1, 35, true, false, false},
     {2, 0, false, true, false},
     {2, 1, false, true, false},
     {2, 2, true, true, false},
@@ -233,6 +237,10 @@ const LevelCase kLevels[] = {
     {2, 34, false, false, false},
     {2, 35, true, true, false},
     {2, 36, false, true, false},
+    {2, 37, true, false, false},
+    {2, 38, true, false, true},
+    {2, 39, true, false, false},
+    {2, 40, true, true, false},
 };
 // clang-format on
 
