@@ -200,6 +200,8 @@ const LevelCase kLevels[] = {
     {1, 33, true, false, false},
     {1, 34, true, false, false},
     {1, 35, true, false, false},
+    {1, 36, true, false, false},
+    {1, 37, true, false, false},
     {2, 0, false, true, false},
     {2, 1, false, true, false},
     {2, 2, true, true, false},
@@ -241,6 +243,8 @@ const LevelCase kLevels[] = {
     {2, 38, true, false, true},
     {2, 39, true, false, false},
     {2, 40, true, true, false},
+    {2, 41, true, true, false},
+    {2, 42, true, false, false},
 };
 // clang-format on
 
