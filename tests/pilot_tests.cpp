@@ -195,6 +195,11 @@ const LevelCase kLevels[] = {
     {1, 28, false, false, false},
     {1, 29, false, false, false},
     {1, 30, false, false, false},
+    {1, 31, false, true, false},
+    {1, 32, false, true, false},
+    {1, 33, false, false, false},
+    {1, 34, true, true, false},
+    {1, 35, true, true, false},
     {2, 0, false, true, false},
     {2, 1, false, true, false},
     {2, 2, true, true, false},
@@ -231,6 +236,12 @@ const LevelCase kLevels[] = {
     {2, 33, false, false, false},
     {2, 34, false, false, false},
     {2, 35, true, true, false},
+    {2, 36, false, true, false},
+    {2, 37, false, true, false},
+    {2, 38, false, false, false},
+    {2, 39, true, true, false},
+    {2, 40, true, true, false},
+    {2, 41, false, true, false},
 };
 // clang-format on
 
