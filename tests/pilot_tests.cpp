@@ -196,6 +196,7 @@ const LevelCase kLevels[] = {
     {1, 29, false, false, false},
     {1, 30, false, false, false},
     {1, 31, false, false, false},
+    {1, 32, true, false, false},
     {2, 0, false, true, false},
     {2, 1, false, true, false},
     {2, 2, true, true, false},
@@ -233,6 +234,7 @@ const LevelCase kLevels[] = {
     {2, 34, false, false, false},
     {2, 35, true, true, false},
     {2, 36, false, true, false},
+    {2, 37, true, false, true},
 };
 // clang-format on
 
