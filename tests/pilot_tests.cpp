@@ -241,6 +241,7 @@ const LevelCase kLevels[] = {
     {2, 38, false, false, false},
     {2, 39, true, false, false},
     {2, 40, false, false, false},
+    {2, 41, false, false, false},
 };
 // clang-format on
 
