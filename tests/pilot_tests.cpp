@@ -237,7 +237,7 @@ const LevelCase kLevels[] = {
     {2, 34, false, false, false},
     {2, 35, true, true, false},
     {2, 36, false, true, false},
-    {2, 37, true, false, true},
+    {2, 37, true, false, false},
     {2, 38, false, false, false},
     {2, 39, true, false, false},
     {2, 40, false, false, false},
