@@ -198,7 +198,7 @@ const LevelCase kLevels[] = {
     {1, 31, false, false, false},
     {1, 32, true, false, false},
     {1, 33, false, false, true},
-    {1, 34, true, false, true},
+    {1, 34, true, false, false},
     {1, 35, false, false, false},
     {2, 0, false, true, false},
     {2, 1, false, true, false},
