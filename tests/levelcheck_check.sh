@@ -53,14 +53,17 @@ done <<'CASES'
 CASES
 set -e
 # A team-only level still waiting for its place in the team list: nothing to fly.
+# It takes the next team-only place, after those the sources hold.
+team_only=$(grep -L '^one ' "$assets"/levels/*.txt | wc -l)
+waiting=l$((81 + team_only))_waiting
 rm -rf "$out/waiting"
 cp -r "$assets" "$out/waiting"
-sed -e 's/^team 36 .*/team 42/' -e 's/^team_password .*/team_password WAITING/' \
-  "$assets/levels/l85_rush_hour_for_two.txt" > "$out/waiting/levels/l86_waiting.txt"
-if "$levelcheck" --assets "$out/waiting" --level l86_waiting >/dev/null 2>"$out/waiting.err"; then
+sed -e "s/^team 36 .*/team $((12 + 6 * team_only))/" -e 's/^team_password .*/team_password WAITING/' \
+  "$assets/levels/l85_rush_hour_for_two.txt" > "$out/waiting/levels/$waiting.txt"
+if "$levelcheck" --assets "$out/waiting" --level "$waiting" >/dev/null 2>"$out/waiting.err"; then
   echo "flew a level in no list"; exit 1
 fi
-grep -q "l86_waiting.txt is in no list yet" "$out/waiting.err"
+grep -q "$waiting.txt is in no list yet" "$out/waiting.err"
 if "$levelcheck" --assets "$assets" --static --report "$out/no/such/dir/report.txt" >/dev/null 2>"$out/write.err"; then
   exit 1
 fi
