@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <sstream>
 #include <string>
 
@@ -19,6 +20,7 @@
 #include "pilot/level_run.h"
 #include "pilot/pilot.h"
 #include "state/game_state.h"
+#include "tools/compilers/assetc/level_check.h"
 
 namespace {
 
@@ -234,6 +236,33 @@ const LevelCase kLevels[] = {
 };
 // clang-format on
 
+// What each list entry's source says the pilot needs ("fruit", "stone_on bird", ...),
+// read from the level sources the game was built from.
+using NeedsTable = std::map<std::pair<int, uint16_t>, std::vector<std::string>>;
+const NeedsTable& needs_table() {
+  static const NeedsTable needs = [] {
+    NeedsTable out;
+    assetc::CheckedLevels checked;
+    std::string error;
+    assetc::check_levels(std::string(SKYFARE_ASSETS_DIR) + "/levels", nullptr, checked, error);
+    for (int players : {1, 2}) {
+      const std::vector<size_t>& list = players == 1 ? checked.lists.one : checked.lists.team;
+      for (size_t k = 0; k < list.size(); ++k) {
+        auto& mine = out[{players, static_cast<uint16_t>(k)}];
+        for (const assetc::LevelSource::Need& n : checked.levels[list[k]].needs) mine.push_back(n.what);
+      }
+    }
+    return out;
+  }();
+  return needs;
+}
+
+const std::vector<std::string>& needs_of(int players, uint16_t level) {
+  static const std::vector<std::string> none;
+  const auto at = needs_table().find({players, level});
+  return at == needs_table().end() ? none : at->second;
+}
+
 void PrintTo(const LevelCase& c, std::ostream* os) {
   *os << (c.players == 2 ? "team level " : "level ") << c.level + 1;
 }
@@ -252,6 +281,7 @@ TEST(Pilot, LevelTableHoldsEveryLevel) {
       if (c.players != players) continue;
       ASSERT_LT(c.level, count) << players << " player(s): level " << c.level + 1 << " is not in the level list";
       EXPECT_FALSE(listed[c.level]) << case_name(c) << " is listed twice";
+      EXPECT_EQ(needs_table().count({players, c.level}), 1u) << case_name(c) << ": no level source for it";
       listed[c.level] = true;
     }
     EXPECT_EQ(std::count(listed.begin(), listed.end(), true), count) << players << " player(s)";
@@ -279,7 +309,8 @@ class EveryLevel : public ::testing::TestWithParam<std::pair<LevelCase, pilot::D
 // Every level of both modes on every difficulty, from its password: every
 // passenger route can run, nothing is out of reach, no cab crashes and no life
 // is lost, the bird is dodged and, in a team game, where the shared tank would
-// run dry the tree gives fuel.
+// run dry the tree gives fuel; what the level's source says it needs, the
+// flight did, and the pilot without that skill does not win it.
 TEST_P(EveryLevel, IsWonByThePilot) {
   const auto& [c, difficulty] = GetParam();
   const std::string name = case_name(c) + " on " + pilot::difficulty_name(difficulty);
@@ -299,6 +330,18 @@ TEST_P(EveryLevel, IsWonByThePilot) {
   }
   if (c.swim) {
     EXPECT_GT(o.rescues, 0) << name << ": a swimmer boarded a floating cab";
+  }
+  // What the level says it needs, the winning flight did, and without it the pilot does not win.
+  for (const std::string& need : needs_of(c.players, c.level)) {
+    EXPECT_GT(pilot::times_done(o, need), 0) << name << " needs " << need << ": the winning flight did it none";
+    pilot::LevelFlight without{c.players, c.level, difficulty, {}};
+    bool* skill = pilot::skill_for(without.skills, need);
+    ASSERT_NE(skill, nullptr) << name << ": no skill does " << need;
+    *skill = false;
+    const pilot::LevelOutcome w = pilot::fly_level(without);
+    EXPECT_TRUE(w.started) << name << " without " << need << ": no round started";
+    EXPECT_FALSE(w.won && w.min_lives == 3)
+        << name << " needs " << need << ", but the pilot without it won all the same, fuel left " << w.fuel_left;
   }
   // The game counts the same levels as the table.
   const auto listed = std::count_if(std::begin(kLevels), std::end(kLevels),

@@ -215,7 +215,7 @@ void Pilot::find_tree_and_stone() {
   // (passengers on the tree's platform hail the first cab), and it stays with the tree
   // until it is bare, standing spends little; a lone cab gives up when the tank is nearly full.
   if (harvester_ >= 0 && (tree_ < 0 || stone_ < 0 || (n == 1 && seen().fuel > sky::kFullFuel - 2000))) harvester_ = -1;
-  if (harvester_ < 0 && tree_ >= 0 && stone_ >= 0 && seen().fuel < low_fuel()) {
+  if (harvester_ < 0 && skills_.fruit && tree_ >= 0 && stone_ >= 0 && seen().fuel < low_fuel()) {
     const sky::CargoSlot& s = seen().cargo[static_cast<size_t>(stone_)];
     const int p = n - 1;
     const uint16_t icon = seen().cabs[static_cast<size_t>(p)].cargo_icon;
@@ -241,7 +241,7 @@ void Pilot::send_bomber() {
   const bool keep = bomber_ >= 0 && bomber_ < n &&
                     seen().cabs[static_cast<size_t>(bomber_)].cargo_icon == cargo_icon::kStone && awake(walker_);
   if (!keep) bomber_ = walker_ = -1;
-  if (stone_ >= 0) {
+  if (stone_ >= 0 && skills_.stone_on_triopterus) {
     const sky::CargoSlot& s = seen().cargo[static_cast<size_t>(stone_)];
     for (int p = 0; p < n && walker_ < 0; ++p) {
       const Goal& g = goals_[static_cast<size_t>(p)];
@@ -287,6 +287,7 @@ std::vector<Pilot::Candidate> Pilot::waiting_passengers() const {
 
 std::vector<Pilot::Candidate> Pilot::lying_fruit() const {
   std::vector<Candidate> fruit;
+  if (!skills_.fruit) return fruit;
   for (const sky::ItemSlot& it : seen().items) {
     if (it.sprite == sky::kNoSprite || it.behaviour != sky::ItemState::kLying) continue;
     if (it.kind >= sky::item_kind::kMultiplierToken) continue;
@@ -790,7 +791,8 @@ Pilot::Controls Pilot::steer(int player, Cab& cab, const Goal& goal) {
   return k;
 }
 
-Pilot::Pilot(const Handicap& handicap) : handicap_(handicap), random_(handicap.seed == 0 ? 1 : handicap.seed) {}
+Pilot::Pilot(const Handicap& handicap, const Skills& skills)
+    : handicap_(handicap), skills_(skills), random_(handicap.seed == 0 ? 1 : handicap.seed) {}
 
 uint32_t Pilot::draw() {
   // xorshift32: the same numbers on every platform.

@@ -49,10 +49,19 @@ struct Handicap {
   uint32_t seed = 1;
 };
 
+// What the pilot knows to do beyond flying fares, each to be switched off to show
+// that a level cannot be won without it.
+struct Skills {
+  bool stone_on_bird = true;        // drop the stone on the bird that hunts a cab
+  bool stone_on_dino = true;        // stop the dino with the stone where the way runs through its breath
+  bool stone_on_triopterus = true;  // stun the triopterus before landing where it walks
+  bool fruit = true;                // knock fruit out of the tree and collect it when the tank will not last
+};
+
 class Pilot {
  public:
   Pilot() = default;
-  explicit Pilot(const Handicap& handicap);
+  explicit Pilot(const Handicap& handicap, const Skills& skills = {});
 
   // Call once per frame of the game (at its retrace) while a round may run.
   void on_frame(pc::Machine& m, int64_t frame);
@@ -211,6 +220,7 @@ class Pilot {
   bool in_round_ = false;
   int64_t idle_frames_ = 0;
   Handicap handicap_;
+  Skills skills_;
   std::vector<sky::GameState> history_;  // the last late_frames + 1 states, oldest at `history_at_`
   size_t history_at_ = 0;
   uint32_t random_ = 1;
