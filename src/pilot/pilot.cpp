@@ -198,6 +198,38 @@ void Pilot::update_bands() {
   }
 }
 
+int Pilot::fuel_to_finish() const {
+  // The legs still to fly: of each passenger's route the legs left (the one under
+  // way too), and of those the fewest that finish the level.
+  const sky::LevelData data = sky::actor_level_data();
+  std::vector<int> legs;
+  for (const sky::CargoSlot& s : seen().cargo) {
+    if (s.kind == sky::kNoKind) break;
+    if (!is_passenger(s.kind) || s.behaviour == CargoState::kDone || s.behaviour == CargoState::kSinking) continue;
+    int n = 0;
+    for (uint16_t at = s.route; n < 16; ++n, at = static_cast<uint16_t>(at + assets::level_format::kRouteLegBytes)) {
+      if (data.signed_word(at) == -1 ||
+          data.signed_word(static_cast<uint16_t>(at + assets::level_format::kRouteLegBytes)) == -1)
+        break;
+    }
+    legs.push_back(n);
+  }
+  std::sort(legs.begin(), legs.end());
+  const size_t needed = std::min<size_t>(seen().level[assets::level_record::kRoutesLeft], legs.size());
+  int to_fly = 0;
+  for (size_t i = 0; i < needed; ++i) to_fly += legs[i];
+  // What a leg has cost since the first fare of this round was paid (the fruit
+  // fetched not counted), after a guess for the first legs.
+  constexpr int kGuessPerLeg = 2200, kGuessLegs = 3;
+  const int since_first = static_cast<int>(deliveries_.size() - round_deliveries_) - 1;
+  const int per_leg = since_first < kGuessLegs ? kGuessPerLeg : burnt_ / since_first;
+  return to_fly * per_leg;
+}
+
+bool Pilot::short_of_fuel() const {
+  return seen().fuel < low_fuel() || seen().fuel < fuel_needed_ + fuel_needed_ / 8 + 1500;
+}
+
 void Pilot::find_tree_and_stone() {
   const int n = seen().player_count;
   // The tree with fruit left, and the stone while it is in play.
@@ -211,22 +243,30 @@ void Pilot::find_tree_and_stone() {
     const sky::CargoSlot& s = seen().cargo[static_cast<size_t>(i)];
     if (s.kind == cargo_kind::kStone && s.behaviour != CargoState::kDone && stone_ < 0) stone_ = i;
   }
-  // A cab knocks fruit out of the tree while fuel runs low: in a team game the second
-  // (passengers on the tree's platform hail the first cab), and it stays with the tree
-  // until it is bare, standing spends little; a lone cab gives up when the tank is nearly full.
-  if (harvester_ >= 0 && (tree_ < 0 || stone_ < 0 || (n == 1 && seen().fuel > sky::kFullFuel - 2000))) harvester_ = -1;
-  if (harvester_ < 0 && skills_.fruit && tree_ >= 0 && stone_ >= 0 && seen().fuel < low_fuel()) {
-    const sky::CargoSlot& s = seen().cargo[static_cast<size_t>(stone_)];
-    const int p = n - 1;
-    const uint16_t icon = seen().cabs[static_cast<size_t>(p)].cargo_icon;
-    if (icon == cargo_icon::kEmpty || (icon == cargo_icon::kStone && s.behaviour == CargoState::kCarried && s.aux == p))
-      harvester_ = p;
-  }
   next_fruit_value_ = 0;
   if (tree_ >= 0) {
     const int kind =
         sky::item_kind_from_value(sky::actor_level_data().word(seen().creatures[static_cast<size_t>(tree_)].list_ref));
     if (kind >= 0) next_fruit_value_ = sky::item_kind_of(static_cast<uint16_t>(kind)).value;
+  }
+  // A cab knocks fruit out of the tree when the tank will not last: in a team game the
+  // second (passengers on the tree's platform hail the first cab), and it stays with the
+  // tree until it is bare, standing spends little. A lone cab goes only while the tank
+  // has room for the next fruit, and back to its fares once the tank will last them.
+  const bool room = seen().fuel + next_fruit_value_ <= sky::kFullFuel + 500 || seen().fuel < low_fuel();
+  bool lying = false;
+  for (const sky::ItemSlot& it : seen().items)
+    lying = lying || (it.sprite != sky::kNoSprite && it.kind < sky::item_kind::kMultiplierToken);
+  const bool enough = seen().fuel > fuel_needed_ + fuel_needed_ / 4 + 4000 && seen().fuel > low_fuel();
+  if (harvester_ >= 0 &&
+      (tree_ < 0 || stone_ < 0 || (n == 1 && !lying && (seen().fuel > sky::kFullFuel - 2000 || enough || !room))))
+    harvester_ = -1;
+  if (harvester_ < 0 && skills_.fruit && tree_ >= 0 && stone_ >= 0 && short_of_fuel() && (n == 2 || room)) {
+    const sky::CargoSlot& s = seen().cargo[static_cast<size_t>(stone_)];
+    const int p = n - 1;
+    const uint16_t icon = seen().cabs[static_cast<size_t>(p)].cargo_icon;
+    if (icon == cargo_icon::kEmpty || (icon == cargo_icon::kStone && s.behaviour == CargoState::kCarried && s.aux == p))
+      harvester_ = p;
   }
 }
 
@@ -291,7 +331,7 @@ std::vector<Pilot::Candidate> Pilot::lying_fruit() const {
   for (const sky::ItemSlot& it : seen().items) {
     if (it.sprite == sky::kNoSprite || it.behaviour != sky::ItemState::kLying) continue;
     if (it.kind >= sky::item_kind::kMultiplierToken) continue;
-    if (seen().fuel + sky::item_kind_of(it.kind).value > sky::kFullFuel + 2000 && seen().fuel > low_fuel()) continue;
+    if (seen().fuel + sky::item_kind_of(it.kind).value > sky::kFullFuel + 2000 && !short_of_fuel()) continue;
     const int column = (it.x >> 5) + 8, at = platform_under(column, (it.y >> 5) + 16, 1);
     if (at >= 0) fruit.push_back({at, std::clamp<int>(column, platform(at).x_left, platform(at).x_right), -it.vx});
   }
@@ -393,6 +433,7 @@ void Pilot::wait_unguarded() {
 void Pilot::assign_goals() {
   const int n = seen().player_count;
   goals_ = {};
+  fuel_needed_ = fuel_to_finish();
   find_tree_and_stone();
   std::vector<Candidate> candidates = waiting_passengers();
   // Fruit lying on a platform, while the tank has room for it.
@@ -892,7 +933,10 @@ void Pilot::on_frame(pc::Machine& m, int64_t frame) {
   if (in_round && !in_round_) {
     map_background(m.vga());
     harvester_ = -1;
+    burnt_ = 0;
+    round_deliveries_ = deliveries_.size();
   }
+  if (in_round && harvester_ < 0 && deliveries_.size() > round_deliveries_) burnt_ += std::max(0, spent);
   in_round_ = in_round;
   idle_frames_ = in_round ? 0 : idle_frames_ + 1;
   // Try again now and then where no way was found.

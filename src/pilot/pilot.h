@@ -138,6 +138,10 @@ class Pilot {
   void wait_unguarded();
   // The tree with fruit left, the stone, and the cab that knocks fruit out of the tree.
   void find_tree_and_stone();
+  // Fuel the routes still to run will burn, roughly: the cheapest of them that finish the level.
+  int fuel_to_finish() const;
+  // The tank will not last (or is nearly dry): fruit is worth fetching.
+  bool short_of_fuel() const;
   // A cab to stun with the stone a triopterus on a platform where a passenger waits.
   void send_bomber();
   // The row of the cab's corner when it is there: landed on the platform, or floating for kWater.
@@ -203,13 +207,16 @@ class Pilot {
   std::array<Cab, sky::kPlayers> cabs_{};
   std::array<Goal, sky::kPlayers> goals_{};
   std::array<Band, sky::kPlayers> bands_{};
-  const Band* band_ = nullptr;  // the band of the cab being planned for
-  int harvester_ = -1;          // the cab that knocks fruit out of the tree
-  int tree_ = -1;               // creature slot of a tree with fruit left, or -1
-  int stone_ = -1;              // cargo slot of a stone still in play, or -1
-  int next_fruit_value_ = 0;    // fuel in the tree's next fruit
-  int bomber_ = -1;             // the cab that stuns a triopterus with the stone
-  int walker_ = -1;             // creature slot of that triopterus
+  const Band* band_ = nullptr;   // the band of the cab being planned for
+  int harvester_ = -1;           // the cab that knocks fruit out of the tree
+  int tree_ = -1;                // creature slot of a tree with fruit left, or -1
+  int stone_ = -1;               // cargo slot of a stone still in play, or -1
+  int next_fruit_value_ = 0;     // fuel in the tree's next fruit
+  int fuel_needed_ = 0;          // this frame's fuel_to_finish()
+  int burnt_ = 0;                // fuel spent on fares in this round since the first was paid
+  size_t round_deliveries_ = 0;  // deliveries before this round
+  int bomber_ = -1;              // the cab that stuns a triopterus with the stone
+  int walker_ = -1;              // creature slot of that triopterus
   std::vector<Delivery> deliveries_;
   uint32_t last_score_ = 0;
   uint8_t last_multiplier_ = 0;
