@@ -182,6 +182,10 @@ int Pilot::travel_frames(int player, int index) const {
 
 void Pilot::update_bands() {
   bands_ = {};
+  bird_ = -1;
+  for (int i = 0; i < sky::kCreatureSlots && seen().creatures[static_cast<size_t>(i)].kind != sky::kNoKind; ++i) {
+    if (seen().creatures[static_cast<size_t>(i)].kind == sky::creature_kind::kBird && bird_ < 0) bird_ = i;
+  }
   for (const sky::CreatureSlot& b : seen().creatures) {
     if (b.kind == sky::kNoKind) break;
     if (b.kind != sky::creature_kind::kBird || b.behaviour != CreatureState::kBirdFlying) continue;
@@ -311,6 +315,73 @@ void Pilot::send_bomber() {
   }
 }
 
+void Pilot::send_gunner(const std::array<bool, sky::kPlayers>& idle) {
+  gunner_ = -1;
+  if (!skills_.stone_on_bird || bird_ < 0 || stone_ < 0) return;
+  const sky::CreatureSlot& b = seen().creatures[static_cast<size_t>(bird_)];
+  // Frames until the bird's next flight (0: it is out).
+  const int due = b.behaviour == CreatureState::kBirdWaiting                                                ? b.clock
+                  : b.behaviour == CreatureState::kBirdWarning || b.behaviour == CreatureState::kBirdFlying ? 0
+                                                                                                            : 1 << 20;
+  constexpr int kEarly = 150;  // frames to get above the bird's way and wait
+  const sky::CargoSlot& s = seen().cargo[static_cast<size_t>(stone_)];
+  // A cab with the stone keeps it while the bird is out or about to be.
+  if (s.behaviour == CargoState::kCarried && s.aux != harvester_ && s.aux != bomber_ && s.aux < seen().player_count &&
+      seen().cabs[static_cast<size_t>(s.aux)].cargo_icon == cargo_icon::kStone) {
+    if (due < kEarly * 2) gunner_ = s.aux;
+    return;
+  }
+  // An empty cab fetches the stone from where it lies, to have it when the bird comes.
+  if (s.behaviour != CargoState::kLying || harvester_ >= 0 || bomber_ >= 0 || due == 0) return;
+  const int column = (s.x >> 5) + 8, at = platform_under(column, (s.y >> 5) + 11);
+  if (at < 0) return;
+  int best = -1;
+  for (int p = 0; p < seen().player_count; ++p) {
+    if (seen().cabs[static_cast<size_t>(p)].cargo_icon != cargo_icon::kEmpty) continue;
+    if (travel_frames(p, at) + kEarly < due) continue;  // not yet
+    if (best < 0 || travel_frames(p, at) < travel_frames(best, at)) best = p;
+  }
+  if (best >= 0) goals_[static_cast<size_t>(best)] = Goal{at, column, false, 0};
+  (void)idle;
+}
+
+bool Pilot::stone_hits_bird(const sky::CabState& c, int delay) const {
+  if (bird_ < 0) return false;
+  const sky::CreatureSlot& b = seen().creatures[static_cast<size_t>(bird_)];
+  if (b.behaviour != CreatureState::kBirdFlying) return false;
+  // Where the stone leaves (the cab's centre) and how (twice the cab's speed).
+  int x = c.x + c.vx * delay / 64 + 256, y = c.y + c.vy * delay / 64 + 144;
+  const int vx = c.vx >> 5;
+  int vy = c.vy >> 5;
+  int bx = b.x + b.vx * delay, clock = b.anim_clock;
+  for (int i = 0; i < delay; ++i) clock = clock <= 1 ? 4 : clock - 1;
+  for (int t = 0; t < 150; ++t) {
+    if (t > 0) {
+      x += vx;
+      if (x <= -512 || x >= 10240) return false;
+      vy += 2;
+      const int old_foot = (y >> 5) + 11;
+      y += vy;
+      if (vy >= 0) {
+        if (y >= 6144) return false;
+        for (int i = 0; i < platform_count(); ++i) {
+          const sky::Platform& p = platform(i);
+          const int column = (x >> 5) + 8, foot = (y >> 5) + 11;
+          if (old_foot <= p.surface_y && p.surface_y <= foot && p.x_left <= column && column <= p.x_right) return false;
+        }
+      }
+    }
+    // The bird moves on and, in the frames its animation steps, looks for a stone.
+    bx += b.vx;
+    if (bx <= -1024 || bx >= 10240) return false;
+    const bool stepped = clock <= 1;
+    clock = stepped ? 4 : clock - 1;
+    // Its reach, 2 pixels less each way: the cab does not fly quite as foreseen.
+    if (stepped && vy >= 0 && b.y <= y + 192 && b.y >= y - 576 && bx <= x + 320 && bx >= x - 768) return true;
+  }
+  return false;
+}
+
 std::vector<Pilot::Candidate> Pilot::waiting_passengers() const {
   std::vector<Candidate> candidates;
   for (const sky::CargoSlot& s : seen().cargo) {
@@ -406,6 +477,7 @@ void Pilot::pair_up(const std::vector<Candidate>& candidates, std::array<bool, s
     Goal& g = goals_[static_cast<size_t>(best_p)];
     g.platform = cand.platform;
     g.land_x = cand.land_x;
+    g.wait = cand.wait;
     // A landed cab waits where it is until it is time to go; a walker's platform is
     // no place to wait on, it charges a cab that stands there.
     const sky::CabState& c = seen().cabs[static_cast<size_t>(best_p)];
@@ -416,15 +488,40 @@ void Pilot::pair_up(const std::vector<Candidate>& candidates, std::array<bool, s
   }
 }
 
+// A cab whose corner is at (x, y) is in the reach of a dino's breath: from 114 columns
+// left of its corner to the corner, from 8 rows above to 13 below.
+bool in_breath(int x, int y) {
+  for (const sky::CreatureSlot& d : seen().creatures) {
+    if (d.kind == sky::kNoKind) break;
+    if (d.kind != sky::creature_kind::kDino || d.behaviour == CreatureState::kDinoStopped) continue;
+    const int dx = d.x >> 5, dy = d.y >> 5;
+    if (x >= dx - 114 && x <= dx && y >= dy - 8 && y <= dy + 13) return true;
+  }
+  return false;
+}
+
+// A cab standing on the platform would be in the breath somewhere along it.
+bool breathed_on(int index) {
+  const sky::Platform& p = platform(index);
+  for (int x = p.x_left; x <= p.x_right; x += 4) {
+    if (in_breath(x - 16, p.surface_y - kCabHeight)) return true;
+  }
+  return false;
+}
+
 void Pilot::wait_unguarded() {
+  // A triopterus charges a cab that stands on its platform; a cab standing in a
+  // dino's breath gathers its push and is thrown by it at take-off.
   for (int p = 0; p < seen().player_count; ++p) {
     Goal& g = goals_[static_cast<size_t>(p)];
     const sky::CabState& c = seen().cabs[static_cast<size_t>(p)];
     const int at = c.landed_platform >= 0 ? c.landed_platform : cabs_[static_cast<size_t>(p)].target;
-    if (!g.stay || p == harvester_ || at < 0 || !guarded(at)) continue;
+    if (!g.stay || p == harvester_ || at < 0) continue;
+    const bool breath = c.landed_platform >= 0 ? in_breath(c.px, c.py) : breathed_on(at);
+    if (!guarded(at) && !breath) continue;
     int best = -1;
     for (int i = 0; i < platform_count(); ++i) {
-      if (!guarded(i) && (best < 0 || travel_frames(p, i) < travel_frames(p, best))) best = i;
+      if (!guarded(i) && !breathed_on(i) && (best < 0 || travel_frames(p, i) < travel_frames(p, best))) best = i;
     }
     if (best >= 0) g = Goal{best, -1, false};
   }
@@ -465,6 +562,7 @@ void Pilot::assign_goals() {
     if (free[static_cast<size_t>(p)]) goals_[static_cast<size_t>(p)].stay = true;
   }
   send_bomber();
+  send_gunner(free);
   wait_unguarded();
 }
 
@@ -499,13 +597,13 @@ int Pilot::landing_column(int index, int player) const {
       seen().cabs[static_cast<size_t>(other)].landed_platform == index || (mate.flying && !mate.path.empty());
   if (seen().player_count == 2 && mate.target == index && mate_there) avoid.push_back(mate.land_x);
   const int surface = p.surface_y;
-  // Clear of the passengers' walk always; of the stone, the tree and the other cab if there is room.
+  // Clear of the passengers' walk always; of the stone, the tree, the other cab and a dino's breath if there is room.
   for (int pass = 0; pass < 2; ++pass) {
     int best = -1, best_cost = 1 << 30;
     for (int x = std::max<int>(p.x_left + 2, 0); x <= std::min<int>(p.x_right - 2, 319); ++x) {
       int d = x < lo ? lo - x : (x > hi ? x - hi : 0);
       if (d < kClearance) continue;
-      bool ok = true;
+      bool ok = pass == 1 || !in_breath(x - 16, surface - kCabHeight);
       for (int a : avoid) ok = ok && (pass == 1 || std::abs(x - a) >= 24);
       if (!ok) continue;
       // The way down from above must be open.
@@ -644,7 +742,7 @@ bool Pilot::drops_stone(int player, const sky::CabState& c) const {
     return c.landed_platform == t.platform && std::abs(c.px + 16 - ((t.x >> 5) + 16)) <= 3 &&
            t.behaviour == CreatureState::kTreeStanding && seen().fuel + next_fruit_value_ <= sky::kFullFuel;
   }
-  if (player == bomber_) return false;
+  if (player == bomber_ || player == gunner_) return false;
   // A stone is no use to a cab that carries passengers: let it fall onto a platform.
   bool fire = false;
   for (int i = 0; i < platform_count() && !fire; ++i) {
@@ -693,7 +791,8 @@ bool Pilot::stays(int player, Cab& cab, const Goal& goal, const sky::CabState& c
   }
   if (c.landed_platform < 0) return false;
   const bool there = want == c.landed_platform && (goal.land_x < 0 || std::abs(c.px + 16 - goal.land_x) <= 2);
-  const bool stone_to_lose = c.cargo_icon == cargo_icon::kStone && player != harvester_ && player != bomber_;
+  const bool stone_to_lose =
+      c.cargo_icon == cargo_icon::kStone && player != harvester_ && player != bomber_ && player != gunner_;
   if ((want == -1 || goal.stay || there || bird_out) && !stone_to_lose) {
     // Standing spends least; while the bird is out, the cab keeps out of its way here.
     cab.flying = false;
@@ -809,6 +908,25 @@ Pilot::Controls Pilot::steer(int player, Cab& cab, const Goal& goal) {
   cab.band_on = band.on;
   Controls k;
   if (c.cargo_icon == cargo_icon::kStone && !cab.held.fire) k.fire = drops_stone(player, c);
+  // The stone for the bird: let go when it falls onto the bird, whichever cab it hunts.
+  if (player == gunner_ && c.cargo_icon == cargo_icon::kStone && !cab.held.fire)
+    k.fire = stone_hits_bird(c, 1) && (stone_hits_bird(c, 0) || stone_hits_bird(c, 2));
+  // Hunted with the stone on board and above the bird's way: wait for it to pass below,
+  // over a column open down to its way (no platform to catch the stone first).
+  if (player == gunner_ && c.cargo_icon == cargo_icon::kStone && band.on && !band.holds(c.px, c.py) &&
+      c.py < band.top && c.px >= band.left && c.px <= band.right && c.landed_platform < 0) {
+    const int bird_row = seen().creatures[static_cast<size_t>(bird_)].y >> 5, toward = band.left < 0 ? 1 : -1;
+    int column = c.px;
+    for (int d = 0; d <= 96; d += 4) {
+      const int x = c.px + toward * d;
+      if (x >= -8 && x <= 296 && clear(x, x, c.py, bird_row + 12) && clear(c.px, x, c.py, c.py)) {
+        column = x;
+        break;
+      }
+    }
+    k.steer(climb_control(c, c.y), side_control(c, column * 32));
+    return k;
+  }
   if (player == bomber_ && c.cargo_icon == cargo_icon::kStone && c.landed_platform < 0 && !band.on &&
       aim_stone(c, cab, k))
     return k;

@@ -98,6 +98,7 @@ class Pilot {
     int platform = -1;  // or -2: float on the water
     int land_x = -1;    // centre column to land at, or -1 to choose one
     bool stay = false;  // a landed cab keeps standing
+    int wait = 0;       // frames until the passenger it goes for appears
   };
   // Rows and columns of cab corners that the hunting bird will still sweep.
   struct Band {
@@ -144,6 +145,10 @@ class Pilot {
   bool short_of_fuel() const;
   // A cab to stun with the stone a triopterus on a platform where a passenger waits.
   void send_bomber();
+  // The cab that keeps the stone for the bird while it is due, or an idle one that fetches it.
+  void send_gunner(const std::array<bool, sky::kPlayers>& idle);
+  // The stone, dropped from the cab `delay` frames from now, hits the flying bird.
+  bool stone_hits_bird(const sky::CabState& c, int delay) const;
   // The row of the cab's corner when it is there: landed on the platform, or floating for kWater.
   int target_row(int target) const;
   // A column (the cab's centre) near `near` where a cab can come down onto the water and float.
@@ -215,6 +220,8 @@ class Pilot {
   int fuel_needed_ = 0;          // this frame's fuel_to_finish()
   int burnt_ = 0;                // fuel spent on fares in this round since the first was paid
   size_t round_deliveries_ = 0;  // deliveries before this round
+  int bird_ = -1;                // creature slot of the bird, or -1
+  int gunner_ = -1;              // the cab that keeps the stone for the bird
   int bomber_ = -1;              // the cab that stuns a triopterus with the stone
   int walker_ = -1;              // creature slot of that triopterus
   std::vector<Delivery> deliveries_;

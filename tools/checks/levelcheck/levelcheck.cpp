@@ -210,14 +210,21 @@ std::vector<Result> fly_all(const std::vector<Task>& tasks, int jobs) {
 }
 
 std::string plain_result(const Result& r) {
-  char s[120];
+  char s[200];
   const pilot::LevelOutcome& o = r.outcome;
   if (r.program_failed) return "THE PROGRAM FAILED";
   if (!o.started) return "no round started";
   if (o.won && o.min_lives == 3) {
+    // What it did on the way: swimmers taken, fruit collected, stones that hit a creature.
+    std::string did;
+    for (const auto& [n, what] : {std::pair{o.rescues, " from the water"},
+                                  {o.refills, " fruit"},
+                                  {o.bird_hits, " on the bird"},
+                                  {o.triopterus_hits, " on the triopterus"},
+                                  {o.dino_hits, " on the dino"}})
+      if (n > 0) did += ", " + std::to_string(n) + what;
     std::snprintf(s, sizeof s, "won, %5lld frames, fuel %5d, knock %4d%s", static_cast<long long>(o.play_frames),
-                  o.fuel_left, o.max_impact,
-                  o.rescues ? (", " + std::to_string(o.rescues) + " from the water").c_str() : "");
+                  o.fuel_left, o.max_impact, did.c_str());
   } else {
     std::snprintf(s, sizeof s, "NOT WON (%s after %lld frames, knock %d)", pilot::loss_name(o.loss),
                   static_cast<long long>(o.play_frames), o.max_impact);
