@@ -377,6 +377,21 @@ TEST(Pilot, HandicapIsSeededAndTellsOnTheFlight) {
   EXPECT_FALSE(flight({16, 0, 1}).won) << "sixteen frames late, the pilot does not make it";
 }
 
+// Where every landing on a platform lies in the dino's breath, the pilot stops the
+// dino with the stone first. Level 19 with its dino moved left over the deck on piles
+// (platform 0, x 128 to 224), so that its breath covers all of it.
+TEST(Pilot, StopsTheDinoWhoseBreathCoversALanding) {
+  pilot::LevelFlight flight{1, 18, pilot::Difficulty::kMedium, {}};
+  flight.at_start = [](sky::GameState& g) {
+    for (sky::CreatureSlot& c : g.creatures)
+      if (c.kind == sky::creature_kind::kDino) c.x = 216 * 32;
+  };
+  const pilot::LevelOutcome o = pilot::fly_level(flight);
+  ASSERT_TRUE(o.started);
+  EXPECT_TRUE(o.won && o.min_lives == 3) << pilot::loss_name(o.loss) << ", " << o.fares << " fares";
+  EXPECT_GT(o.dino_hits, 0);
+}
+
 // Every cab, from where it starts, can get to every platform of its level and
 // land there: no start walled in, no platform without a way to it.
 class EveryCabStart : public ::testing::TestWithParam<test::GameLevel> {};

@@ -77,6 +77,7 @@ LevelOutcome fly_level(const LevelFlight& flight) {
       out.level_index = g.level_index;
       out.min_fuel = g.fuel;
       out.min_lives = g.lives;
+      if (flight.at_start) flight.at_start(sky::game);
     }
     if (out.started) {
       // A new round fills the tank too, but then no round ran the frame before.

@@ -3,10 +3,12 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "pilot/game_script.h"
 #include "pilot/pilot.h"
+#include "state/game_state.h"
 
 namespace pilot {
 
@@ -18,6 +20,8 @@ struct LevelFlight {
   int64_t frame_limit = 20000;
   int time_of_day_seconds = 0;
   Skills skills;
+  // Called at the round's first frame, to set up a case the level has not (tests).
+  std::function<void(sky::GameState&)> at_start;
 };
 
 // How a round was lost.

@@ -114,6 +114,27 @@ int side_control(const sky::CabState& c, int target_x) {
   return 0;
 }
 
+// A cab whose corner is at (x, y) is in the reach of a dino's breath: from 114 columns
+// left of its corner to the corner, from 8 rows above to 13 below.
+bool in_breath(int x, int y) {
+  for (const sky::CreatureSlot& d : seen().creatures) {
+    if (d.kind == sky::kNoKind) break;
+    if (d.kind != sky::creature_kind::kDino || d.behaviour == CreatureState::kDinoStopped) continue;
+    const int dx = d.x >> 5, dy = d.y >> 5;
+    if (x >= dx - 114 && x <= dx && y >= dy - 8 && y <= dy + 13) return true;
+  }
+  return false;
+}
+
+// A cab standing on the platform would be in the breath somewhere along it.
+bool breathed_on(int index) {
+  const sky::Platform& p = platform(index);
+  for (int x = p.x_left; x <= p.x_right; x += 4) {
+    if (in_breath(x - 16, p.surface_y - kCabHeight)) return true;
+  }
+  return false;
+}
+
 const char* const kKeyNames[2][5] = {{"UP", "DOWN", "LEFT", "RIGHT", "RCTRL"}, {"W", "Z", "A", "S", "LCTRL"}};
 
 }  // namespace
@@ -315,6 +336,66 @@ void Pilot::send_bomber() {
   }
 }
 
+void Pilot::send_stopper() {
+  const int n = seen().player_count;
+  dino_ = -1;
+  for (int i = 0; i < sky::kCreatureSlots && seen().creatures[static_cast<size_t>(i)].kind != sky::kNoKind; ++i) {
+    const sky::CreatureSlot& d = seen().creatures[static_cast<size_t>(i)];
+    if (d.kind == sky::creature_kind::kDino && d.behaviour == CreatureState::kDinoBreathing && dino_ < 0) dino_ = i;
+  }
+  const auto icon = [](int p) { return seen().cabs[static_cast<size_t>(p)].cargo_icon; };
+  if (!skills_.stone_on_dino || dino_ < 0 || stone_ < 0 || bomber_ >= 0) {
+    stopper_ = -1;
+    return;
+  }
+  // A stopper that has the stone keeps to the dino.
+  if (!(stopper_ >= 0 && stopper_ < n && icon(stopper_) == cargo_icon::kStone)) stopper_ = -1;
+  // A cab bound for a landing in the breath (nowhere on the platform out of it), empty or with the stone.
+  for (int p = 0; p < n && stopper_ < 0; ++p) {
+    const Goal& g = goals_[static_cast<size_t>(p)];
+    if (p == harvester_ || g.platform < 0 || (icon(p) != cargo_icon::kEmpty && icon(p) != cargo_icon::kStone)) continue;
+    const int x = g.land_x >= 0 ? g.land_x : landing_column(g.platform, p);
+    if (in_breath(x - 16, platform(g.platform).surface_y - kCabHeight)) stopper_ = p, stop_for_ = g.platform;
+  }
+  if (stopper_ < 0) return;
+  if (icon(stopper_) == cargo_icon::kStone) {
+    // With the stone: on the way there, over the dino on the way.
+    goals_[static_cast<size_t>(stopper_)] = Goal{stop_for_, -1, false, 0};
+    return;
+  }
+  const sky::CargoSlot& s = seen().cargo[static_cast<size_t>(stone_)];
+  const int column = (s.x >> 5) + 8, at = platform_under(column, (s.y >> 5) + 11);
+  if (s.behaviour == CargoState::kLying && at >= 0) {
+    goals_[static_cast<size_t>(stopper_)] = Goal{at, column, false, 0};
+  } else {
+    stopper_ = -1;
+  }
+}
+
+bool Pilot::aim_at_dino(const sky::CabState& c, Controls& k) const {
+  const sky::CreatureSlot& d = seen().creatures[static_cast<size_t>(dino_)];
+  const int dx = d.x >> 5, dy = d.y >> 5;
+  // A place above the breath from where the stone falls straight onto the dino: its
+  // corner (8 right of the cab's) from 12 left of the dino's to 26 right, the nearer the
+  // middle the better, with nothing in the way down.
+  int x = 0, y = 0;
+  bool found = false;
+  for (int off = 0; off <= 18 && !found; ++off) {
+    for (int side : {-1, 1}) {
+      const int px = dx + 7 + side * off - 8;
+      for (int row = dy - 34; row >= std::max(-12, dy - 70) && !found; row -= 2) {
+        if (clear(px, px, row, dy - 28) && open_at(px, row, 0)) x = px, y = row, found = true;
+      }
+      if (found || off == 0) break;
+    }
+  }
+  if (!found || std::abs(c.px - x) > 120 || !clear(c.px, x, std::min<int>(c.py, y), std::max<int>(c.py, y)))
+    return false;
+  k.steer(climb_control(c, y * 32), side_control(c, x * 32));
+  k.fire = stone_hits(c, dino_, 1) && (stone_hits(c, dino_, 0) || stone_hits(c, dino_, 2));
+  return true;
+}
+
 void Pilot::send_gunner(const std::array<bool, sky::kPlayers>& idle) {
   gunner_ = -1;
   if (!skills_.stone_on_bird || bird_ < 0 || stone_ < 0) return;
@@ -326,13 +407,13 @@ void Pilot::send_gunner(const std::array<bool, sky::kPlayers>& idle) {
   constexpr int kEarly = 150;  // frames to get above the bird's way and wait
   const sky::CargoSlot& s = seen().cargo[static_cast<size_t>(stone_)];
   // A cab with the stone keeps it while the bird is out or about to be.
-  if (s.behaviour == CargoState::kCarried && s.aux != harvester_ && s.aux != bomber_ && s.aux < seen().player_count &&
-      seen().cabs[static_cast<size_t>(s.aux)].cargo_icon == cargo_icon::kStone) {
+  if (s.behaviour == CargoState::kCarried && s.aux != harvester_ && s.aux != bomber_ && s.aux != stopper_ &&
+      s.aux < seen().player_count && seen().cabs[static_cast<size_t>(s.aux)].cargo_icon == cargo_icon::kStone) {
     if (due < kEarly * 2) gunner_ = s.aux;
     return;
   }
   // An empty cab fetches the stone from where it lies, to have it when the bird comes.
-  if (s.behaviour != CargoState::kLying || harvester_ >= 0 || bomber_ >= 0 || due == 0) return;
+  if (s.behaviour != CargoState::kLying || harvester_ >= 0 || bomber_ >= 0 || stopper_ >= 0 || due == 0) return;
   const int column = (s.x >> 5) + 8, at = platform_under(column, (s.y >> 5) + 11);
   if (at < 0) return;
   int best = -1;
@@ -345,16 +426,19 @@ void Pilot::send_gunner(const std::array<bool, sky::kPlayers>& idle) {
   (void)idle;
 }
 
-bool Pilot::stone_hits_bird(const sky::CabState& c, int delay) const {
-  if (bird_ < 0) return false;
-  const sky::CreatureSlot& b = seen().creatures[static_cast<size_t>(bird_)];
-  if (b.behaviour != CreatureState::kBirdFlying) return false;
+bool Pilot::stone_hits(const sky::CabState& c, int slot, int delay) const {
+  if (slot < 0) return false;
+  const sky::CreatureSlot& b = seen().creatures[static_cast<size_t>(slot)];
+  // The flying bird looks for stones in the frames its animation steps, the breathing dino in every frame.
+  const bool bird = b.kind == sky::creature_kind::kBird;
+  if (b.behaviour != (bird ? CreatureState::kBirdFlying : CreatureState::kDinoBreathing)) return false;
   // Where the stone leaves (the cab's centre) and how (twice the cab's speed).
   int x = c.x + c.vx * delay / 64 + 256, y = c.y + c.vy * delay / 64 + 144;
   const int vx = c.vx >> 5;
   int vy = c.vy >> 5;
-  int bx = b.x + b.vx * delay, clock = b.anim_clock;
-  for (int i = 0; i < delay; ++i) clock = clock <= 1 ? 4 : clock - 1;
+  const int bvx = bird ? b.vx : 0;
+  int bx = b.x + bvx * delay, clock = bird ? b.anim_clock : 1;
+  for (int i = 0; i < delay && bird; ++i) clock = clock <= 1 ? 4 : clock - 1;
   for (int t = 0; t < 150; ++t) {
     if (t > 0) {
       x += vx;
@@ -371,11 +455,11 @@ bool Pilot::stone_hits_bird(const sky::CabState& c, int delay) const {
         }
       }
     }
-    // The bird moves on and, in the frames its animation steps, looks for a stone.
-    bx += b.vx;
+    bx += bvx;
     if (bx <= -1024 || bx >= 10240) return false;
     const bool stepped = clock <= 1;
-    clock = stepped ? 4 : clock - 1;
+    clock = stepped && bird ? 4 : clock - 1;
+    if (!bird) clock = 1;
     // Its reach, 2 pixels less each way: the cab does not fly quite as foreseen.
     if (stepped && vy >= 0 && b.y <= y + 192 && b.y >= y - 576 && bx <= x + 320 && bx >= x - 768) return true;
   }
@@ -488,27 +572,6 @@ void Pilot::pair_up(const std::vector<Candidate>& candidates, std::array<bool, s
   }
 }
 
-// A cab whose corner is at (x, y) is in the reach of a dino's breath: from 114 columns
-// left of its corner to the corner, from 8 rows above to 13 below.
-bool in_breath(int x, int y) {
-  for (const sky::CreatureSlot& d : seen().creatures) {
-    if (d.kind == sky::kNoKind) break;
-    if (d.kind != sky::creature_kind::kDino || d.behaviour == CreatureState::kDinoStopped) continue;
-    const int dx = d.x >> 5, dy = d.y >> 5;
-    if (x >= dx - 114 && x <= dx && y >= dy - 8 && y <= dy + 13) return true;
-  }
-  return false;
-}
-
-// A cab standing on the platform would be in the breath somewhere along it.
-bool breathed_on(int index) {
-  const sky::Platform& p = platform(index);
-  for (int x = p.x_left; x <= p.x_right; x += 4) {
-    if (in_breath(x - 16, p.surface_y - kCabHeight)) return true;
-  }
-  return false;
-}
-
 void Pilot::wait_unguarded() {
   // A triopterus charges a cab that stands on its platform; a cab standing in a
   // dino's breath gathers its push and is thrown by it at take-off.
@@ -562,6 +625,7 @@ void Pilot::assign_goals() {
     if (free[static_cast<size_t>(p)]) goals_[static_cast<size_t>(p)].stay = true;
   }
   send_bomber();
+  send_stopper();
   send_gunner(free);
   wait_unguarded();
 }
@@ -742,7 +806,7 @@ bool Pilot::drops_stone(int player, const sky::CabState& c) const {
     return c.landed_platform == t.platform && std::abs(c.px + 16 - ((t.x >> 5) + 16)) <= 3 &&
            t.behaviour == CreatureState::kTreeStanding && seen().fuel + next_fruit_value_ <= sky::kFullFuel;
   }
-  if (player == bomber_ || player == gunner_) return false;
+  if (player == bomber_ || player == gunner_ || player == stopper_) return false;
   // A stone is no use to a cab that carries passengers: let it fall onto a platform.
   bool fire = false;
   for (int i = 0; i < platform_count() && !fire; ++i) {
@@ -791,8 +855,8 @@ bool Pilot::stays(int player, Cab& cab, const Goal& goal, const sky::CabState& c
   }
   if (c.landed_platform < 0) return false;
   const bool there = want == c.landed_platform && (goal.land_x < 0 || std::abs(c.px + 16 - goal.land_x) <= 2);
-  const bool stone_to_lose =
-      c.cargo_icon == cargo_icon::kStone && player != harvester_ && player != bomber_ && player != gunner_;
+  const bool stone_to_lose = c.cargo_icon == cargo_icon::kStone && player != harvester_ && player != bomber_ &&
+                             player != gunner_ && player != stopper_;
   if ((want == -1 || goal.stay || there || bird_out) && !stone_to_lose) {
     // Standing spends least; while the bird is out, the cab keeps out of its way here.
     cab.flying = false;
@@ -910,7 +974,7 @@ Pilot::Controls Pilot::steer(int player, Cab& cab, const Goal& goal) {
   if (c.cargo_icon == cargo_icon::kStone && !cab.held.fire) k.fire = drops_stone(player, c);
   // The stone for the bird: let go when it falls onto the bird, whichever cab it hunts.
   if (player == gunner_ && c.cargo_icon == cargo_icon::kStone && !cab.held.fire)
-    k.fire = stone_hits_bird(c, 1) && (stone_hits_bird(c, 0) || stone_hits_bird(c, 2));
+    k.fire = stone_hits(c, bird_, 1) && (stone_hits(c, bird_, 0) || stone_hits(c, bird_, 2));
   // Hunted with the stone on board and above the bird's way: wait for it to pass below,
   // over a column open down to its way (no platform to catch the stone first).
   if (player == gunner_ && c.cargo_icon == cargo_icon::kStone && band.on && !band.holds(c.px, c.py) &&
@@ -929,6 +993,9 @@ Pilot::Controls Pilot::steer(int player, Cab& cab, const Goal& goal) {
   }
   if (player == bomber_ && c.cargo_icon == cargo_icon::kStone && c.landed_platform < 0 && !band.on &&
       aim_stone(c, cab, k))
+    return k;
+  if (player == stopper_ && c.cargo_icon == cargo_icon::kStone && c.landed_platform < 0 && !band.on &&
+      aim_at_dino(c, k))
     return k;
   // The bird flies at this cab's height: out of its way, up if that is open.
   if (band.holds(c.px, c.py)) {

@@ -147,8 +147,13 @@ class Pilot {
   void send_bomber();
   // The cab that keeps the stone for the bird while it is due, or an idle one that fetches it.
   void send_gunner(const std::array<bool, sky::kPlayers>& idle);
-  // The stone, dropped from the cab `delay` frames from now, hits the flying bird.
-  bool stone_hits_bird(const sky::CabState& c, int delay) const;
+  // The stone, dropped from the cab `delay` frames from now, hits the flying bird or
+  // the breathing dino in creature slot `slot`.
+  bool stone_hits(const sky::CabState& c, int slot, int delay) const;
+  // A cab to stop with the stone the dino whose breath covers where a cab must land.
+  void send_stopper();
+  // The cab that stops the dino, over it with the stone: flies above it and lets go. False while not near.
+  bool aim_at_dino(const sky::CabState& c, Controls& k) const;
   // The row of the cab's corner when it is there: landed on the platform, or floating for kWater.
   int target_row(int target) const;
   // A column (the cab's centre) near `near` where a cab can come down onto the water and float.
@@ -222,6 +227,9 @@ class Pilot {
   size_t round_deliveries_ = 0;  // deliveries before this round
   int bird_ = -1;                // creature slot of the bird, or -1
   int gunner_ = -1;              // the cab that keeps the stone for the bird
+  int dino_ = -1;                // creature slot of a breathing dino, or -1
+  int stopper_ = -1;             // the cab that stops the dino with the stone
+  int stop_for_ = -1;            // the platform in the breath it is bound for
   int bomber_ = -1;              // the cab that stuns a triopterus with the stone
   int walker_ = -1;              // creature slot of that triopterus
   std::vector<Delivery> deliveries_;
