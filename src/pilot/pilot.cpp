@@ -360,13 +360,13 @@ void Pilot::send_stopper() {
   if (stopper_ < 0) return;
   if (icon(stopper_) == cargo_icon::kStone) {
     // With the stone: on the way there, over the dino on the way.
-    goals_[static_cast<size_t>(stopper_)] = Goal{stop_for_, -1, false, 0};
+    goals_[static_cast<size_t>(stopper_)] = Goal{stop_for_, -1, false};
     return;
   }
   const sky::CargoSlot& s = seen().cargo[static_cast<size_t>(stone_)];
   const int column = (s.x >> 5) + 8, at = platform_under(column, (s.y >> 5) + 11);
   if (s.behaviour == CargoState::kLying && at >= 0) {
-    goals_[static_cast<size_t>(stopper_)] = Goal{at, column, false, 0};
+    goals_[static_cast<size_t>(stopper_)] = Goal{at, column, false};
   } else {
     stopper_ = -1;
   }
@@ -396,7 +396,7 @@ bool Pilot::aim_at_dino(const sky::CabState& c, Controls& k) const {
   return true;
 }
 
-void Pilot::send_gunner(const std::array<bool, sky::kPlayers>& idle) {
+void Pilot::send_gunner() {
   gunner_ = -1;
   if (!skills_.stone_on_bird || bird_ < 0 || stone_ < 0) return;
   const sky::CreatureSlot& b = seen().creatures[static_cast<size_t>(bird_)];
@@ -422,8 +422,7 @@ void Pilot::send_gunner(const std::array<bool, sky::kPlayers>& idle) {
     if (travel_frames(p, at) + kEarly < due) continue;  // not yet
     if (best < 0 || travel_frames(p, at) < travel_frames(best, at)) best = p;
   }
-  if (best >= 0) goals_[static_cast<size_t>(best)] = Goal{at, column, false, 0};
-  (void)idle;
+  if (best >= 0) goals_[static_cast<size_t>(best)] = Goal{at, column, false};
 }
 
 bool Pilot::stone_hits(const sky::CabState& c, int slot, int delay) const {
@@ -561,7 +560,6 @@ void Pilot::pair_up(const std::vector<Candidate>& candidates, std::array<bool, s
     Goal& g = goals_[static_cast<size_t>(best_p)];
     g.platform = cand.platform;
     g.land_x = cand.land_x;
-    g.wait = cand.wait;
     // A landed cab waits where it is until it is time to go; a walker's platform is
     // no place to wait on, it charges a cab that stands there.
     const sky::CabState& c = seen().cabs[static_cast<size_t>(best_p)];
@@ -626,7 +624,7 @@ void Pilot::assign_goals() {
   }
   send_bomber();
   send_stopper();
-  send_gunner(free);
+  send_gunner();
   wait_unguarded();
 }
 

@@ -98,7 +98,6 @@ class Pilot {
     int platform = -1;  // or -2: float on the water
     int land_x = -1;    // centre column to land at, or -1 to choose one
     bool stay = false;  // a landed cab keeps standing
-    int wait = 0;       // frames until the passenger it goes for appears
   };
   // Rows and columns of cab corners that the hunting bird will still sweep.
   struct Band {
@@ -145,8 +144,8 @@ class Pilot {
   bool short_of_fuel() const;
   // A cab to stun with the stone a triopterus on a platform where a passenger waits.
   void send_bomber();
-  // The cab that keeps the stone for the bird while it is due, or an idle one that fetches it.
-  void send_gunner(const std::array<bool, sky::kPlayers>& idle);
+  // The cab that keeps the stone for the bird while it is due, or an empty one that fetches it.
+  void send_gunner();
   // The stone, dropped from the cab `delay` frames from now, hits the flying bird or
   // the breathing dino in creature slot `slot`.
   bool stone_hits(const sky::CabState& c, int slot, int delay) const;
