@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <sstream>
 #include <string>
@@ -377,19 +378,34 @@ TEST(Pilot, HandicapIsSeededAndTellsOnTheFlight) {
   EXPECT_FALSE(flight({16, 0, 1}).won) << "sixteen frames late, the pilot does not make it";
 }
 
-// Where every landing on a platform lies in the dino's breath, the pilot stops the
-// dino with the stone first. Level 19 with its dino moved left over the deck on piles
-// (platform 0, x 128 to 224), so that its breath covers all of it.
-TEST(Pilot, StopsTheDinoWhoseBreathCoversALanding) {
-  pilot::LevelFlight flight{1, 18, pilot::Difficulty::kMedium, {}};
-  flight.at_start = [](sky::GameState& g) {
-    for (sky::CreatureSlot& c : g.creatures)
-      if (c.kind == sky::creature_kind::kDino) c.x = 216 * 32;
+// The stone skills at work where no level needs them: each flight is won, with the
+// stone on that creature at least once. The dino's case is level 19 with its dino
+// moved left over the deck on piles (platform 0, x 128 to 224), so that its breath
+// covers every landing there.
+TEST(Pilot, DropsTheStoneOnTheCreatureInTheWay) {
+  struct Case {
+    const char* what;
+    uint16_t level;  // in the one-player list
+    const char* need;
+    std::function<void(sky::GameState&)> at_start;
   };
-  const pilot::LevelOutcome o = pilot::fly_level(flight);
-  ASSERT_TRUE(o.started);
-  EXPECT_TRUE(o.won && o.min_lives == 3) << pilot::loss_name(o.loss) << ", " << o.fares << " fares";
-  EXPECT_GT(o.dino_hits, 0);
+  const Case cases[] = {
+      {"the bird hunting the cab in frequent flyers", 17, "stone_on bird", {}},
+      {"the guard on the island where fares start", 16, "stone_on triopterus", {}},
+      {"a dino breathing over the whole deck", 18, "stone_on dino",
+       [](sky::GameState& g) {
+         for (sky::CreatureSlot& c : g.creatures)
+           if (c.kind == sky::creature_kind::kDino) c.x = 216 * 32;
+       }},
+  };
+  for (const Case& c : cases) {
+    pilot::LevelFlight flight{1, c.level, pilot::Difficulty::kMedium, {}};
+    flight.at_start = c.at_start;
+    const pilot::LevelOutcome o = pilot::fly_level(flight);
+    ASSERT_TRUE(o.started) << c.what;
+    EXPECT_TRUE(o.won && o.min_lives == 3) << c.what << ": " << pilot::loss_name(o.loss) << ", " << o.fares << " fares";
+    EXPECT_GT(pilot::times_done(o, c.need), 0) << c.what;
+  }
 }
 
 // Every cab, from where it starts, can get to every platform of its level and
