@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Remakes the screenshots in docs/screenshots/ (the README's and the
 # AppStream metainfo's) with skyfare-sim: the menu, the pilot flying level 3
-# (a passenger aboard, the bird closing in) and level 5 (the dino), at twice the
-# game's 320x200, and the status strip at three times. Needs netpbm.
+# (the bird closing in on a cab, the stone on a platform) and level 5 (the
+# dino), at twice the game's 320x200, and the status strip at three times.
+# Needs netpbm.
 #
 #   scripts/screenshots.sh [BUILD_DIR]          (default build/release)
 #   scripts/screenshots.sh --check [BUILD_DIR]  makes them in a scratch folder and fails
@@ -49,7 +50,7 @@ shot() {
 }
 
 shot menu "" 700
-shot play feather 3300
+shot play feather 5150
 shot dino bellows 2100
 
 for name in menu play dino; do

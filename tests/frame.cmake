@@ -16,7 +16,8 @@ target_link_libraries(actor_tests PRIVATE skyfare_frame GTest::gtest_main)
 gtest_discover_tests(actor_tests)
 
 add_executable(pilot_tests pilot_tests.cpp)
-target_link_libraries(pilot_tests PRIVATE skyfare_headless skyfare_pilot GTest::gtest_main)
+target_link_libraries(pilot_tests PRIVATE skyfare_headless skyfare_pilot skyfare_assetc_lib GTest::gtest_main)
+target_compile_definitions(pilot_tests PRIVATE SKYFARE_ASSETS_DIR="${CMAKE_SOURCE_DIR}/assets")
 gtest_discover_tests(pilot_tests)
 
 # Its own program: it replaces the global allocation functions to count them.

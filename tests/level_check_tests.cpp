@@ -166,6 +166,7 @@ TEST_F(LevelRules, TheSmallLevelKeepsEveryRule) {
   // Labels are places + 1, and 6 from the sixth place on.
   for (int label : {3, 4, 5, 6, 6, 6, 6}) ends += "platform 192 320 128 200 220 240 " + std::to_string(label) + "\n";
   ends += repeat("creature bird 100 32\n", 4);
+  ends += "cargo stone 0\nneeds stone_on bird\n";
   EXPECT_EQ(faults_of(ends), std::vector<std::string>{});
 }
 
@@ -280,6 +281,21 @@ TEST_F(LevelRules, EachBrokenRuleIsNamed) {
       {"team_password AB\n", "", "no team_password for the team list", false},
       {"team_password AB", "team_password ABCD",
        "team password 'ABCD' is also the one-player password of l.txt; a password is used once in both lists", true},
+      // What the pilot needs, the level has the things for (the need first, then what the level has).
+      {"", "needs fruit\n", "needs fruit, but the level has no tree and no stone", true},
+      {"", "needs fruit\ncargo stone 0\n", "needs fruit, but the level has no tree", true},
+      {"", "needs fruit\ncreature tree 0\n", "needs fruit, but the level has no stone", true},
+      {"", "needs stone_on bird\ncreature bird 100 32\n", "needs stone_on bird, but the level has no stone", true},
+      {"", "needs stone_on triopterus\ncargo stone 0\n", "needs stone_on triopterus, but the level has no triopterus",
+       true},
+      {"", "needs stone_on dino\ncargo stone 0\ncreature bird 100 32\n",
+       "needs stone_on dino, but the level has no dino", true},
+      {"", "needs fruit\ncargo stone 0\ncreature tree 0\nneeds fruit\n", "needs fruit given twice", false},
+      {"", "needs stone_on\ncargo stone 0\n",
+       "needs stone_on: a level needs fruit, stone_on bird, stone_on triopterus or stone_on dino", true},
+      {"", "needs water\ncargo stone 0\n", "needs water: a level needs fruit", true},
+      {"", "needs stone_on  bird extra\ncargo stone 0\ncreature bird 100 32\n",
+       "needs stone_on bird extra: a level needs", true},
       // The lists.
       {"one 1", "one 2", "the one-player list has no level at position 1 (the next is l.txt at 2)", false},
       {"one 1\n", "", "team-only level at team position 1", true},

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
+#include <map>
 #include <sstream>
 #include <string>
 
@@ -19,6 +21,7 @@
 #include "pilot/level_run.h"
 #include "pilot/pilot.h"
 #include "state/game_state.h"
+#include "tools/compilers/assetc/level_check.h"
 
 namespace {
 
@@ -268,6 +271,33 @@ const LevelCase kLevels[] = {
 };
 // clang-format on
 
+// What each list entry's source says the pilot needs ("fruit", "stone_on bird", ...),
+// read from the level sources the game was built from.
+using NeedsTable = std::map<std::pair<int, uint16_t>, std::vector<std::string>>;
+const NeedsTable& needs_table() {
+  static const NeedsTable needs = [] {
+    NeedsTable out;
+    assetc::CheckedLevels checked;
+    std::string error;
+    assetc::check_levels(std::string(SKYFARE_ASSETS_DIR) + "/levels", nullptr, checked, error);
+    for (int players : {1, 2}) {
+      const std::vector<size_t>& list = players == 1 ? checked.lists.one : checked.lists.team;
+      for (size_t k = 0; k < list.size(); ++k) {
+        auto& mine = out[{players, static_cast<uint16_t>(k)}];
+        for (const assetc::LevelSource::Need& n : checked.levels[list[k]].needs) mine.push_back(n.what);
+      }
+    }
+    return out;
+  }();
+  return needs;
+}
+
+const std::vector<std::string>& needs_of(int players, uint16_t level) {
+  static const std::vector<std::string> none;
+  const auto at = needs_table().find({players, level});
+  return at == needs_table().end() ? none : at->second;
+}
+
 void PrintTo(const LevelCase& c, std::ostream* os) {
   *os << (c.players == 2 ? "team level " : "level ") << c.level + 1;
 }
@@ -286,6 +316,7 @@ TEST(Pilot, LevelTableHoldsEveryLevel) {
       if (c.players != players) continue;
       ASSERT_LT(c.level, count) << players << " player(s): level " << c.level + 1 << " is not in the level list";
       EXPECT_FALSE(listed[c.level]) << case_name(c) << " is listed twice";
+      EXPECT_EQ(needs_table().count({players, c.level}), 1u) << case_name(c) << ": no level source for it";
       listed[c.level] = true;
     }
     EXPECT_EQ(std::count(listed.begin(), listed.end(), true), count) << players << " player(s)";
@@ -313,7 +344,8 @@ class EveryLevel : public ::testing::TestWithParam<std::pair<LevelCase, pilot::D
 // Every level of both modes on every difficulty, from its password: every
 // passenger route can run, nothing is out of reach, no cab crashes and no life
 // is lost, the bird is dodged and, in a team game, where the shared tank would
-// run dry the tree gives fuel.
+// run dry the tree gives fuel; what the level's source says it needs, the
+// flight did, and the pilot without that skill does not win it.
 TEST_P(EveryLevel, IsWonByThePilot) {
   const auto& [c, difficulty] = GetParam();
   const std::string name = case_name(c) + " on " + pilot::difficulty_name(difficulty);
@@ -333,6 +365,18 @@ TEST_P(EveryLevel, IsWonByThePilot) {
   }
   if (c.swim) {
     EXPECT_GT(o.rescues, 0) << name << ": a swimmer boarded a floating cab";
+  }
+  // What the level says it needs, the winning flight did, and without it the pilot does not win.
+  for (const std::string& need : needs_of(c.players, c.level)) {
+    EXPECT_GT(pilot::times_done(o, need), 0) << name << " needs " << need << ": the winning flight did it none";
+    pilot::LevelFlight without{c.players, c.level, difficulty, {}};
+    bool* skill = pilot::skill_for(without.skills, need);
+    ASSERT_NE(skill, nullptr) << name << ": no skill does " << need;
+    *skill = false;
+    const pilot::LevelOutcome w = pilot::fly_level(without);
+    EXPECT_TRUE(w.started) << name << " without " << need << ": no round started";
+    EXPECT_FALSE(w.won && w.min_lives == 3)
+        << name << " needs " << need << ", but the pilot without it won all the same, fuel left " << w.fuel_left;
   }
   // The game counts the same levels as the table.
   const auto listed = std::count_if(std::begin(kLevels), std::end(kLevels),
@@ -366,6 +410,36 @@ TEST(Pilot, HandicapIsSeededAndTellsOnTheFlight) {
   EXPECT_TRUE(same(flight({1, 4, 7}), sloppy)) << "the same seed, the same flight";
   EXPECT_FALSE(same(flight({1, 4, 8}), sloppy)) << "another seed, another flight";
   EXPECT_FALSE(flight({16, 0, 1}).won) << "sixteen frames late, the pilot does not make it";
+}
+
+// The stone skills at work where no level needs them: each flight is won, with the
+// stone on that creature at least once. The dino's case is level 19 with its dino
+// moved left over the deck on piles (platform 0, x 128 to 224), so that its breath
+// covers every landing there.
+TEST(Pilot, DropsTheStoneOnTheCreatureInTheWay) {
+  struct Case {
+    const char* what;
+    uint16_t level;  // in the one-player list
+    const char* need;
+    std::function<void(sky::GameState&)> at_start;
+  };
+  const Case cases[] = {
+      {"the bird hunting the cab in frequent flyers", 17, "stone_on bird", {}},
+      {"the guard on the island where fares start", 16, "stone_on triopterus", {}},
+      {"a dino breathing over the whole deck", 18, "stone_on dino",
+       [](sky::GameState& g) {
+         for (sky::CreatureSlot& c : g.creatures)
+           if (c.kind == sky::creature_kind::kDino) c.x = 216 * 32;
+       }},
+  };
+  for (const Case& c : cases) {
+    pilot::LevelFlight flight{1, c.level, pilot::Difficulty::kMedium, {}};
+    flight.at_start = c.at_start;
+    const pilot::LevelOutcome o = pilot::fly_level(flight);
+    ASSERT_TRUE(o.started) << c.what;
+    EXPECT_TRUE(o.won && o.min_lives == 3) << c.what << ": " << pilot::loss_name(o.loss) << ", " << o.fares << " fares";
+    EXPECT_GT(pilot::times_done(o, c.need), 0) << c.what;
+  }
 }
 
 // Every cab, from where it starts, can get to every platform of its level and

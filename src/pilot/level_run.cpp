@@ -32,6 +32,22 @@ const char* loss_name(Loss loss) {
   return "?";
 }
 
+bool* skill_for(Skills& skills, const std::string& need) {
+  if (need == "fruit") return &skills.fruit;
+  if (need == "stone_on bird") return &skills.stone_on_bird;
+  if (need == "stone_on triopterus") return &skills.stone_on_triopterus;
+  if (need == "stone_on dino") return &skills.stone_on_dino;
+  return nullptr;
+}
+
+int times_done(const LevelOutcome& o, const std::string& need) {
+  if (need == "fruit") return o.refills;
+  if (need == "stone_on bird") return o.bird_hits;
+  if (need == "stone_on triopterus") return o.triopterus_hits;
+  if (need == "stone_on dino") return o.dino_hits;
+  return 0;
+}
+
 LevelOutcome fly_level(const LevelFlight& flight) {
   LevelOutcome out;
   host::HeadlessOptions opt;
@@ -40,11 +56,12 @@ LevelOutcome fly_level(const LevelFlight& flight) {
   std::istringstream in(script_into_game(menu_keys_for(flight.players, flight.level, flight.difficulty)));
   std::string error;
   if (!host::parse_script(in, opt.script, error)) return out;
-  Pilot pilot(flight.handicap);
+  Pilot pilot(flight.handicap, flight.skills);
   int16_t last_fuel = 0;
   int64_t first_frame = -1;
   bool bird_was_flying = false;
   std::array<sky::CargoState, sky::kCargoSlots> was{};
+  std::array<sky::CreatureState, sky::kCreatureSlots> creature_was{};
   opt.on_frame = [&](pc::Machine& m, int64_t frame) {
     // The script leaves the screens up to the level's intro; the pilot flies from here.
     if (frame < 1400) return;
@@ -60,6 +77,7 @@ LevelOutcome fly_level(const LevelFlight& flight) {
       out.level_index = g.level_index;
       out.min_fuel = g.fuel;
       out.min_lives = g.lives;
+      if (flight.at_start) flight.at_start(sky::game);
     }
     if (out.started) {
       // A new round fills the tank too, but then no round ran the frame before.
@@ -68,10 +86,19 @@ LevelOutcome fly_level(const LevelFlight& flight) {
       out.min_lives = std::min(out.min_lives, g.lives);
       for (int p = 0; p < g.player_count; ++p) out.max_impact = std::max<int>(out.max_impact, g.cabs[p].impact);
       bool bird_flying = false;
-      for (const sky::CreatureSlot& c : g.creatures) {
+      for (size_t i = 0; i < g.creatures.size(); ++i) {
+        const sky::CreatureSlot& c = g.creatures[i];
         if (c.kind == sky::kNoKind) break;
         bird_flying =
             bird_flying || (c.kind == sky::creature_kind::kBird && c.behaviour == sky::CreatureState::kBirdFlying);
+        // A stone's hit: the bird falls from its flight, the triopterus is stunned, the dino stops.
+        const sky::CreatureState before = creature_was[i], now = c.behaviour;
+        if (now != before) {
+          out.bird_hits += now == sky::CreatureState::kBirdFalling ? 1 : 0;
+          out.triopterus_hits += now == sky::CreatureState::kTriopterusStunned ? 1 : 0;
+          out.dino_hits += now == sky::CreatureState::kDinoStopped ? 1 : 0;
+        }
+        creature_was[i] = now;
       }
       if (bird_flying && !bird_was_flying) ++out.bird_flights;
       bird_was_flying = bird_flying;

@@ -3,9 +3,12 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <string>
 
 #include "pilot/game_script.h"
 #include "pilot/pilot.h"
+#include "state/game_state.h"
 
 namespace pilot {
 
@@ -16,6 +19,9 @@ struct LevelFlight {
   Handicap handicap;
   int64_t frame_limit = 20000;
   int time_of_day_seconds = 0;
+  Skills skills;
+  // Called at the round's first frame, to set up a case the level has not (tests).
+  std::function<void(sky::GameState&)> at_start;
 };
 
 // How a round was lost.
@@ -44,10 +50,18 @@ struct LevelOutcome {
   int bird_flights = 0;  // flights of the bird at a cab
   int refills = 0;       // frames in which collected fruit raised the fuel
   int rescues = 0;       // passengers who swam to a floating cab and boarded it
+  // Stones that hit each creature: the bird knocked down, the triopterus stunned, the dino stopped.
+  int bird_hits = 0, triopterus_hits = 0, dino_hits = 0;
   int fares = 0;
   uint32_t score = 0;
 };
 
 LevelOutcome fly_level(const LevelFlight& flight);
+
+// A level's need as its source says it ("fruit", "stone_on bird", "stone_on triopterus",
+// "stone_on dino"): the skill that does it, and how often a flight did it (fruit
+// collected, stones that hit the creature). Null and 0 for any other word.
+bool* skill_for(Skills& skills, const std::string& need);
+int times_done(const LevelOutcome& o, const std::string& need);
 
 }  // namespace pilot

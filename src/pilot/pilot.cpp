@@ -114,6 +114,27 @@ int side_control(const sky::CabState& c, int target_x) {
   return 0;
 }
 
+// A cab whose corner is at (x, y) is in the reach of a dino's breath: from 114 columns
+// left of its corner to the corner, from 8 rows above to 13 below.
+bool in_breath(int x, int y) {
+  for (const sky::CreatureSlot& d : seen().creatures) {
+    if (d.kind == sky::kNoKind) break;
+    if (d.kind != sky::creature_kind::kDino || d.behaviour == CreatureState::kDinoStopped) continue;
+    const int dx = d.x >> 5, dy = d.y >> 5;
+    if (x >= dx - 114 && x <= dx && y >= dy - 8 && y <= dy + 13) return true;
+  }
+  return false;
+}
+
+// A cab standing on the platform would be in the breath somewhere along it.
+bool breathed_on(int index) {
+  const sky::Platform& p = platform(index);
+  for (int x = p.x_left; x <= p.x_right; x += 4) {
+    if (in_breath(x - 16, p.surface_y - kCabHeight)) return true;
+  }
+  return false;
+}
+
 const char* const kKeyNames[2][5] = {{"UP", "DOWN", "LEFT", "RIGHT", "RCTRL"}, {"W", "Z", "A", "S", "LCTRL"}};
 
 }  // namespace
@@ -182,6 +203,10 @@ int Pilot::travel_frames(int player, int index) const {
 
 void Pilot::update_bands() {
   bands_ = {};
+  bird_ = -1;
+  for (int i = 0; i < sky::kCreatureSlots && seen().creatures[static_cast<size_t>(i)].kind != sky::kNoKind; ++i) {
+    if (seen().creatures[static_cast<size_t>(i)].kind == sky::creature_kind::kBird && bird_ < 0) bird_ = i;
+  }
   for (const sky::CreatureSlot& b : seen().creatures) {
     if (b.kind == sky::kNoKind) break;
     if (b.kind != sky::creature_kind::kBird || b.behaviour != CreatureState::kBirdFlying) continue;
@@ -198,6 +223,38 @@ void Pilot::update_bands() {
   }
 }
 
+int Pilot::fuel_to_finish() const {
+  // The legs still to fly: of each passenger's route the legs left (the one under
+  // way too), and of those the fewest that finish the level.
+  const sky::LevelData data = sky::actor_level_data();
+  std::vector<int> legs;
+  for (const sky::CargoSlot& s : seen().cargo) {
+    if (s.kind == sky::kNoKind) break;
+    if (!is_passenger(s.kind) || s.behaviour == CargoState::kDone || s.behaviour == CargoState::kSinking) continue;
+    int n = 0;
+    for (uint16_t at = s.route; n < 16; ++n, at = static_cast<uint16_t>(at + assets::level_format::kRouteLegBytes)) {
+      if (data.signed_word(at) == -1 ||
+          data.signed_word(static_cast<uint16_t>(at + assets::level_format::kRouteLegBytes)) == -1)
+        break;
+    }
+    legs.push_back(n);
+  }
+  std::sort(legs.begin(), legs.end());
+  const size_t needed = std::min<size_t>(seen().level[assets::level_record::kRoutesLeft], legs.size());
+  int to_fly = 0;
+  for (size_t i = 0; i < needed; ++i) to_fly += legs[i];
+  // What a leg has cost since the first fare of this round was paid (the fruit
+  // fetched not counted), after a guess for the first legs.
+  constexpr int kGuessPerLeg = 2200, kGuessLegs = 3;
+  const int since_first = static_cast<int>(deliveries_.size() - round_deliveries_) - 1;
+  const int per_leg = since_first < kGuessLegs ? kGuessPerLeg : burnt_ / since_first;
+  return to_fly * per_leg;
+}
+
+bool Pilot::short_of_fuel() const {
+  return seen().fuel < low_fuel() || seen().fuel < fuel_needed_ + fuel_needed_ / 8 + 1500;
+}
+
 void Pilot::find_tree_and_stone() {
   const int n = seen().player_count;
   // The tree with fruit left, and the stone while it is in play.
@@ -211,22 +268,30 @@ void Pilot::find_tree_and_stone() {
     const sky::CargoSlot& s = seen().cargo[static_cast<size_t>(i)];
     if (s.kind == cargo_kind::kStone && s.behaviour != CargoState::kDone && stone_ < 0) stone_ = i;
   }
-  // A cab knocks fruit out of the tree while fuel runs low: in a team game the second
-  // (passengers on the tree's platform hail the first cab), and it stays with the tree
-  // until it is bare, standing spends little; a lone cab gives up when the tank is nearly full.
-  if (harvester_ >= 0 && (tree_ < 0 || stone_ < 0 || (n == 1 && seen().fuel > sky::kFullFuel - 2000))) harvester_ = -1;
-  if (harvester_ < 0 && tree_ >= 0 && stone_ >= 0 && seen().fuel < low_fuel()) {
-    const sky::CargoSlot& s = seen().cargo[static_cast<size_t>(stone_)];
-    const int p = n - 1;
-    const uint16_t icon = seen().cabs[static_cast<size_t>(p)].cargo_icon;
-    if (icon == cargo_icon::kEmpty || (icon == cargo_icon::kStone && s.behaviour == CargoState::kCarried && s.aux == p))
-      harvester_ = p;
-  }
   next_fruit_value_ = 0;
   if (tree_ >= 0) {
     const int kind =
         sky::item_kind_from_value(sky::actor_level_data().word(seen().creatures[static_cast<size_t>(tree_)].list_ref));
     if (kind >= 0) next_fruit_value_ = sky::item_kind_of(static_cast<uint16_t>(kind)).value;
+  }
+  // A cab knocks fruit out of the tree when the tank will not last: in a team game the
+  // second (passengers on the tree's platform hail the first cab), and it stays with the
+  // tree until it is bare, standing spends little. A lone cab goes only while the tank
+  // has room for the next fruit, and back to its fares once the tank will last them.
+  const bool room = seen().fuel + next_fruit_value_ <= sky::kFullFuel + 500 || seen().fuel < low_fuel();
+  bool lying = false;
+  for (const sky::ItemSlot& it : seen().items)
+    lying = lying || (it.sprite != sky::kNoSprite && it.kind < sky::item_kind::kMultiplierToken);
+  const bool enough = seen().fuel > fuel_needed_ + fuel_needed_ / 4 + 4000 && seen().fuel > low_fuel();
+  if (harvester_ >= 0 &&
+      (tree_ < 0 || stone_ < 0 || (n == 1 && !lying && (seen().fuel > sky::kFullFuel - 2000 || enough || !room))))
+    harvester_ = -1;
+  if (harvester_ < 0 && skills_.fruit && tree_ >= 0 && stone_ >= 0 && short_of_fuel() && (n == 2 || room)) {
+    const sky::CargoSlot& s = seen().cargo[static_cast<size_t>(stone_)];
+    const int p = n - 1;
+    const uint16_t icon = seen().cabs[static_cast<size_t>(p)].cargo_icon;
+    if (icon == cargo_icon::kEmpty || (icon == cargo_icon::kStone && s.behaviour == CargoState::kCarried && s.aux == p))
+      harvester_ = p;
   }
 }
 
@@ -241,7 +306,7 @@ void Pilot::send_bomber() {
   const bool keep = bomber_ >= 0 && bomber_ < n &&
                     seen().cabs[static_cast<size_t>(bomber_)].cargo_icon == cargo_icon::kStone && awake(walker_);
   if (!keep) bomber_ = walker_ = -1;
-  if (stone_ >= 0) {
+  if (stone_ >= 0 && skills_.stone_on_triopterus) {
     const sky::CargoSlot& s = seen().cargo[static_cast<size_t>(stone_)];
     for (int p = 0; p < n && walker_ < 0; ++p) {
       const Goal& g = goals_[static_cast<size_t>(p)];
@@ -271,6 +336,135 @@ void Pilot::send_bomber() {
   }
 }
 
+void Pilot::send_stopper() {
+  const int n = seen().player_count;
+  dino_ = -1;
+  for (int i = 0; i < sky::kCreatureSlots && seen().creatures[static_cast<size_t>(i)].kind != sky::kNoKind; ++i) {
+    const sky::CreatureSlot& d = seen().creatures[static_cast<size_t>(i)];
+    if (d.kind == sky::creature_kind::kDino && d.behaviour == CreatureState::kDinoBreathing && dino_ < 0) dino_ = i;
+  }
+  const auto icon = [](int p) { return seen().cabs[static_cast<size_t>(p)].cargo_icon; };
+  if (!skills_.stone_on_dino || dino_ < 0 || stone_ < 0 || bomber_ >= 0) {
+    stopper_ = -1;
+    return;
+  }
+  // A stopper that has the stone keeps to the dino.
+  if (!(stopper_ >= 0 && stopper_ < n && icon(stopper_) == cargo_icon::kStone)) stopper_ = -1;
+  // A cab bound for a landing in the breath (nowhere on the platform out of it), empty or with the stone.
+  for (int p = 0; p < n && stopper_ < 0; ++p) {
+    const Goal& g = goals_[static_cast<size_t>(p)];
+    if (p == harvester_ || g.platform < 0 || (icon(p) != cargo_icon::kEmpty && icon(p) != cargo_icon::kStone)) continue;
+    const int x = g.land_x >= 0 ? g.land_x : landing_column(g.platform, p);
+    if (in_breath(x - 16, platform(g.platform).surface_y - kCabHeight)) stopper_ = p, stop_for_ = g.platform;
+  }
+  if (stopper_ < 0) return;
+  if (icon(stopper_) == cargo_icon::kStone) {
+    // With the stone: on the way there, over the dino on the way.
+    goals_[static_cast<size_t>(stopper_)] = Goal{stop_for_, -1, false};
+    return;
+  }
+  const sky::CargoSlot& s = seen().cargo[static_cast<size_t>(stone_)];
+  const int column = (s.x >> 5) + 8, at = platform_under(column, (s.y >> 5) + 11);
+  if (s.behaviour == CargoState::kLying && at >= 0) {
+    goals_[static_cast<size_t>(stopper_)] = Goal{at, column, false};
+  } else {
+    stopper_ = -1;
+  }
+}
+
+bool Pilot::aim_at_dino(const sky::CabState& c, Controls& k) const {
+  const sky::CreatureSlot& d = seen().creatures[static_cast<size_t>(dino_)];
+  const int dx = d.x >> 5, dy = d.y >> 5;
+  // A place above the breath from where the stone falls straight onto the dino: its
+  // corner (8 right of the cab's) from 12 left of the dino's to 26 right, the nearer the
+  // middle the better, with nothing in the way down.
+  int x = 0, y = 0;
+  bool found = false;
+  for (int off = 0; off <= 18 && !found; ++off) {
+    for (int side : {-1, 1}) {
+      const int px = dx + 7 + side * off - 8;
+      for (int row = dy - 34; row >= std::max(-12, dy - 70) && !found; row -= 2) {
+        if (clear(px, px, row, dy - 28) && open_at(px, row, 0)) x = px, y = row, found = true;
+      }
+      if (found || off == 0) break;
+    }
+  }
+  if (!found || std::abs(c.px - x) > 120 || !clear(c.px, x, std::min<int>(c.py, y), std::max<int>(c.py, y)))
+    return false;
+  k.steer(climb_control(c, y * 32), side_control(c, x * 32));
+  k.fire = stone_hits(c, dino_, 1) && (stone_hits(c, dino_, 0) || stone_hits(c, dino_, 2));
+  return true;
+}
+
+void Pilot::send_gunner() {
+  gunner_ = -1;
+  if (!skills_.stone_on_bird || bird_ < 0 || stone_ < 0) return;
+  const sky::CreatureSlot& b = seen().creatures[static_cast<size_t>(bird_)];
+  // Frames until the bird's next flight (0: it is out).
+  const int due = b.behaviour == CreatureState::kBirdWaiting                                                ? b.clock
+                  : b.behaviour == CreatureState::kBirdWarning || b.behaviour == CreatureState::kBirdFlying ? 0
+                                                                                                            : 1 << 20;
+  constexpr int kEarly = 150;  // frames to get above the bird's way and wait
+  const sky::CargoSlot& s = seen().cargo[static_cast<size_t>(stone_)];
+  // A cab with the stone keeps it while the bird is out or about to be.
+  if (s.behaviour == CargoState::kCarried && s.aux != harvester_ && s.aux != bomber_ && s.aux != stopper_ &&
+      s.aux < seen().player_count && seen().cabs[static_cast<size_t>(s.aux)].cargo_icon == cargo_icon::kStone) {
+    if (due < kEarly * 2) gunner_ = s.aux;
+    return;
+  }
+  // An empty cab fetches the stone from where it lies, to have it when the bird comes.
+  if (s.behaviour != CargoState::kLying || harvester_ >= 0 || bomber_ >= 0 || stopper_ >= 0 || due == 0) return;
+  const int column = (s.x >> 5) + 8, at = platform_under(column, (s.y >> 5) + 11);
+  if (at < 0) return;
+  int best = -1;
+  for (int p = 0; p < seen().player_count; ++p) {
+    if (seen().cabs[static_cast<size_t>(p)].cargo_icon != cargo_icon::kEmpty) continue;
+    if (travel_frames(p, at) + kEarly < due) continue;  // not yet
+    if (best < 0 || travel_frames(p, at) < travel_frames(best, at)) best = p;
+  }
+  if (best >= 0) goals_[static_cast<size_t>(best)] = Goal{at, column, false};
+}
+
+bool Pilot::stone_hits(const sky::CabState& c, int slot, int delay) const {
+  if (slot < 0) return false;
+  const sky::CreatureSlot& b = seen().creatures[static_cast<size_t>(slot)];
+  // The flying bird looks for stones in the frames its animation steps, the breathing dino in every frame.
+  const bool bird = b.kind == sky::creature_kind::kBird;
+  if (b.behaviour != (bird ? CreatureState::kBirdFlying : CreatureState::kDinoBreathing)) return false;
+  // Where the stone leaves (the cab's centre) and how (twice the cab's speed).
+  int x = c.x + c.vx * delay / 64 + 256, y = c.y + c.vy * delay / 64 + 144;
+  const int vx = c.vx >> 5;
+  int vy = c.vy >> 5;
+  const int bvx = bird ? b.vx : 0;
+  int bx = b.x + bvx * delay, clock = bird ? b.anim_clock : 1;
+  for (int i = 0; i < delay && bird; ++i) clock = clock <= 1 ? 4 : clock - 1;
+  for (int t = 0; t < 150; ++t) {
+    if (t > 0) {
+      x += vx;
+      if (x <= -512 || x >= 10240) return false;
+      vy += 2;
+      const int old_foot = (y >> 5) + 11;
+      y += vy;
+      if (vy >= 0) {
+        if (y >= 6144) return false;
+        for (int i = 0; i < platform_count(); ++i) {
+          const sky::Platform& p = platform(i);
+          const int column = (x >> 5) + 8, foot = (y >> 5) + 11;
+          if (old_foot <= p.surface_y && p.surface_y <= foot && p.x_left <= column && column <= p.x_right) return false;
+        }
+      }
+    }
+    bx += bvx;
+    if (bx <= -1024 || bx >= 10240) return false;
+    const bool stepped = clock <= 1;
+    clock = stepped && bird ? 4 : clock - 1;
+    if (!bird) clock = 1;
+    // Its reach, 2 pixels less each way: the cab does not fly quite as foreseen.
+    if (stepped && vy >= 0 && b.y <= y + 192 && b.y >= y - 576 && bx <= x + 320 && bx >= x - 768) return true;
+  }
+  return false;
+}
+
 std::vector<Pilot::Candidate> Pilot::waiting_passengers() const {
   std::vector<Candidate> candidates;
   for (const sky::CargoSlot& s : seen().cargo) {
@@ -287,10 +481,11 @@ std::vector<Pilot::Candidate> Pilot::waiting_passengers() const {
 
 std::vector<Pilot::Candidate> Pilot::lying_fruit() const {
   std::vector<Candidate> fruit;
+  if (!skills_.fruit) return fruit;
   for (const sky::ItemSlot& it : seen().items) {
     if (it.sprite == sky::kNoSprite || it.behaviour != sky::ItemState::kLying) continue;
     if (it.kind >= sky::item_kind::kMultiplierToken) continue;
-    if (seen().fuel + sky::item_kind_of(it.kind).value > sky::kFullFuel + 2000 && seen().fuel > low_fuel()) continue;
+    if (seen().fuel + sky::item_kind_of(it.kind).value > sky::kFullFuel + 2000 && !short_of_fuel()) continue;
     const int column = (it.x >> 5) + 8, at = platform_under(column, (it.y >> 5) + 16, 1);
     if (at >= 0) fruit.push_back({at, std::clamp<int>(column, platform(at).x_left, platform(at).x_right), -it.vx});
   }
@@ -376,14 +571,18 @@ void Pilot::pair_up(const std::vector<Candidate>& candidates, std::array<bool, s
 }
 
 void Pilot::wait_unguarded() {
+  // A triopterus charges a cab that stands on its platform; a cab standing in a
+  // dino's breath gathers its push and is thrown by it at take-off.
   for (int p = 0; p < seen().player_count; ++p) {
     Goal& g = goals_[static_cast<size_t>(p)];
     const sky::CabState& c = seen().cabs[static_cast<size_t>(p)];
     const int at = c.landed_platform >= 0 ? c.landed_platform : cabs_[static_cast<size_t>(p)].target;
-    if (!g.stay || p == harvester_ || at < 0 || !guarded(at)) continue;
+    if (!g.stay || p == harvester_ || at < 0) continue;
+    const bool breath = c.landed_platform >= 0 ? in_breath(c.px, c.py) : breathed_on(at);
+    if (!guarded(at) && !breath) continue;
     int best = -1;
     for (int i = 0; i < platform_count(); ++i) {
-      if (!guarded(i) && (best < 0 || travel_frames(p, i) < travel_frames(p, best))) best = i;
+      if (!guarded(i) && !breathed_on(i) && (best < 0 || travel_frames(p, i) < travel_frames(p, best))) best = i;
     }
     if (best >= 0) g = Goal{best, -1, false};
   }
@@ -392,6 +591,7 @@ void Pilot::wait_unguarded() {
 void Pilot::assign_goals() {
   const int n = seen().player_count;
   goals_ = {};
+  fuel_needed_ = fuel_to_finish();
   find_tree_and_stone();
   std::vector<Candidate> candidates = waiting_passengers();
   // Fruit lying on a platform, while the tank has room for it.
@@ -423,6 +623,8 @@ void Pilot::assign_goals() {
     if (free[static_cast<size_t>(p)]) goals_[static_cast<size_t>(p)].stay = true;
   }
   send_bomber();
+  send_stopper();
+  send_gunner();
   wait_unguarded();
 }
 
@@ -457,13 +659,13 @@ int Pilot::landing_column(int index, int player) const {
       seen().cabs[static_cast<size_t>(other)].landed_platform == index || (mate.flying && !mate.path.empty());
   if (seen().player_count == 2 && mate.target == index && mate_there) avoid.push_back(mate.land_x);
   const int surface = p.surface_y;
-  // Clear of the passengers' walk always; of the stone, the tree and the other cab if there is room.
+  // Clear of the passengers' walk always; of the stone, the tree, the other cab and a dino's breath if there is room.
   for (int pass = 0; pass < 2; ++pass) {
     int best = -1, best_cost = 1 << 30;
     for (int x = std::max<int>(p.x_left + 2, 0); x <= std::min<int>(p.x_right - 2, 319); ++x) {
       int d = x < lo ? lo - x : (x > hi ? x - hi : 0);
       if (d < kClearance) continue;
-      bool ok = true;
+      bool ok = pass == 1 || !in_breath(x - 16, surface - kCabHeight);
       for (int a : avoid) ok = ok && (pass == 1 || std::abs(x - a) >= 24);
       if (!ok) continue;
       // The way down from above must be open.
@@ -602,7 +804,7 @@ bool Pilot::drops_stone(int player, const sky::CabState& c) const {
     return c.landed_platform == t.platform && std::abs(c.px + 16 - ((t.x >> 5) + 16)) <= 3 &&
            t.behaviour == CreatureState::kTreeStanding && seen().fuel + next_fruit_value_ <= sky::kFullFuel;
   }
-  if (player == bomber_) return false;
+  if (player == bomber_ || player == gunner_ || player == stopper_) return false;
   // A stone is no use to a cab that carries passengers: let it fall onto a platform.
   bool fire = false;
   for (int i = 0; i < platform_count() && !fire; ++i) {
@@ -651,7 +853,8 @@ bool Pilot::stays(int player, Cab& cab, const Goal& goal, const sky::CabState& c
   }
   if (c.landed_platform < 0) return false;
   const bool there = want == c.landed_platform && (goal.land_x < 0 || std::abs(c.px + 16 - goal.land_x) <= 2);
-  const bool stone_to_lose = c.cargo_icon == cargo_icon::kStone && player != harvester_ && player != bomber_;
+  const bool stone_to_lose = c.cargo_icon == cargo_icon::kStone && player != harvester_ && player != bomber_ &&
+                             player != gunner_ && player != stopper_;
   if ((want == -1 || goal.stay || there || bird_out) && !stone_to_lose) {
     // Standing spends least; while the bird is out, the cab keeps out of its way here.
     cab.flying = false;
@@ -767,8 +970,30 @@ Pilot::Controls Pilot::steer(int player, Cab& cab, const Goal& goal) {
   cab.band_on = band.on;
   Controls k;
   if (c.cargo_icon == cargo_icon::kStone && !cab.held.fire) k.fire = drops_stone(player, c);
+  // The stone for the bird: let go when it falls onto the bird, whichever cab it hunts.
+  if (player == gunner_ && c.cargo_icon == cargo_icon::kStone && !cab.held.fire)
+    k.fire = stone_hits(c, bird_, 1) && (stone_hits(c, bird_, 0) || stone_hits(c, bird_, 2));
+  // Hunted with the stone on board and above the bird's way: wait for it to pass below,
+  // over a column open down to its way (no platform to catch the stone first).
+  if (player == gunner_ && c.cargo_icon == cargo_icon::kStone && band.on && !band.holds(c.px, c.py) &&
+      c.py < band.top && c.px >= band.left && c.px <= band.right && c.landed_platform < 0) {
+    const int bird_row = seen().creatures[static_cast<size_t>(bird_)].y >> 5, toward = band.left < 0 ? 1 : -1;
+    int column = c.px;
+    for (int d = 0; d <= 96; d += 4) {
+      const int x = c.px + toward * d;
+      if (x >= -8 && x <= 296 && clear(x, x, c.py, bird_row + 12) && clear(c.px, x, c.py, c.py)) {
+        column = x;
+        break;
+      }
+    }
+    k.steer(climb_control(c, c.y), side_control(c, column * 32));
+    return k;
+  }
   if (player == bomber_ && c.cargo_icon == cargo_icon::kStone && c.landed_platform < 0 && !band.on &&
       aim_stone(c, cab, k))
+    return k;
+  if (player == stopper_ && c.cargo_icon == cargo_icon::kStone && c.landed_platform < 0 && !band.on &&
+      aim_at_dino(c, k))
     return k;
   // The bird flies at this cab's height: out of its way, up if that is open.
   if (band.holds(c.px, c.py)) {
@@ -790,7 +1015,8 @@ Pilot::Controls Pilot::steer(int player, Cab& cab, const Goal& goal) {
   return k;
 }
 
-Pilot::Pilot(const Handicap& handicap) : handicap_(handicap), random_(handicap.seed == 0 ? 1 : handicap.seed) {}
+Pilot::Pilot(const Handicap& handicap, const Skills& skills)
+    : handicap_(handicap), skills_(skills), random_(handicap.seed == 0 ? 1 : handicap.seed) {}
 
 uint32_t Pilot::draw() {
   // xorshift32: the same numbers on every platform.
@@ -890,7 +1116,10 @@ void Pilot::on_frame(pc::Machine& m, int64_t frame) {
   if (in_round && !in_round_) {
     map_background(m.vga());
     harvester_ = -1;
+    burnt_ = 0;
+    round_deliveries_ = deliveries_.size();
   }
+  if (in_round && harvester_ < 0 && deliveries_.size() > round_deliveries_) burnt_ += std::max(0, spent);
   in_round_ = in_round;
   idle_frames_ = in_round ? 0 : idle_frames_ + 1;
   // Try again now and then where no way was found.

@@ -49,10 +49,19 @@ struct Handicap {
   uint32_t seed = 1;
 };
 
+// What the pilot knows to do beyond flying fares, each to be switched off to show
+// that a level cannot be won without it.
+struct Skills {
+  bool stone_on_bird = true;        // drop the stone on the bird that hunts a cab
+  bool stone_on_dino = true;        // stop the dino with the stone where the way runs through its breath
+  bool stone_on_triopterus = true;  // stun the triopterus before landing where it walks
+  bool fruit = true;                // knock fruit out of the tree and collect it when the tank will not last
+};
+
 class Pilot {
  public:
   Pilot() = default;
-  explicit Pilot(const Handicap& handicap);
+  explicit Pilot(const Handicap& handicap, const Skills& skills = {});
 
   // Call once per frame of the game (at its retrace) while a round may run.
   void on_frame(pc::Machine& m, int64_t frame);
@@ -129,8 +138,21 @@ class Pilot {
   void wait_unguarded();
   // The tree with fruit left, the stone, and the cab that knocks fruit out of the tree.
   void find_tree_and_stone();
+  // Fuel the routes still to run will burn, roughly: the cheapest of them that finish the level.
+  int fuel_to_finish() const;
+  // The tank will not last (or is nearly dry): fruit is worth fetching.
+  bool short_of_fuel() const;
   // A cab to stun with the stone a triopterus on a platform where a passenger waits.
   void send_bomber();
+  // The cab that keeps the stone for the bird while it is due, or an empty one that fetches it.
+  void send_gunner();
+  // The stone, dropped from the cab `delay` frames from now, hits the flying bird or
+  // the breathing dino in creature slot `slot`.
+  bool stone_hits(const sky::CabState& c, int slot, int delay) const;
+  // A cab to stop with the stone the dino whose breath covers where a cab must land.
+  void send_stopper();
+  // The cab that stops the dino, over it with the stone: flies above it and lets go. False while not near.
+  bool aim_at_dino(const sky::CabState& c, Controls& k) const;
   // The row of the cab's corner when it is there: landed on the platform, or floating for kWater.
   int target_row(int target) const;
   // A column (the cab's centre) near `near` where a cab can come down onto the water and float.
@@ -194,13 +216,21 @@ class Pilot {
   std::array<Cab, sky::kPlayers> cabs_{};
   std::array<Goal, sky::kPlayers> goals_{};
   std::array<Band, sky::kPlayers> bands_{};
-  const Band* band_ = nullptr;  // the band of the cab being planned for
-  int harvester_ = -1;          // the cab that knocks fruit out of the tree
-  int tree_ = -1;               // creature slot of a tree with fruit left, or -1
-  int stone_ = -1;              // cargo slot of a stone still in play, or -1
-  int next_fruit_value_ = 0;    // fuel in the tree's next fruit
-  int bomber_ = -1;             // the cab that stuns a triopterus with the stone
-  int walker_ = -1;             // creature slot of that triopterus
+  const Band* band_ = nullptr;   // the band of the cab being planned for
+  int harvester_ = -1;           // the cab that knocks fruit out of the tree
+  int tree_ = -1;                // creature slot of a tree with fruit left, or -1
+  int stone_ = -1;               // cargo slot of a stone still in play, or -1
+  int next_fruit_value_ = 0;     // fuel in the tree's next fruit
+  int fuel_needed_ = 0;          // this frame's fuel_to_finish()
+  int burnt_ = 0;                // fuel spent on fares in this round since the first was paid
+  size_t round_deliveries_ = 0;  // deliveries before this round
+  int bird_ = -1;                // creature slot of the bird, or -1
+  int gunner_ = -1;              // the cab that keeps the stone for the bird
+  int dino_ = -1;                // creature slot of a breathing dino, or -1
+  int stopper_ = -1;             // the cab that stops the dino with the stone
+  int stop_for_ = -1;            // the platform in the breath it is bound for
+  int bomber_ = -1;              // the cab that stuns a triopterus with the stone
+  int walker_ = -1;              // creature slot of that triopterus
   std::vector<Delivery> deliveries_;
   uint32_t last_score_ = 0;
   uint8_t last_multiplier_ = 0;
@@ -211,6 +241,7 @@ class Pilot {
   bool in_round_ = false;
   int64_t idle_frames_ = 0;
   Handicap handicap_;
+  Skills skills_;
   std::vector<sky::GameState> history_;  // the last late_frames + 1 states, oldest at `history_at_`
   size_t history_at_ = 0;
   uint32_t random_ = 1;

@@ -13,9 +13,11 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <sstream>
 #include <string>
 #include <thread>
+#include <tuple>
 #include <vector>
 
 #include "cli/options.h"
@@ -158,7 +160,8 @@ struct Task {
   uint16_t index;
   pilot::LevelFlight flight;
   bool handicapped;
-  size_t grade = 0;  // in Options::grades, for a handicapped flight
+  size_t grade = 0;     // in Options::grades, for a handicapped flight
+  std::string without;  // a need of the level: the plain pilot without its skill, which must not win
 };
 
 struct Result {
@@ -207,14 +210,21 @@ std::vector<Result> fly_all(const std::vector<Task>& tasks, int jobs) {
 }
 
 std::string plain_result(const Result& r) {
-  char s[120];
+  char s[200];
   const pilot::LevelOutcome& o = r.outcome;
   if (r.program_failed) return "THE PROGRAM FAILED";
   if (!o.started) return "no round started";
   if (o.won && o.min_lives == 3) {
+    // What it did on the way: swimmers taken, fruit collected, stones that hit a creature.
+    std::string did;
+    for (const auto& [n, what] : {std::pair{o.rescues, " from the water"},
+                                  {o.refills, " fruit"},
+                                  {o.bird_hits, " on the bird"},
+                                  {o.triopterus_hits, " on the triopterus"},
+                                  {o.dino_hits, " on the dino"}})
+      if (n > 0) did += ", " + std::to_string(n) + what;
     std::snprintf(s, sizeof s, "won, %5lld frames, fuel %5d, knock %4d%s", static_cast<long long>(o.play_frames),
-                  o.fuel_left, o.max_impact,
-                  o.rescues ? (", " + std::to_string(o.rescues) + " from the water").c_str() : "");
+                  o.fuel_left, o.max_impact, did.c_str());
   } else {
     std::snprintf(s, sizeof s, "NOT WON (%s after %lld frames, knock %d)", pilot::loss_name(o.loss),
                   static_cast<long long>(o.play_frames), o.max_impact);
@@ -534,7 +544,8 @@ bool game_holds(const assetc::CheckedLevels& checked, std::ostream& out) {
 
 // Each list entry flown by the plain pilot on every difficulty and by the handicapped one `runs` times; with
 // `only`, the entries of that source alone.
-std::vector<Task> plan_flights(const Options& opt, const assetc::LevelLists& lists, std::optional<size_t> only) {
+std::vector<Task> plan_flights(const Options& opt, const std::vector<LevelSource>& levels,
+                               const assetc::LevelLists& lists, std::optional<size_t> only) {
   std::vector<Task> tasks;
   for (int players : {1, 2}) {
     const auto& list = players == 1 ? lists.one : lists.team;
@@ -543,6 +554,12 @@ std::vector<Task> plan_flights(const Options& opt, const assetc::LevelLists& lis
       const auto index = static_cast<uint16_t>(k);
       for (pilot::Difficulty d : kDifficulties)
         tasks.push_back({list[k], players, index, {players, index, d, {}}, false});
+      for (const LevelSource::Need& need : levels[list[k]].needs)
+        for (pilot::Difficulty d : kDifficulties) {
+          Task t{list[k], players, index, {players, index, d, {}}, false, 0, need.what};
+          if (bool* skill = pilot::skill_for(t.flight.skills, need.what)) *skill = false;
+          tasks.push_back(t);
+        }
       for (size_t g = 0; g < opt.grades.size(); ++g)
         for (pilot::Difficulty d : opt.measured_on)
           for (int r = 0; r < opt.runs; ++r) {
@@ -620,7 +637,7 @@ Tables tabulate(const Options& opt, const assetc::CheckedLevels& checked, const 
       std::vector<const Result*> plain;
       std::map<std::pair<size_t, pilot::Difficulty>, std::vector<const Result*>> handicapped;
       for (size_t i = 0; i < tasks.size(); ++i) {
-        if (tasks[i].players != players || tasks[i].index != k) continue;
+        if (tasks[i].players != players || tasks[i].index != k || !tasks[i].without.empty()) continue;
         if (tasks[i].handicapped) {
           handicapped[{tasks[i].grade, tasks[i].flight.difficulty}].push_back(&results[i]);
         } else {
@@ -681,6 +698,38 @@ Tables tabulate(const Options& opt, const assetc::CheckedLevels& checked, const 
   return t;
 }
 
+// A need of a list entry, proven: every flight of the plain pilot won doing it, and
+// every flight without its skill lost. What was seen, in words.
+struct NeedProof {
+  bool proven = false;
+  std::string said;
+};
+
+NeedProof prove_need(const std::vector<Task>& tasks, const std::vector<Result>& results, int players, uint16_t k,
+                     const std::string& need) {
+  NeedProof p;
+  bool done = true, lost = true;
+  std::string with = "done", without = "without it";
+  for (size_t t = 0; t < tasks.size(); ++t) {
+    const Task& task = tasks[t];
+    if (task.players != players || task.index != k || task.handicapped) continue;
+    const pilot::LevelOutcome& o = results[t].outcome;
+    const bool won = !results[t].program_failed && o.won && o.min_lives == 3;
+    const char* d = pilot::difficulty_name(task.flight.difficulty);
+    if (task.without.empty()) {
+      const int n = pilot::times_done(o, need);
+      done = done && won && n > 0;
+      with += std::string(" ") + d + " " + (won ? std::to_string(n) : std::string("(not won)"));
+    } else if (task.without == need) {
+      lost = lost && !won && !results[t].program_failed && o.started;
+      without += std::string(" ") + d + " " + (won ? "WON" : pilot::loss_name(o.loss));
+    }
+  }
+  p.proven = done && lost;
+  p.said = (p.proven ? "proven: " : "NOT PROVEN: ") + with + " times; " + without;
+  return p;
+}
+
 // One level's part of the report: its lists, what it introduces and uses, and its flights.
 void describe_level(const Options& opt, const assetc::CheckedLevels& checked, size_t i, const std::vector<Task>& tasks,
                     const std::vector<Result>& results, const Tables& tables,
@@ -703,6 +752,9 @@ void describe_level(const Options& opt, const assetc::CheckedLevels& checked, si
   if (one_player && intro_team.at(i) != mine) out << " (in the team list: " << joined(intro_team.at(i)) << ")";
   out << "\n  uses: " << uses_of(lv) << "\n  " << lv.platforms.size() << " platforms, " << lv.routes()
       << " passenger routes, " << lv.routes_left << " to run to their end\n";
+  std::vector<std::string> needs;
+  for (const LevelSource::Need& n : lv.needs) needs.push_back(n.what);
+  out << "  needs: " << joined(needs, "nothing declared") << "\n";
   for (int players : {1, 2}) {
     const auto& list = players == 1 ? lists.one : lists.team;
     const auto at = std::find(list.begin(), list.end(), i);
@@ -711,7 +763,8 @@ void describe_level(const Options& opt, const assetc::CheckedLevels& checked, si
     const char* mode = players == 1 ? "one player" : "team mode";
     std::vector<std::pair<std::string, std::string>> flown;  // difficulty, result
     for (size_t t = 0; t < tasks.size(); ++t) {
-      if (tasks[t].players != players || tasks[t].index != k || tasks[t].handicapped) continue;
+      if (tasks[t].players != players || tasks[t].index != k || tasks[t].handicapped || !tasks[t].without.empty())
+        continue;
       flown.emplace_back(pilot::difficulty_name(tasks[t].flight.difficulty), plain_result(results[t]));
     }
     const bool alike =
@@ -721,6 +774,9 @@ void describe_level(const Options& opt, const assetc::CheckedLevels& checked, si
     } else {
       for (const auto& [d, r] : flown) out << "  pilot (" << mode << "), " << d << ": " << r << "\n";
     }
+    for (const std::string& need : needs)
+      if (!flown.empty())
+        out << "  needs " << need << " (" << mode << "), " << prove_need(tasks, results, players, k, need).said << "\n";
     for (size_t g = 0; g < opt.grades.size(); ++g)
       for (pilot::Difficulty d : opt.measured_on) {
         const auto m = tables.measured.find({players, k, g, d});
@@ -737,11 +793,22 @@ void describe_level(const Options& opt, const assetc::CheckedLevels& checked, si
 // Every flight of the plain pilot won.
 bool plain_pilot_won_all(const std::vector<Task>& tasks, const std::vector<Result>& results) {
   for (size_t t = 0; t < tasks.size(); ++t) {
-    if (tasks[t].handicapped) continue;
+    if (tasks[t].handicapped || !tasks[t].without.empty()) continue;
     const pilot::LevelOutcome& o = results[t].outcome;
     if (results[t].program_failed || !o.won || o.min_lives != 3) return false;
   }
   return true;
+}
+
+// The needs of every list entry flown, and those proven.
+std::pair<int, int> needs_proven(const assetc::CheckedLevels& checked, const std::vector<Task>& tasks,
+                                 const std::vector<Result>& results) {
+  std::set<std::tuple<int, uint16_t, std::string>> flown;
+  for (const Task& t : tasks)
+    for (const LevelSource::Need& n : checked.levels[t.level].needs) flown.insert({t.players, t.index, n.what});
+  int proven = 0;
+  for (const auto& [players, k, need] : flown) proven += prove_need(tasks, results, players, k, need).proven ? 1 : 0;
+  return {static_cast<int>(flown.size()), proven};
 }
 
 }  // namespace
@@ -777,7 +844,7 @@ int main(int argc, char** argv) {
   std::vector<Task> tasks;
   std::vector<Result> results;
   if (fly) {
-    tasks = plan_flights(opt, checked.lists, only);
+    tasks = plan_flights(opt, checked.levels, checked.lists, only);
     const int jobs = opt.jobs > 0 ? opt.jobs : std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1, 4);
     results = fly_all(tasks, jobs);
     explain_flights(opt, out);
@@ -790,6 +857,10 @@ int main(int argc, char** argv) {
   for (size_t i : checked.lists.team_and_held_back)
     if (!only || i == *only) describe_level(opt, checked, i, tasks, results, tables, intro_one, intro_team, out);
   if (fly) out << tables.plain << (opt.runs > 0 ? tables.difficulty : "") << tables.summary;
+  const auto [needs, proven] = needs_proven(checked, tasks, results);
+  if (fly)
+    out << "needs: " << needs << " declared needs of the list entries flown, " << proven
+        << " proven (won doing it on every difficulty, not won without it on any)\n";
 
   bool written = true;
   std::string error;
@@ -813,6 +884,7 @@ int main(int argc, char** argv) {
   }
   const bool all_won = plain_pilot_won_all(tasks, results);
   if (!all_won) std::fprintf(stderr, "skyfare-levelcheck: the pilot did not win every level on every difficulty\n");
+  if (proven < needs) std::fprintf(stderr, "skyfare-levelcheck: %d of the levels' needs not proven\n", needs - proven);
   if (!built_from_these) std::fprintf(stderr, "skyfare-levelcheck: the game holds other levels; nothing was flown\n");
-  return written && all_won && built_from_these ? 0 : 1;
+  return written && all_won && proven == needs && built_from_these ? 0 : 1;
 }

@@ -15,6 +15,17 @@ using namespace level_kind;
 
 using assets::level_format::scale_y;
 
+// The needs a level may declare, with the creature each one takes.
+struct NeedWord {
+  const char* what;
+  uint16_t creature;
+  const char* creature_name;
+};
+const NeedWord kNeeds[] = {{"fruit", kTree, "tree"},
+                           {"stone_on bird", kBird, "bird"},
+                           {"stone_on triopterus", kTriopterus, "triopterus"},
+                           {"stone_on dino", kDino, "dino"}};
+
 std::string range(int a, int b) { return a == b ? std::to_string(a) : std::to_string(a) + " to " + std::to_string(b); }
 
 class Faults {
@@ -132,6 +143,33 @@ void check_bubbles(const LevelSource& lv, Faults& f) {
                         std::to_string(b.y) + ", cut by the screen's top; for " + who +
                         " the surface lies at pixel row " + std::to_string(figure.height + sp::kBubbleDy) +
                         " or lower");
+  }
+}
+
+// What a level says the pilot needs, it has the things for: the stone for any of
+// them, the tree for fruit, the creature to drop the stone on.
+void check_needs(const LevelSource& lv, Faults& f) {
+  const auto has = [&](uint16_t kind) {
+    return std::any_of(lv.creatures.begin(), lv.creatures.end(), [&](const auto& c) { return c.kind == kind; });
+  };
+  const bool stone =
+      std::any_of(lv.cargo.begin(), lv.cargo.end(), [](const LevelSource::Cargo& c) { return c.kind == kStone; });
+  std::set<std::string> said;
+  for (const LevelSource::Need& n : lv.needs) {
+    const std::string what = "needs " + n.what;
+    const auto known =
+        std::find_if(std::begin(kNeeds), std::end(kNeeds), [&](const NeedWord& w) { return n.what == w.what; });
+    if (known == std::end(kNeeds)) {
+      f.add(n.line, what + ": a level needs fruit, stone_on bird, stone_on triopterus or stone_on dino");
+      continue;
+    }
+    if (!said.insert(n.what).second) f.add(n.line, what + " given twice");
+    std::vector<std::string> missing;
+    if (!has(known->creature)) missing.push_back(known->creature_name);
+    if (!stone) missing.push_back("stone");
+    if (!missing.empty())
+      f.add(n.line,
+            what + ", but the level has no " + missing[0] + (missing.size() > 1 ? " and no " + missing[1] : ""));
   }
 }
 
@@ -341,6 +379,7 @@ std::vector<std::string> check_level(const LevelSource& lv, const LevelArt* art)
   check_bubbles(lv, f);
   check_title(lv, f);
   check_passwords(lv, f);
+  check_needs(lv, f);
   if (art != nullptr) check_picture(lv, *art, f);
   return out;
 }

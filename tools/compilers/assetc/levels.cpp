@@ -98,7 +98,7 @@ bool read_level(const std::filesystem::path& path, LevelSource& lv, std::string&
     };
     auto want = [&](size_t count) { return args.size() == count && numbers(0); };
     const bool one_value = key != "platform" && key != "cargo" && key != "creature" && key != "band" &&
-                           key != "decor" && key != "sky" && key != "legend";
+                           key != "decor" && key != "sky" && key != "legend" && key != "needs";
     if (one_value && lv.line_of.count(key)) return fail(key + " given twice");
     if (key == "one" || key == "team") {
       if (!want(1) || n[0] < 1) return fail(key + " POSITION (from 1) expected");
@@ -160,6 +160,11 @@ bool read_level(const std::filesystem::path& path, LevelSource& lv, std::string&
       } else {
         return fail("creature tree PLATFORM | bird DELAY SPEED | dino X Y R | triopterus PLATFORM SPEED expected");
       }
+    } else if (key == "needs") {
+      if (args.empty()) return fail("needs WHAT expected (fruit, stone_on CREATURE)");
+      std::string what;
+      for (const std::string& a : args) what += (what.empty() ? "" : " ") + a;
+      lv.needs.push_back({what, src.line_no()});
     } else if (key == "look") {
       if (args.size() != 1) return fail("look NAME expected");
     } else if (key == "band" || key == "decor" || key == "sky" || key == "legend") {

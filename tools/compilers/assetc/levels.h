@@ -32,6 +32,12 @@ struct LevelSource {
     std::vector<int> words;  // after the kind, as stored (a tree's fruit list is -1 here)
     int line;
   };
+  // What the pilot must do to win: "fruit", "stone_on bird", ... (the words after
+  // `needs`, one space apart). Only the sources and the checks know it.
+  struct Need {
+    std::string what;
+    int line;
+  };
 
   std::string file;
   int one = 0, team = 0;
@@ -43,6 +49,7 @@ struct LevelSource {
   std::vector<Platform> platforms;
   std::vector<Cargo> cargo;
   std::vector<Creature> creatures;
+  std::vector<Need> needs;
   std::map<std::string, int> line_of;  // the line of each one-value key ("map", "water", "look", ...)
   // The map drawn in the file: its rows of 20 cells, top first, and the line of
   // each. The art generator makes the tile map from the drawing; the rules here

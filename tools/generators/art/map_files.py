@@ -38,7 +38,7 @@ LEGEND = {
 
 # The level record's lines, the asset compiler's to read.
 RECORD_KEYS = {"one", "team", "password", "team_password", "title", "routes_left", "wind", "start1", "start2",
-               "water", "reserved", "platform", "cargo", "creature"}
+               "water", "reserved", "platform", "cargo", "creature", "needs"}
 
 
 class MapFileError(Exception):
