@@ -197,6 +197,7 @@ const LevelCase kLevels[] = {
     {1, 30, false, false, false},
     {1, 31, true, false, false},
     {1, 32, true, false, false},
+    {1, 33, true, false, false},
     {2, 0, false, true, false},
     {2, 1, false, true, false},
     {2, 2, true, true, false},
@@ -235,6 +236,7 @@ const LevelCase kLevels[] = {
     {2, 35, true, true, false},
     {2, 36, true, true, false},
     {2, 37, true, false, false},
+    {2, 38, true, false, false},
 };
 // clang-format on
 
