@@ -241,6 +241,7 @@ const LevelCase kLevels[] = {
     {2, 38, true, false, false},
     {2, 39, true, true, false},
     {2, 40, true, false, false},
+    {2, 41, false, false, false},
 };
 // clang-format on
 
