@@ -55,7 +55,7 @@ set -e
 # A team-only level still waiting for its place in the team list: nothing to fly.
 rm -rf "$out/waiting"
 cp -r "$assets" "$out/waiting"
-sed -e 's/^team 36 .*/team 42/' -e 's/^team_password .*/team_password WAITING/' \
+sed -e 's/^team 36 .*/team 48/' -e 's/^team_password .*/team_password WAITING/' \
   "$assets/levels/l85_rush_hour_for_two.txt" > "$out/waiting/levels/l86_waiting.txt"
 if "$levelcheck" --assets "$out/waiting" --level l86_waiting >/dev/null 2>"$out/waiting.err"; then
   echo "flew a level in no list"; exit 1
