@@ -214,6 +214,9 @@ const LevelCase kLevels[] = {
     {1, 44, true, true, false},
     {1, 45, true, false, false},
     {1, 46, true, false, false},
+    {1, 47, true, false, false},
+    {1, 48, true, false, false},
+    {1, 49, true, false, false},
     {2, 0, false, true, false},
     {2, 1, false, true, false},
     {2, 2, true, true, false},
@@ -267,7 +270,11 @@ const LevelCase kLevels[] = {
     {2, 50, true, true, false},
     {2, 51, true, true, false},
     {2, 52, true, true, false},
-    {2, 53, true, false, false},
+    {2, 53, false, false, false},
+    {2, 54, true, false, false},
+    {2, 55, true, false, false},
+    {2, 56, true, true, false},
+    {2, 57, true, false, false},
 };
 // clang-format on
 
