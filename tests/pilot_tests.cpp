@@ -199,6 +199,7 @@ const LevelCase kLevels[] = {
     {1, 32, true, false, false},
     {1, 33, true, false, false},
     {1, 34, true, false, false},
+    {1, 35, true, false, false},
     {2, 0, false, true, false},
     {2, 1, false, true, false},
     {2, 2, true, true, false},
@@ -239,6 +240,7 @@ const LevelCase kLevels[] = {
     {2, 37, true, false, true},
     {2, 38, true, false, false},
     {2, 39, true, true, false},
+    {2, 40, true, true, false},
 };
 // clang-format on
 
