@@ -241,6 +241,7 @@ const LevelCase kLevels[] = {
     {2, 38, true, false, false},
     {2, 39, true, true, false},
     {2, 40, true, true, false},
+    {2, 41, true, true, false},
 };
 // clang-format on
 
