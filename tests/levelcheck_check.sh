@@ -53,9 +53,12 @@ done <<'CASES'
 CASES
 set -e
 # A team-only level still waiting for its place in the team list: nothing to fly.
+# Only the first five levels stand before it, so that no number of levels in the
+# tree fills its place at team 12.
 rm -rf "$out/waiting"
 cp -r "$assets" "$out/waiting"
-sed -e 's/^team 36 .*/team 42/' -e 's/^team_password .*/team_password WAITING/' \
+find "$out/waiting/levels" -name 'l*.txt' ! -name 'l0[1-5]_*' -delete
+sed -e 's/^team 36 .*/team 12/' -e 's/^team_password .*/team_password WAITING/' \
   "$assets/levels/l85_rush_hour_for_two.txt" > "$out/waiting/levels/l86_waiting.txt"
 if "$levelcheck" --assets "$out/waiting" --level l86_waiting >/dev/null 2>"$out/waiting.err"; then
   echo "flew a level in no list"; exit 1
