@@ -552,11 +552,17 @@ std::vector<Task> plan_flights(const Options& opt, const std::vector<LevelSource
     for (size_t k = 0; k < list.size() && (opt.levels < 0 || static_cast<int>(k) < opt.levels); ++k) {
       if (only && list[k] != *only) continue;
       const auto index = static_cast<uint16_t>(k);
-      for (pilot::Difficulty d : kDifficulties)
-        tasks.push_back({list[k], players, index, {players, index, d, {}}, false});
+      const auto plain = [&](pilot::Difficulty d) {
+        pilot::LevelFlight f;
+        f.players = players;
+        f.level = index;
+        f.difficulty = d;
+        return f;
+      };
+      for (pilot::Difficulty d : kDifficulties) tasks.push_back({list[k], players, index, plain(d), false, 0, {}});
       for (const LevelSource::Need& need : levels[list[k]].needs)
         for (pilot::Difficulty d : kDifficulties) {
-          Task t{list[k], players, index, {players, index, d, {}}, false, 0, need.what};
+          Task t{list[k], players, index, plain(d), false, 0, need.what};
           if (bool* skill = pilot::skill_for(t.flight.skills, need.what)) *skill = false;
           tasks.push_back(t);
         }
@@ -567,7 +573,10 @@ std::vector<Task> plan_flights(const Options& opt, const std::vector<LevelSource
             const pilot::Handicap h{opt.grades[g].late, opt.grades[g].slop, seed};
             // A different time of day too: the game's own random numbers vary as well.
             const int time_of_day = 3600 + 61 * static_cast<int>(seed - 1);
-            tasks.push_back({list[k], players, index, {players, index, d, h, 20000, time_of_day}, true, g});
+            pilot::LevelFlight f = plain(d);
+            f.handicap = h;
+            f.time_of_day_seconds = time_of_day;
+            tasks.push_back({list[k], players, index, f, true, g, {}});
           }
     }
   }
