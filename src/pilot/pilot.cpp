@@ -425,7 +425,7 @@ void Pilot::send_gunner() {
     // Landed where its passenger waits: it boards soon, the stone can wait.
     const Goal& g = goals_[static_cast<size_t>(p)];
     if (g.platform >= 0 && !g.stay && c.landed_platform == g.platform) continue;
-    if (travel_frames(p, at) + kEarly < due || (cabs_[static_cast<size_t>(p)].no_way >> at & 1) != 0) continue;
+    if (travel_frames(p, at) + kEarly < due || cabs_[static_cast<size_t>(p)].cut_off(at)) continue;
     if (best < 0 || travel_frames(p, at) < travel_frames(best, at)) best = p;
   }
   if (best >= 0) goals_[static_cast<size_t>(best)] = fetch;
@@ -528,7 +528,7 @@ void Pilot::harvest(int p, const std::vector<Candidate>& fruit, Goal& g) {
   // The nearest fruit first, of those on a platform the cab has a way to.
   const Candidate* best = nullptr;
   for (const Candidate& f : fruit) {
-    if ((cabs_[static_cast<size_t>(p)].no_way >> f.platform & 1) != 0) continue;
+    if (cabs_[static_cast<size_t>(p)].cut_off(f.platform)) continue;
     if (best == nullptr || travel_frames(p, f.platform) < travel_frames(p, best->platform)) best = &f;
   }
   if (best != nullptr) {
@@ -541,7 +541,7 @@ void Pilot::harvest(int p, const std::vector<Candidate>& fruit, Goal& g) {
   } else if (s.behaviour == CargoState::kLying) {
     g = stone_goal();
     // Off every platform, out of reach, or where the cab found no way: no more fruit for this cab.
-    if (g.platform < 0 || (cabs_[static_cast<size_t>(p)].no_way >> g.platform & 1) != 0) {
+    if (g.platform < 0 || cabs_[static_cast<size_t>(p)].cut_off(g.platform)) {
       g = Goal{};
       harvester_ = -1;
     }
@@ -576,7 +576,7 @@ void Pilot::pair_up(const std::vector<Candidate>& candidates, std::array<bool, s
     for (int p = 0; p < n; ++p) {
       if (!free[static_cast<size_t>(p)]) continue;
       for (size_t i = 0; i < candidates.size(); ++i) {
-        if (used[i] || (cabs_[static_cast<size_t>(p)].no_way >> candidates[i].platform & 1) != 0) continue;
+        if (used[i] || cabs_[static_cast<size_t>(p)].cut_off(candidates[i].platform)) continue;
         const Candidate& cand = candidates[i];
         int eta = std::max(cand.wait, travel_frames(p, cand.platform));
         if (cand.platform == cabs_[static_cast<size_t>(p)].target) eta -= 40;  // keep to a plan
@@ -957,7 +957,17 @@ Pilot::Aim Pilot::approach(int player, const Cab& cab, const sky::CabState& c, c
     // Straight down, arriving well below a crash.
     return {climb_control(c, (land_row + 2) * 32, 1100), target_x};  // aimed below the surface: it touches down
   }
-  return cab.path.empty() ? hover(c) : follow_path(cab, c);
+  if (cab.path.empty()) return hover(c);
+  const Aim aim = follow_path(cab, c);
+  // The landing place is in the bird's way and the way round runs towards the bird (to
+  // pass behind it), farther than the bird has to go by: wait here for it instead.
+  if (!band.on || bird_ < 0 || land_row < band.top || land_row > band.bottom) return aim;
+  const sky::CreatureSlot& b = seen().creatures[static_cast<size_t>(bird_)];
+  const int bird_side = b.vx < 0 ? 1 : -1, speed = std::max(1, std::abs(static_cast<int>(b.vx)));
+  const int pass_frames = std::abs((b.x >> 5) - c.px) * 32 / speed;
+  const int way_frames = static_cast<int>(cab.path.size()) * kGridStep;
+  if ((aim.x - c.x) * bird_side > 0 && way_frames > pass_frames) return {climb_control(c, c.y), c.x};
+  return aim;
 }
 
 Pilot::Aim Pilot::hover(const sky::CabState& c) const {
@@ -1066,7 +1076,7 @@ Pilot::Controls Pilot::steer(int player, Cab& cab, const Goal& goal) {
     cab.still_at = {c.px, c.py};
     cab.still_frames = 0;
   } else if (++cab.still_frames > kStuckFrames && cab.target >= 0) {
-    cab.no_way |= 1u << cab.target;
+    cab.held_fast |= 1u << cab.target;
     cab.still_frames = 0;
   }
   const Aim aim = approach(player, cab, c, band);
@@ -1184,6 +1194,10 @@ void Pilot::on_frame(pc::Machine& m, int64_t frame) {
   // Try again now and then where no way was found.
   if (!in_round || frame % 600 == 0) {
     for (Cab& cab : cabs_) cab.no_way = 0;
+  }
+  // A way a cab was held fast on stays shut longer: the same plan would hold it again.
+  if (!in_round || frame % 3000 == 0) {
+    for (Cab& cab : cabs_) cab.held_fast = 0;
   }
   leave_screen(m, frame);
   if (in_round) {

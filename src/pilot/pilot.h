@@ -115,9 +115,11 @@ class Pilot {
     uint16_t last_icon = 0;
     int64_t boarded_frame = 0;
     uint16_t last_fare = 0;
-    int forced_x = -1;     // the goal's own landing column, if any
-    bool band_on = false;  // the bird's band was seen at the last frame
-    uint32_t no_way = 0;   // platforms the last plans found no way to, by bit
+    int forced_x = -1;       // the goal's own landing column, if any
+    bool band_on = false;    // the bird's band was seen at the last frame
+    uint32_t no_way = 0;     // platforms the last plans found no way to, by bit
+    uint32_t held_fast = 0;  // platforms on whose way it was held fast, by bit
+    bool cut_off(int platform) const { return ((no_way | held_fast) >> platform & 1) != 0; }
     Point still_at;        // where it has been flying in one place
     int still_frames = 0;  // since when
   };
