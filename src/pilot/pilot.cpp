@@ -33,6 +33,7 @@ constexpr int kClearance = 19;               // centre column from where passeng
 constexpr int kSpareClearance = 8;           // more of it, where the platform has room
 constexpr int kBandMargin = 5;               // rows and columns kept between the cab and the bird's touch reach
 constexpr int kWater = -2;                   // a goal that is no platform: float on the water
+constexpr int kStuckFrames = 240;            // a flying cab this long in one place is held fast
 
 bool is_passenger(uint16_t kind) { return kind != sky::kNoKind && kind != cargo_kind::kStone; }
 // A passenger standing on its platform, from its first picture until it boards.
@@ -325,8 +326,8 @@ void Pilot::send_bomber() {
     if (walker_ >= 0 && s.behaviour == CargoState::kCarried && s.aux != harvester_ && !keep) bomber_ = s.aux;
     if (walker_ >= 0 && s.behaviour == CargoState::kLying &&
         seen().cabs[static_cast<size_t>(bomber_)].cargo_icon == cargo_icon::kEmpty) {
-      const int column = (s.x >> 5) + 8, at = platform_under(column, (s.y >> 5) + 11);
-      if (at >= 0) goals_[static_cast<size_t>(bomber_)] = Goal{at, column, false};
+      const Goal g = stone_goal();
+      if (g.platform >= 0) goals_[static_cast<size_t>(bomber_)] = g;
     } else if (walker_ >= 0 && seen().cabs[static_cast<size_t>(bomber_)].cargo_icon == cargo_icon::kStone) {
       const sky::CreatureSlot& t = seen().creatures[static_cast<size_t>(walker_)];
       goals_[static_cast<size_t>(bomber_)] = Goal{t.platform, (t.x >> 5) + 16, false};
@@ -364,9 +365,9 @@ void Pilot::send_stopper() {
     return;
   }
   const sky::CargoSlot& s = seen().cargo[static_cast<size_t>(stone_)];
-  const int column = (s.x >> 5) + 8, at = platform_under(column, (s.y >> 5) + 11);
-  if (s.behaviour == CargoState::kLying && at >= 0) {
-    goals_[static_cast<size_t>(stopper_)] = Goal{at, column, false};
+  const Goal g = stone_goal();
+  if (s.behaviour == CargoState::kLying && g.platform >= 0) {
+    goals_[static_cast<size_t>(stopper_)] = g;
   } else {
     stopper_ = -1;
   }
@@ -414,15 +415,20 @@ void Pilot::send_gunner() {
   }
   // An empty cab fetches the stone from where it lies, to have it when the bird comes.
   if (s.behaviour != CargoState::kLying || harvester_ >= 0 || bomber_ >= 0 || stopper_ >= 0 || due == 0) return;
-  const int column = (s.x >> 5) + 8, at = platform_under(column, (s.y >> 5) + 11);
+  const Goal fetch = stone_goal();
+  const int at = fetch.platform;
   if (at < 0) return;
   int best = -1;
   for (int p = 0; p < seen().player_count; ++p) {
-    if (seen().cabs[static_cast<size_t>(p)].cargo_icon != cargo_icon::kEmpty) continue;
-    if (travel_frames(p, at) + kEarly < due) continue;  // not yet
+    const sky::CabState& c = seen().cabs[static_cast<size_t>(p)];
+    if (c.cargo_icon != cargo_icon::kEmpty) continue;
+    // Landed where its passenger waits: it boards soon, the stone can wait.
+    const Goal& g = goals_[static_cast<size_t>(p)];
+    if (g.platform >= 0 && !g.stay && c.landed_platform == g.platform) continue;
+    if (travel_frames(p, at) + kEarly < due || (cabs_[static_cast<size_t>(p)].no_way >> at & 1) != 0) continue;
     if (best < 0 || travel_frames(p, at) < travel_frames(best, at)) best = p;
   }
-  if (best >= 0) goals_[static_cast<size_t>(best)] = Goal{at, column, false};
+  if (best >= 0) goals_[static_cast<size_t>(best)] = fetch;
 }
 
 bool Pilot::stone_hits(const sky::CabState& c, int slot, int delay) const {
@@ -487,21 +493,45 @@ std::vector<Pilot::Candidate> Pilot::lying_fruit() const {
     if (it.kind >= sky::item_kind::kMultiplierToken) continue;
     if (seen().fuel + sky::item_kind_of(it.kind).value > sky::kFullFuel + 2000 && !short_of_fuel()) continue;
     const int column = (it.x >> 5) + 8, at = platform_under(column, (it.y >> 5) + 16, 1);
-    if (at >= 0) fruit.push_back({at, std::clamp<int>(column, platform(at).x_left, platform(at).x_right), -it.vx});
+    if (at < 0) continue;
+    const int land_x = reach_column(at, column);
+    fruit.push_back(
+        {at, land_x >= 0 ? land_x : std::clamp<int>(column, platform(at).x_left, platform(at).x_right), -it.vx});
   }
   return fruit;
+}
+
+Pilot::Goal Pilot::stone_goal() const {
+  const sky::CargoSlot& s = seen().cargo[static_cast<size_t>(stone_)];
+  const int column = (s.x >> 5) + 8, at = platform_under(column, (s.y >> 5) + 11);
+  const int land_x = at >= 0 ? reach_column(at, column) : -1;
+  return at < 0 ? Goal{} : Goal{at, land_x >= 0 ? land_x : column, false};
+}
+
+int Pilot::reach_column(int index, int column) const {
+  // A cab takes fruit or the stone with its centre up to 10 columns either side of it:
+  // the nearest such column on the platform with an open way down, or -1 (under a ledge).
+  const sky::Platform& p = platform(index);
+  const int row = p.surface_y - kCabHeight;
+  for (int d = 0; d <= 10; ++d) {
+    for (int x : {column - d, column + d}) {
+      if (x >= p.x_left + 2 && x <= p.x_right - 2 && clear(x - 16, x - 16, std::max(0, row - 48), row - 1)) return x;
+    }
+  }
+  return -1;
 }
 
 void Pilot::harvest(int p, const std::vector<Candidate>& fruit, Goal& g) {
   const sky::CabState& c = seen().cabs[static_cast<size_t>(p)];
   const sky::CreatureSlot& t = seen().creatures[static_cast<size_t>(tree_)];
   const sky::CargoSlot& s = seen().cargo[static_cast<size_t>(stone_)];
-  if (!fruit.empty()) {
-    // The nearest fruit first.
-    const Candidate* best = &fruit[0];
-    for (const Candidate& f : fruit) {
-      if (travel_frames(p, f.platform) < travel_frames(p, best->platform)) best = &f;
-    }
+  // The nearest fruit first, of those on a platform the cab has a way to.
+  const Candidate* best = nullptr;
+  for (const Candidate& f : fruit) {
+    if ((cabs_[static_cast<size_t>(p)].no_way >> f.platform & 1) != 0) continue;
+    if (best == nullptr || travel_frames(p, f.platform) < travel_frames(p, best->platform)) best = &f;
+  }
+  if (best != nullptr) {
     g.platform = best->platform;
     g.land_x = best->land_x;
   } else if (c.cargo_icon == cargo_icon::kStone) {
@@ -509,10 +539,12 @@ void Pilot::harvest(int p, const std::vector<Candidate>& fruit, Goal& g) {
     g.platform = t.platform;
     g.land_x = (t.x >> 5) + 16;
   } else if (s.behaviour == CargoState::kLying) {
-    const int column = (s.x >> 5) + 8;
-    g.platform = platform_under(column, (s.y >> 5) + 11);
-    g.land_x = column;
-    if (g.platform < 0) harvester_ = -1;
+    g = stone_goal();
+    // Off every platform, out of reach, or where the cab found no way: no more fruit for this cab.
+    if (g.platform < 0 || (cabs_[static_cast<size_t>(p)].no_way >> g.platform & 1) != 0) {
+      g = Goal{};
+      harvester_ = -1;
+    }
   } else {
     g.stay = true;  // the stone is on its way down
   }
@@ -607,6 +639,7 @@ void Pilot::assign_goals() {
       }
     } else if (p == harvester_) {
       harvest(p, fruit, g);
+      free[static_cast<size_t>(p)] = harvester_ < 0 && c.cargo_icon == cargo_icon::kEmpty;  // gave up
     } else if (c.cargo_icon == cargo_icon::kEmpty) {
       free[static_cast<size_t>(p)] = true;
     }
@@ -832,12 +865,23 @@ bool Pilot::aim_stone(const sky::CabState& c, const Cab& cab, Controls& k) const
   return true;
 }
 
-// The row out of the bird's band: up if that is open and no farther than down.
-int Pilot::dodge_row(const sky::CabState& c, const Band& band) const {
+// Out of the bird's band: the row, up if that is open and no farther than down, and
+// the column to get there from. Walled in above and below (under a ledge), the nearest
+// column along this row from where one is open.
+Point Pilot::dodge(const sky::CabState& c, const Band& band) const {
   const int up_row = band.top - 2, down_row = band.bottom + 2;
-  const bool up_ok = up_row >= -19 && clear(c.px, c.px, up_row, c.py);
-  const bool down_ok = down_row + 18 < seen().water_row && clear(c.px, c.px, c.py, down_row) && c.landed_platform < 0;
-  return up_ok && (!down_ok || c.py - up_row <= down_row - c.py) ? up_row : (down_ok ? down_row : up_row);
+  for (int d = 0; d <= 96; d += 4) {
+    for (int x : {c.px - d, c.px + d}) {
+      if (x < -8 || x > 296 || !clear(c.px, x, c.py, c.py)) continue;
+      const bool up_ok = up_row >= -19 && clear(x, x, up_row, c.py);
+      const bool down_ok =
+          down_row + 18 < seen().water_row && clear(x, x, c.py, down_row) && (c.landed_platform < 0 || d > 0);
+      if (up_ok && (!down_ok || c.py - up_row <= down_row - c.py)) return {x, up_row};
+      if (down_ok) return {x, down_row};
+      if (d == 0) break;
+    }
+  }
+  return {c.px, up_row};
 }
 
 bool Pilot::stays(int player, Cab& cab, const Goal& goal, const sky::CabState& c, bool bird_out, Controls& k) const {
@@ -997,7 +1041,13 @@ Pilot::Controls Pilot::steer(int player, Cab& cab, const Goal& goal) {
     return k;
   // The bird flies at this cab's height: out of its way, up if that is open.
   if (band.holds(c.px, c.py)) {
-    k.steer(climb_control(c, dodge_row(c, band) * 32), side_control(c, c.x));
+    const Point to = dodge(c, band);
+    if (to.x == c.px) {
+      k.steer(climb_control(c, to.y * 32), side_control(c, c.x));
+    } else {
+      // Along the row first (off the ground if landed), then out of the band.
+      k.steer(climb_control(c, (c.py - (c.landed_platform >= 0 ? 3 : 0)) * 32), side_control(c, to.x * 32));
+    }
     return k;
   }
   if (stays(player, cab, goal, c, band.on, k)) return k;
@@ -1009,6 +1059,15 @@ Pilot::Controls Pilot::steer(int player, Cab& cab, const Goal& goal) {
   if (--cab.replan_in <= 0) {
     plan(player, cab);
     cab.replan_in = 10;
+  }
+  // Held fast on the way (against a corner, at a wall beside the landing place): that
+  // platform is out of this cab's reach for a while.
+  if (std::abs(c.px - cab.still_at.x) + std::abs(c.py - cab.still_at.y) > 2 || cab.path.empty() || band.on) {
+    cab.still_at = {c.px, c.py};
+    cab.still_frames = 0;
+  } else if (++cab.still_frames > kStuckFrames && cab.target >= 0) {
+    cab.no_way |= 1u << cab.target;
+    cab.still_frames = 0;
   }
   const Aim aim = approach(player, cab, c, band);
   k.steer(aim.vertical, side_control(c, aim.x));

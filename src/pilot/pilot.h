@@ -118,6 +118,8 @@ class Pilot {
     int forced_x = -1;     // the goal's own landing column, if any
     bool band_on = false;  // the bird's band was seen at the last frame
     uint32_t no_way = 0;   // platforms the last plans found no way to, by bit
+    Point still_at;        // where it has been flying in one place
+    int still_frames = 0;  // since when
   };
 
   // A platform to go to: for a passenger, waiting or due in `wait` frames, or for fruit.
@@ -128,6 +130,10 @@ class Pilot {
   void assign_goals();
   std::vector<Candidate> waiting_passengers() const;
   std::vector<Candidate> lying_fruit() const;
+  // Where to land on the platform to take what lies at `column` (fruit, the stone), or -1.
+  int reach_column(int platform, int column) const;
+  // Where to land to take the lying stone, or no platform (-1) when no cab can.
+  Goal stone_goal() const;
   // The goal of the cab that knocks fruit out of the tree: the fruit, the tree, or the stone.
   void harvest(int player, const std::vector<Candidate>& fruit, Goal& g);
   // Each swimmer that can be saved gets the nearest free cab.
@@ -174,7 +180,7 @@ class Pilot {
   Controls steer(int player, Cab& cab, const Goal& goal);
   bool drops_stone(int player, const sky::CabState& c) const;
   bool aim_stone(const sky::CabState& c, const Cab& cab, Controls& k) const;
-  int dodge_row(const sky::CabState& c, const Band& band) const;
+  Point dodge(const sky::CabState& c, const Band& band) const;
   // Floating for a swimmer, or standing where the goal is (or while the bird is
   // out): the cab stays. True when it does.
   bool stays(int player, Cab& cab, const Goal& goal, const sky::CabState& c, bool bird_out, Controls& k) const;
