@@ -359,7 +359,7 @@ class EveryLevel : public ::testing::TestWithParam<std::pair<LevelCase, pilot::D
 TEST_P(EveryLevel, IsWonByThePilot) {
   const auto& [c, difficulty] = GetParam();
   const std::string name = case_name(c) + " on " + pilot::difficulty_name(difficulty);
-  const pilot::LevelOutcome o = pilot::fly_level({c.players, c.level, difficulty, {}});
+  const pilot::LevelOutcome o = pilot::fly_level(pilot::flight_of(c.players, c.level, difficulty));
   ASSERT_TRUE(o.started) << name << ": no round started";
   EXPECT_EQ(o.player_count, c.players) << name;
   EXPECT_EQ(o.difficulty, static_cast<uint16_t>(difficulty)) << name << ": the menu set the difficulty";
@@ -379,7 +379,7 @@ TEST_P(EveryLevel, IsWonByThePilot) {
   // What the level says it needs, the winning flight did, and without it the pilot does not win.
   for (const std::string& need : needs_of(c.players, c.level)) {
     EXPECT_GT(pilot::times_done(o, need), 0) << name << " needs " << need << ": the winning flight did it none";
-    pilot::LevelFlight without{c.players, c.level, difficulty, {}};
+    pilot::LevelFlight without = pilot::flight_of(c.players, c.level, difficulty);
     bool* skill = pilot::skill_for(without.skills, need);
     ASSERT_NE(skill, nullptr) << name << ": no skill does " << need;
     *skill = false;
@@ -406,7 +406,9 @@ INSTANTIATE_TEST_SUITE_P(Pilot, EveryLevel, ::testing::ValuesIn(flights_to_run()
 // every time and another seed another one; reactions much later lose a level
 // the plain pilot wins.
 TEST(Pilot, HandicapIsSeededAndTellsOnTheFlight) {
-  const auto flight = [](const pilot::Handicap& h) { return pilot::fly_level({1, 0, pilot::Difficulty::kMedium, h}); };
+  const auto flight = [](const pilot::Handicap& h) {
+    return pilot::fly_level(pilot::flight_of(1, 0, pilot::Difficulty::kMedium, h));
+  };
   const auto same = [](const pilot::LevelOutcome& a, const pilot::LevelOutcome& b) {
     return a.won == b.won && a.play_frames == b.play_frames && a.fuel_left == b.fuel_left && a.score == b.score &&
            a.max_impact == b.max_impact && a.fares == b.fares;
@@ -443,7 +445,7 @@ TEST(Pilot, DropsTheStoneOnTheCreatureInTheWay) {
        }},
   };
   for (const Case& c : cases) {
-    pilot::LevelFlight flight{1, c.level, pilot::Difficulty::kMedium, {}};
+    pilot::LevelFlight flight = pilot::flight_of(1, c.level, pilot::Difficulty::kMedium);
     flight.at_start = c.at_start;
     const pilot::LevelOutcome o = pilot::fly_level(flight);
     ASSERT_TRUE(o.started) << c.what;

@@ -272,8 +272,12 @@ TEST_F(StripTest, WaveLineStepsItsFrameOnEverySeventhCall) {
   for (int call = 1; call <= 22; ++call) {
     sky::draw_wave_line();
     frames.push_back(game.per_level.surface_frame);
-    if (call == 1) EXPECT_EQ(wave_byte(), 87) << "frame 2 starts with colour 87";
-    if (call == 8) EXPECT_EQ(wave_byte(), 86) << "frame 1 starts with colour 86";
+    if (call == 1) {
+      EXPECT_EQ(wave_byte(), 87) << "frame 2 starts with colour 87";
+    }
+    if (call == 8) {
+      EXPECT_EQ(wave_byte(), 86) << "frame 1 starts with colour 86";
+    }
   }
   std::vector<uint16_t> expect;
   for (int call = 1; call <= 22; ++call) expect.push_back(call < 8 ? 2 : call < 15 ? 1 : call < 22 ? 0 : 2);

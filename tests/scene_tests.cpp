@@ -294,7 +294,9 @@ TEST_F(SceneRun, AnswersPerKey) {
       const int64_t from = host.retraces;
       EXPECT_EQ(s.run(), s.run == sky::run_credits ? c.credits : c.answer) << what;
       // A key or button ends the sequence within its fade-out.
-      if (!c.keys.empty()) EXPECT_LT(host.retraces - from, s.key_frame + 5 * 2 + 65 + 5) << what;
+      if (!c.keys.empty()) {
+        EXPECT_LT(host.retraces - from, s.key_frame + 5 * 2 + 65 + 5) << what;
+      }
     }
   }
 }

@@ -24,6 +24,16 @@ struct LevelFlight {
   std::function<void(sky::GameState&)> at_start;
 };
 
+// A flight of a level of a list on a difficulty, the rest as above.
+inline LevelFlight flight_of(int players, uint16_t level, Difficulty difficulty, const Handicap& handicap = {}) {
+  LevelFlight f;
+  f.players = players;
+  f.level = level;
+  f.difficulty = difficulty;
+  f.handicap = handicap;
+  return f;
+}
+
 // How a round was lost.
 enum class Loss {
   kNone,

@@ -552,13 +552,7 @@ std::vector<Task> plan_flights(const Options& opt, const std::vector<LevelSource
     for (size_t k = 0; k < list.size() && (opt.levels < 0 || static_cast<int>(k) < opt.levels); ++k) {
       if (only && list[k] != *only) continue;
       const auto index = static_cast<uint16_t>(k);
-      const auto plain = [&](pilot::Difficulty d) {
-        pilot::LevelFlight f;
-        f.players = players;
-        f.level = index;
-        f.difficulty = d;
-        return f;
-      };
+      const auto plain = [&](pilot::Difficulty d) { return pilot::flight_of(players, index, d); };
       for (pilot::Difficulty d : kDifficulties) tasks.push_back({list[k], players, index, plain(d), false, 0, {}});
       for (const LevelSource::Need& need : levels[list[k]].needs)
         for (pilot::Difficulty d : kDifficulties) {
