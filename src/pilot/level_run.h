@@ -17,7 +17,7 @@ struct LevelFlight {
   uint16_t level = 0;  // index in the list of the mode
   Difficulty difficulty = Difficulty::kMedium;
   Handicap handicap;
-  int64_t frame_limit = 20000;
+  int64_t frame_limit = 30000;  // a long level takes 18,000 frames of play; menus take about 1,700
   int time_of_day_seconds = 0;
   Skills skills;
   // Called at the round's first frame, to set up a case the level has not (tests).
