@@ -121,5 +121,9 @@ if [ "$fly" = fly ]; then
   grep -q "^one    2     won, " "$out/l02.txt"
   grep -q "^team   2     won, " "$out/l02.txt"
   if grep -q "handicapped (\|Measured difficulty" "$out/l02.txt"; then echo "--runs 0 ran the handicap"; exit 1; fi
+  # A whole game in each mode from level 1, without a password, to the ending.
+  "$levelcheck" --assets "$assets" --whole-game --difficulty medium > "$out/whole.txt"
+  grep -q "^whole game, one player, MEDIUM: the ending at frame .* 0 lives lost" "$out/whole.txt"
+  grep -q "^whole game, team mode, MEDIUM: the ending at frame .* 0 lives lost" "$out/whole.txt"
 fi
 echo ok

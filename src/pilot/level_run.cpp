@@ -144,4 +144,47 @@ LevelOutcome fly_level(const LevelFlight& flight) {
   return out;
 }
 
+GameOutcome fly_game(int players, Difficulty difficulty, int64_t frame_limit) {
+  GameOutcome out;
+  host::HeadlessOptions opt;
+  opt.frame_limit = frame_limit;
+  std::istringstream in(script_into_game(menu_keys_for(players, 0, difficulty)));
+  std::string error;
+  if (!host::parse_script(in, opt.script, error)) return out;
+  Pilot pilot;
+  pilot.leave_screens = true;  // the level intros, once the script has started the game
+  GameLevelLog* now = nullptr;
+  uint8_t last_lives = 0;
+  opt.on_frame = [&](pc::Machine& m, int64_t frame) {
+    if (frame < 1400) return;
+    pilot.on_frame(m, frame);
+    const sky::GameState& g = sky::game;
+    out.frames = frame;
+    if (g.screen == sky::Screen::kEndingScene || g.screen == sky::Screen::kGameOver) {
+      out.ended = g.screen == sky::Screen::kEndingScene;
+      out.game_over = !out.ended;
+      m.request_stop();
+      return;
+    }
+    if (g.screen != sky::Screen::kRound) return;
+    if (now == nullptr || now->level != g.level_index) {
+      out.levels.push_back({g.level_index, 0, g.fuel, 0, 0, 0});
+      now = &out.levels.back();
+      last_lives = g.lives;
+      out.crash_speed = g.crash_speed[std::min<uint16_t>(g.difficulty, 2)];
+    }
+    if (g.per_level.level_done != 0) {
+      now->score = g.score;
+      return;
+    }
+    ++now->play_frames;
+    if (g.fuel >= 0) now->min_fuel = std::min(now->min_fuel, g.fuel);
+    for (int p = 0; p < g.player_count; ++p) now->max_impact = std::max<int>(now->max_impact, g.cabs[p].impact);
+    if (g.lives < last_lives) ++now->lives_lost;
+    last_lives = g.lives;
+  };
+  host::run_headless(opt, sky::program_entry, sky::exit_program);
+  return out;
+}
+
 }  // namespace pilot

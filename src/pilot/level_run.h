@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "pilot/game_script.h"
 #include "pilot/pilot.h"
@@ -67,6 +68,25 @@ struct LevelOutcome {
 };
 
 LevelOutcome fly_level(const LevelFlight& flight);
+
+// A whole game flown by the plain pilot from level 1, without a password, until
+// the ending scene or the game over: how each level went.
+struct GameLevelLog {
+  uint16_t level = 0;       // index in the list
+  int64_t play_frames = 0;  // of its rounds, lost ones too
+  int16_t min_fuel = 0;     // the lowest fuel in its rounds
+  int max_impact = 0;       // the hardest knock
+  int lives_lost = 0;       // rounds lost on it
+  uint32_t score = 0;       // when it was done
+};
+struct GameOutcome {
+  bool ended = false;      // the ending scene came up
+  bool game_over = false;  // the lives ran out first
+  int64_t frames = 0;      // from power-on to the ending (or the game over, or the limit)
+  int crash_speed = 0;     // the difficulty's
+  std::vector<GameLevelLog> levels;
+};
+GameOutcome fly_game(int players, Difficulty difficulty, int64_t frame_limit);
 
 // A level's need as its source says it ("fruit", "stone_on bird", "stone_on triopterus",
 // "stone_on dino"): the skill that does it, and how often a flight did it (fruit

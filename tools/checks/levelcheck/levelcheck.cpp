@@ -70,6 +70,7 @@ struct Options {
   int levels = -1;    // fly only the first N levels of each list
   std::string level;  // report on this level only: its file or its title
   int jobs = 0;       // 0: one per processor, at most 4
+  bool whole_game = false;
 };
 
 // What a level has in it, by name, in the order the report gives them.
@@ -451,6 +452,10 @@ std::optional<int> parse_options(int argc, char** argv, Options& opt) {
          "title (any case, its lines apart by spaces)",
          opt.level);
   o.number("--jobs", "N", "flights at a time (default one per processor, at most 4)", opt.jobs, count);
+  o.flag("--whole-game",
+         "instead: the plain pilot plays a whole game in each mode from level 1 without a password, on each "
+         "difficulty of --difficulty (default all three), and every level of it is told",
+         opt.whole_game);
   if (const std::optional<int> status = o.parse(argc, argv)) return status;
   if (opt.runs >= 0 && opt.seeds_given) {
     std::fprintf(stderr, "skyfare-levelcheck: --runs and --seeds both say how many runs; give one\n");
@@ -816,6 +821,50 @@ std::pair<int, int> needs_proven(const assetc::CheckedLevels& checked, const std
 
 }  // namespace
 
+// A whole game in each mode: every level's frames, lowest fuel, hardest knock and
+// lost lives, and where it came closest to losing. True when every game reached the ending.
+bool report_whole_games(const Options& opt, const assetc::CheckedLevels& checked, std::ostream& out) {
+  bool all_ended = true;
+  for (int players : {1, 2}) {
+    const auto& list = players == 1 ? checked.lists.one : checked.lists.team;
+    for (pilot::Difficulty d : opt.measured_on) {
+      const pilot::GameOutcome g = pilot::fly_game(players, d, 5000000);
+      all_ended = all_ended && g.ended;
+      int64_t play = 0;
+      int lost = 0;
+      const pilot::GameLevelLog* low = nullptr;
+      const pilot::GameLevelLog* hard = nullptr;
+      for (const pilot::GameLevelLog& l : g.levels) {
+        play += l.play_frames;
+        lost += l.lives_lost;
+        if (!low || l.min_fuel < low->min_fuel) low = &l;
+        if (!hard || l.max_impact > hard->max_impact) hard = &l;
+      }
+      out << "\nwhole game, " << (players == 1 ? "one player" : "team mode") << ", " << pilot::difficulty_name(d)
+          << ": "
+          << (g.ended       ? "the ending"
+              : g.game_over ? "GAME OVER"
+                            : "NOT ENDED")
+          << " at frame " << g.frames << " after " << g.levels.size() << " of " << list.size() << " levels; " << play
+          << " frames of play (" << play / 70 / 60 << " min " << play / 70 % 60 << " s), " << lost
+          << " lives lost, score " << (g.levels.empty() ? 0 : g.levels.back().score) << "\n";
+      if (low && hard)
+        out << "  closest to losing: fuel down to " << low->min_fuel << " on level " << low->level + 1
+            << "; the hardest knock " << hard->max_impact << " (a crash from " << g.crash_speed << ") on level "
+            << hard->level + 1 << "\n";
+      out << "  level  frames   fuel  knock  lost  score\n";
+      for (const pilot::GameLevelLog& l : g.levels) {
+        char line[96];
+        std::snprintf(line, sizeof line, "  %5d  %6lld  %5d  %5d  %4d  %lu\n", l.level + 1,
+                      static_cast<long long>(l.play_frames), l.min_fuel, l.max_impact, l.lives_lost,
+                      static_cast<unsigned long>(l.score));
+        out << line;
+      }
+    }
+  }
+  return all_ended;
+}
+
 int main(int argc, char** argv) {
   Options opt;
   if (const std::optional<int> status = parse_options(argc, argv, opt)) return *status;
@@ -844,6 +893,12 @@ int main(int argc, char** argv) {
   // Flights of the game's own levels: they must be the levels of these sources.
   const bool built_from_these = opt.static_only || game_holds(checked, out);
   const bool fly = !opt.static_only && built_from_these;
+  if (opt.whole_game && fly) {
+    const bool ended = report_whole_games(opt, checked, out);
+    std::fputs(out.str().c_str(), stdout);
+    if (!ended) std::fprintf(stderr, "skyfare-levelcheck: a whole game did not reach the ending\n");
+    return ended ? 0 : 1;
+  }
   std::vector<Task> tasks;
   std::vector<Result> results;
   if (fly) {
