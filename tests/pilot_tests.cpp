@@ -222,6 +222,8 @@ const LevelCase kLevels[] = {
     {1, 52, true, false, false},
     {1, 53, false, false, false},
     {1, 54, true, false, true},
+    {1, 55, true, true, false},
+    {1, 56, true, false, false},
     {2, 0, false, true, false},
     {2, 1, false, true, false},
     {2, 2, true, true, false},
@@ -286,6 +288,8 @@ const LevelCase kLevels[] = {
     {2, 61, true, false, false},
     {2, 62, false, true, false},
     {2, 63, true, true, false},
+    {2, 64, true, true, false},
+    {2, 65, true, false, false},
 };
 // clang-format on
 
