@@ -220,6 +220,7 @@ const LevelCase kLevels[] = {
     {1, 50, true, false, false},
     {1, 51, true, true, false},
     {1, 52, true, false, false},
+    {1, 53, true, true, false},
     {2, 0, false, true, false},
     {2, 1, false, true, false},
     {2, 2, true, true, false},
@@ -282,6 +283,7 @@ const LevelCase kLevels[] = {
     {2, 59, false, false, false},
     {2, 60, true, true, false},
     {2, 61, true, true, false},
+    {2, 62, true, false, false},
 };
 // clang-format on
 
