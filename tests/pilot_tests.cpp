@@ -224,6 +224,9 @@ const LevelCase kLevels[] = {
     {1, 54, true, false, true},
     {1, 55, true, true, false},
     {1, 56, true, false, false},
+    {1, 57, true, false, false},
+    {1, 58, true, true, false},
+    {1, 59, true, true, false},
     {2, 0, false, true, false},
     {2, 1, false, true, false},
     {2, 2, true, true, false},
@@ -290,6 +293,9 @@ const LevelCase kLevels[] = {
     {2, 63, true, true, false},
     {2, 64, true, true, false},
     {2, 65, true, false, false},
+    {2, 66, true, true, false},
+    {2, 67, true, false, false},
+    {2, 68, true, true, false},
 };
 // clang-format on
 
