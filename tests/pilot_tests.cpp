@@ -218,6 +218,7 @@ const LevelCase kLevels[] = {
     {1, 48, true, false, false},
     {1, 49, true, false, false},
     {1, 50, true, false, false},
+    {1, 51, true, false, false},
     {2, 0, false, true, false},
     {2, 1, false, true, false},
     {2, 2, true, true, false},
@@ -278,6 +279,7 @@ const LevelCase kLevels[] = {
     {2, 57, true, true, false},
     {2, 58, true, false, false},
     {2, 59, false, false, false},
+    {2, 60, true, false, false},
 };
 // clang-format on
 
