@@ -219,6 +219,7 @@ const LevelCase kLevels[] = {
     {1, 49, true, false, false},
     {1, 50, true, false, false},
     {1, 51, true, false, false},
+    {1, 52, true, false, false},
     {2, 0, false, true, false},
     {2, 1, false, true, false},
     {2, 2, true, true, false},
@@ -280,6 +281,7 @@ const LevelCase kLevels[] = {
     {2, 58, true, false, false},
     {2, 59, false, false, false},
     {2, 60, true, false, false},
+    {2, 61, true, false, false},
 };
 // clang-format on
 
