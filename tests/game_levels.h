@@ -8,11 +8,18 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <functional>
 #include <ostream>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "frame/program.h"
+#include "host/headless/headless_host.h"
 #include "levels/level_data.h"
+#include "pc/machine.h"
+#include "pilot/game_script.h"
+#include "state/game_state.h"
 
 namespace test {
 
@@ -56,6 +63,29 @@ inline std::string level_test_name(const GameLevel& l) {
 
 inline std::string level_test_name_of(const ::testing::TestParamInfo<GameLevel>& info) {
   return level_test_name(info.param);
+}
+
+// Plays into the level from its password and calls `look` once, at the first
+// frame of its round (the frame the fuel first falls). False when no round came.
+inline bool at_round_start(const GameLevel& l, const std::function<void(pc::Machine&)>& look) {
+  host::HeadlessOptions opt;
+  opt.frame_limit = 3000;
+  std::istringstream in(pilot::script_into_game(pilot::menu_keys_for(l.players, l.level)));
+  std::string error;
+  if (!host::parse_script(in, opt.script, error)) return false;
+  int16_t last_fuel = 0;
+  bool looked = false;
+  opt.on_frame = [&](pc::Machine& m, int64_t) {
+    const sky::GameState& g = sky::game;
+    const bool in_round = last_fuel - g.fuel >= 1 && last_fuel - g.fuel <= 12;
+    last_fuel = g.fuel;
+    if (!in_round || looked) return;
+    looked = true;
+    look(m);
+    m.request_stop();
+  };
+  host::run_headless(opt, sky::program_entry, sky::exit_program);
+  return looked;
 }
 
 }  // namespace test

@@ -445,19 +445,8 @@ class GameLevelPicture : public GameLevels, public ::testing::WithParamInterface
 TEST_P(GameLevelPicture, TheRulesSeeThePictureTheGameDraws) {
   const test::GameLevel& l = GetParam();
   const std::string name = test::level_name(l);
-  host::HeadlessOptions opt;
-  opt.frame_limit = 3000;
-  std::istringstream in(pilot::script_into_game(pilot::menu_keys_for(l.players, l.level)));
-  std::string error;
-  ASSERT_TRUE(host::parse_script(in, opt.script, error)) << error;
-  int16_t last_fuel = 0;
-  bool compared = false;
-  opt.on_frame = [&](pc::Machine& m, int64_t) {
+  const bool ran = test::at_round_start(l, [&](pc::Machine& m) {
     const sky::GameState& g = sky::game;
-    const bool in_round = last_fuel - g.fuel >= 1 && last_fuel - g.fuel <= 12;
-    last_fuel = g.fuel;
-    if (!in_round || compared) return;
-    compared = true;
     EXPECT_EQ(g.level_index, l.level) << name << ": the password led to the level";
     const int map = sky::LevelRecordView{g.level.data()}.map_offset() / assets::kMapBytes;
     const assetc::Canvas picture = assetc::draw_level_picture(*sprites_, maps_, map);
@@ -468,10 +457,8 @@ TEST_P(GameLevelPicture, TheRulesSeeThePictureTheGameDraws) {
         if (differ++ == 0) first_x = x, first_y = y;
       }
     EXPECT_EQ(differ, 0) << name << " (map " << map << "): first at (" << first_x << ", " << first_y << ")";
-    m.request_stop();
-  };
-  host::run_headless(opt, sky::program_entry, sky::exit_program);
-  EXPECT_TRUE(compared) << name << ": no round started";
+  });
+  EXPECT_TRUE(ran) << name << ": no round started";
 }
 
 INSTANTIATE_TEST_SUITE_P(GameLevels, GameLevelPicture, ::testing::ValuesIn(test::game_levels()),

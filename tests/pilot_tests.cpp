@@ -483,30 +483,17 @@ class EveryCabStart : public ::testing::TestWithParam<test::GameLevel> {};
 TEST_P(EveryCabStart, ReachesEveryPlatform) {
   const test::GameLevel& c = GetParam();
   const std::string name = test::level_name(c);
-  host::HeadlessOptions opt;
-  opt.frame_limit = 3000;
-  std::istringstream in(pilot::script_into_game(pilot::menu_keys_for(c.players, c.level)));
-  std::string error;
-  ASSERT_TRUE(host::parse_script(in, opt.script, error)) << error;
   pilot::Pilot pilot;
-  int16_t last_fuel = 0;
-  bool checked = false;
-  opt.on_frame = [&](pc::Machine& m, int64_t) {
+  const bool ran = test::at_round_start(c, [&](pc::Machine&) {
     const sky::GameState& g = sky::game;
-    const bool in_round = last_fuel - g.fuel >= 1 && last_fuel - g.fuel <= 12;
-    last_fuel = g.fuel;
-    if (!in_round || checked) return;
-    checked = true;
     EXPECT_EQ(g.level_index, c.level) << name << ": the password led to the level";
     for (int p = 0; p < g.player_count; ++p) {
       for (int i = 0; i < sky::kMaxPlatforms && g.platforms[static_cast<size_t>(i)].x_left >= 0; ++i) {
         EXPECT_TRUE(pilot.has_way(p, i)) << name << ": player " << p + 1 << " to platform " << i;
       }
     }
-    m.request_stop();
-  };
-  host::run_headless(opt, sky::program_entry, sky::exit_program);
-  EXPECT_TRUE(checked) << name << ": no round started";
+  });
+  EXPECT_TRUE(ran) << name << ": no round started";
 }
 
 INSTANTIATE_TEST_SUITE_P(Pilot, EveryCabStart, ::testing::ValuesIn(test::game_levels()), test::level_test_name_of);
