@@ -301,6 +301,7 @@ const LevelCase kLevels[] = {
     {2, 69, true, true, false},
     {2, 70, true, false, false},
     {2, 71, true, true, false},
+    {2, 72, true, true, false},
 };
 // clang-format on
 
