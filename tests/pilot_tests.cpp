@@ -296,12 +296,13 @@ const LevelCase kLevels[] = {
     {2, 63, true, false, false},
     {2, 64, false, true, false},
     {2, 65, true, false, false},
-    {2, 66, true, true, false},
-    {2, 67, true, false, false},
-    {2, 68, true, true, false},
-    {2, 69, true, false, false},
-    {2, 70, true, true, false},
-    {2, 71, true, false, false},
+    {2, 66, true, false, false},
+    {2, 67, true, true, false},
+    {2, 68, true, false, false},
+    {2, 69, true, true, false},
+    {2, 70, true, false, false},
+    {2, 71, true, true, false},
+    {2, 72, true, false, false},
 };
 // clang-format on
 
