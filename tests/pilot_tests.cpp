@@ -295,7 +295,7 @@ const LevelCase kLevels[] = {
     {2, 62, true, false, false},
     {2, 63, true, false, false},
     {2, 64, false, true, false},
-    {2, 65, true, false, false},
+    {2, 65, true, true, false},
     {2, 66, true, false, false},
     {2, 67, true, true, false},
     {2, 68, true, false, false},
