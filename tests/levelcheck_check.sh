@@ -53,21 +53,21 @@ done <<'CASES'
 CASES
 set -e
 # A team-only level still waiting for its place in the team list: nothing to fly.
-# It takes the next team-only place, 6 (k + 1) for the k-th, and the copy keeps only
+# The k-th and last team-only level stands at 6 (k + 1); the copy keeps only
 # 5 (k + 1) of the one-player levels, one short of what it waits for.
 rm -rf "$out/waiting"
 cp -r "$assets" "$out/waiting"
-k=$(($(grep -L '^one ' "$out/waiting/levels/"*.txt | wc -l) + 1))
+last=$(grep -L '^one ' "$out/waiting/levels/"l*.txt | sort | tail -n 1)
+k=$(grep -L '^one ' "$out/waiting/levels/"l*.txt | wc -l)
 for f in "$out/waiting/levels/"l*.txt; do
   n=$(sed -n 's/^one  *\([0-9]*\).*/\1/p' "$f")
   if [[ -n "$n" ]] && ((n > 5 * (k + 1))); then rm "$f"; fi
 done
-sed -e "s/^team 36 .*/team $((6 * (k + 1)))/" -e 's/^team_password .*/team_password WAITING/' \
-  "$assets/levels/l85_rush_hour_for_two.txt" > "$out/waiting/levels/l86_waiting.txt"
-if "$levelcheck" --assets "$out/waiting" --level l86_waiting >/dev/null 2>"$out/waiting.err"; then
+grep -q "^team $((6 * (k + 1)))\b" "$last" || { echo "$last is not at team $((6 * (k + 1)))"; exit 1; }
+if "$levelcheck" --assets "$out/waiting" --level "$(basename "$last" .txt)" >/dev/null 2>"$out/waiting.err"; then
   echo "flew a level in no list"; exit 1
 fi
-grep -q "l86_waiting.txt is in no list yet" "$out/waiting.err"
+grep -q "$(basename "$last") is in no list yet" "$out/waiting.err"
 if "$levelcheck" --assets "$assets" --static --report "$out/no/such/dir/report.txt" >/dev/null 2>"$out/write.err"; then
   exit 1
 fi

@@ -227,8 +227,9 @@ const LevelCase kLevels[] = {
     {1, 57, true, true, false},
     {1, 58, true, false, false},
     {1, 59, true, false, false},
-    {1, 60, true, true, false},
+    {1, 60, true, false, false},
     {1, 61, true, true, false},
+    {1, 62, true, true, false},
     {2, 0, false, true, false},
     {2, 1, false, true, false},
     {2, 2, true, true, false},
@@ -301,7 +302,8 @@ const LevelCase kLevels[] = {
     {2, 69, true, true, false},
     {2, 70, true, false, false},
     {2, 71, true, true, false},
-    {2, 72, true, true, false},
+    {2, 72, true, false, false},
+    {2, 73, true, true, false},
 };
 // clang-format on
 
