@@ -229,6 +229,7 @@ const LevelCase kLevels[] = {
     {1, 59, true, false, false},
     {1, 60, true, true, false},
     {1, 61, true, true, false},
+    {1, 62, true, false, false},
     {2, 0, false, true, false},
     {2, 1, false, true, false},
     {2, 2, true, true, false},
@@ -300,6 +301,7 @@ const LevelCase kLevels[] = {
     {2, 68, true, true, false},
     {2, 69, true, false, false},
     {2, 70, true, true, false},
+    {2, 71, true, false, false},
 };
 // clang-format on
 
