@@ -230,6 +230,7 @@ const LevelCase kLevels[] = {
     {1, 60, true, true, false},
     {1, 61, true, true, false},
     {1, 62, true, false, false},
+    {1, 63, true, false, false},
     {2, 0, false, true, false},
     {2, 1, false, true, false},
     {2, 2, true, true, false},
@@ -302,6 +303,7 @@ const LevelCase kLevels[] = {
     {2, 69, true, false, false},
     {2, 70, true, true, false},
     {2, 71, true, false, false},
+    {2, 72, true, false, false},
 };
 // clang-format on
 
