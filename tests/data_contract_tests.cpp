@@ -160,6 +160,9 @@ class DataContract : public test::ProgramTest {
 };
 
 TEST_F(DataContract, EveryLevelIsBuiltAsItsSourceSays) {
+  // The sources fill the game: every level it plays is built, none is left over.
+  ASSERT_EQ(levels_.lists.one.size(), assets::level_format::kOnePlayerLevels);
+  ASSERT_EQ(levels_.lists.team.size(), assets::level_format::kTeamLevels);
   for (const auto& [players, list] : {std::pair{1, &levels_.lists.one}, std::pair{2, &levels_.lists.team}}) {
     ASSERT_EQ(game.level_count[players - 1], list->size());
     for (size_t k = 0; k < list->size(); ++k)

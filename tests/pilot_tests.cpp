@@ -153,6 +153,23 @@ TEST(Pilot, CompletesLevelOneInTeamMode) {
   for (const pilot::Delivery& d : f.pilot.deliveries()) EXPECT_GE(d.multiplier, 2) << "at frame " << d.frame;
 }
 
+// The game's last level of each list, started with its password and flown to its
+// end: the ending scene comes up, then the name entry for the score it made.
+TEST(Pilot, TheLastLevelOfEachListEndsTheGame) {
+  for (int players : {1, 2}) {
+    const uint16_t last = static_cast<uint16_t>(
+        (players == 1 ? assets::level_format::kOnePlayerLevels : assets::level_format::kTeamLevels) - 1);
+    const pilot::GameOutcome g = pilot::fly_game(players, pilot::Difficulty::kMedium, 40000, last);
+    const std::string mode = players == 1 ? "one player" : "team";
+    ASSERT_EQ(g.levels.size(), 1u) << mode;
+    EXPECT_EQ(g.levels[0].level, last) << mode;
+    EXPECT_EQ(g.levels[0].lives_lost, 0) << mode;
+    EXPECT_TRUE(g.ended) << mode;
+    EXPECT_GT(g.levels[0].score, 1000u) << mode << ": into the built-in table";
+    EXPECT_EQ(g.after_ending, sky::Screen::kNameEntry) << mode << ": " << sky::screen_name(g.after_ending);
+  }
+}
+
 // A row of the table: a list entry and what its flight must show. A level in
 // both lists has a row in each.
 struct LevelCase {

@@ -30,6 +30,9 @@ namespace level_format {
 
 inline constexpr uint16_t kEndMark = 0xFFFF;
 
+// The game's length: the levels of the one-player list and of the team list.
+inline constexpr uint16_t kOnePlayerLevels = 69, kTeamLevels = 81;
+
 // The image starts with three references: the one-player list, the team list
 // (both lists of level record references) and the fruit list the trees share.
 inline constexpr int kOnePlayerListRef = 0, kTeamListRef = 2, kFruitListRef = 4;

@@ -1,5 +1,7 @@
 #include "frame/program.h"
 
+#include <algorithm>
+
 #include "assets/assets.h"
 #include "display/pictures.h"
 #include "display/sprites.h"
@@ -146,9 +148,11 @@ void reset_program_state() {
   reset_joystick_state();
   reset_sprite_directory();
   reset_sound_system();
-  // The lists hold the levels that exist.
+  // The game's length; an image with shorter lists (while levels are being made)
+  // ends where they end rather than read past them.
   const LevelData levels = LevelData::program();
-  game.level_count = {levels.level_count(1), levels.level_count(2)};
+  game.level_count = {std::min(assets::level_format::kOnePlayerLevels, levels.level_count(1)),
+                      std::min(assets::level_format::kTeamLevels, levels.level_count(2))};
   random_state = RandomState{};
   saved_video_mode = 0x03;
 }

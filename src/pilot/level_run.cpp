@@ -144,11 +144,11 @@ LevelOutcome fly_level(const LevelFlight& flight) {
   return out;
 }
 
-GameOutcome fly_game(int players, Difficulty difficulty, int64_t frame_limit) {
+GameOutcome fly_game(int players, Difficulty difficulty, int64_t frame_limit, uint16_t first_level) {
   GameOutcome out;
   host::HeadlessOptions opt;
   opt.frame_limit = frame_limit;
-  std::istringstream in(script_into_game(menu_keys_for(players, 0, difficulty)));
+  std::istringstream in(script_into_game(menu_keys_for(players, first_level, difficulty)));
   std::string error;
   if (!host::parse_script(in, opt.script, error)) return out;
   Pilot pilot;
@@ -159,10 +159,19 @@ GameOutcome fly_game(int players, Difficulty difficulty, int64_t frame_limit) {
     if (frame < 1400) return;
     pilot.on_frame(m, frame);
     const sky::GameState& g = sky::game;
+    if (out.ended) {
+      if (g.screen == sky::Screen::kEndingScene) return;
+      out.after_ending = g.screen;
+      m.request_stop();
+      return;
+    }
     out.frames = frame;
-    if (g.screen == sky::Screen::kEndingScene || g.screen == sky::Screen::kGameOver) {
-      out.ended = g.screen == sky::Screen::kEndingScene;
-      out.game_over = !out.ended;
+    if (g.screen == sky::Screen::kEndingScene) {
+      out.ended = true;
+      return;
+    }
+    if (g.screen == sky::Screen::kGameOver) {
+      out.game_over = true;
       m.request_stop();
       return;
     }

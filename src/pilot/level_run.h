@@ -69,8 +69,9 @@ struct LevelOutcome {
 
 LevelOutcome fly_level(const LevelFlight& flight);
 
-// A whole game flown by the plain pilot from level 1, without a password, until
-// the ending scene or the game over: how each level went.
+// A game flown by the plain pilot from a level of the list (from level 1 without a
+// password, from any other with its password) until the ending scene or the game
+// over: how each level went, and the screen that follows the ending.
 struct GameLevelLog {
   uint16_t level = 0;       // index in the list
   int64_t play_frames = 0;  // of its rounds, lost ones too
@@ -85,8 +86,9 @@ struct GameOutcome {
   int64_t frames = 0;      // from power-on to the ending (or the game over, or the limit)
   int crash_speed = 0;     // the difficulty's
   std::vector<GameLevelLog> levels;
+  sky::Screen after_ending = sky::Screen::kEndingScene;  // the ending left for it (the limit may come first)
 };
-GameOutcome fly_game(int players, Difficulty difficulty, int64_t frame_limit);
+GameOutcome fly_game(int players, Difficulty difficulty, int64_t frame_limit, uint16_t first_level = 0);
 
 // A level's need as its source says it ("fruit", "stone_on bird", "stone_on triopterus",
 // "stone_on dino"): the skill that does it, and how often a flight did it (fruit

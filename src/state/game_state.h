@@ -223,7 +223,7 @@ struct GameState {
   uint16_t level_index = 0;
   uint32_t score = 0;
   int16_t fuel = 0;
-  std::array<uint16_t, 2> level_count{69, 81};
+  std::array<uint16_t, 2> level_count{assets::level_format::kOnePlayerLevels, assets::level_format::kTeamLevels};
   std::array<uint16_t, 3> multiplier_limit{3, 9, 99};
   std::array<uint16_t, 3> crash_speed{3100, 2300, 1380};
   uint16_t player_count = 1;

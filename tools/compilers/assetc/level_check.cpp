@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <map>
 #include <set>
+#include <tuple>
 
 #include "tools/compilers/assetc/source_text.h"
 
@@ -448,6 +449,12 @@ void make_level_lists(const std::vector<LevelSource>& levels, LevelLists& lists,
                     " (there are " + std::to_string(lists.one.size()) + ")");
     lists.team_and_held_back.push_back(waiting[k]);
   }
+  // The game plays so many levels of each list; any after them is built but never reached.
+  for (const auto& [list, mode, plays] : {std::tuple{&lists.one, "one-player", assets::level_format::kOnePlayerLevels},
+                                          std::tuple{&lists.team, "team", assets::level_format::kTeamLevels}})
+    for (size_t p = plays; p < list->size(); ++p)
+      notes.push_back(level_named(levels[(*list)[p]]) + " is " + mode + " level " + std::to_string(p + 1) +
+                      ", after the game's last (" + std::to_string(plays) + "): it is never reached");
   for (size_t p = 0; p < lists.team.size(); ++p) {
     const LevelSource& lv = levels[lists.team[p]];
     if (lv.one && lv.team && lv.team != static_cast<int>(p) + 1)
