@@ -55,9 +55,10 @@ if ! "$assetc" --assets "$out/assets" --generated "$out/art" --out "$out/assets_
 fi
 grep -q "^levels: $one in the one-player list, $team_size in the team list" "$out/report.txt" ||
   { echo "$what: not $one one-player and $team_size team levels:"; grep "^levels:" "$out/report.txt"; exit 1; }
-# Once the game's 69 levels exist, the example comes after them: built, and told it is never reached.
-if ((one > 69)); then
-  grep -q "^note: $name (.*) is one-player level $one, after the game's last (69): it is never reached" \
+# Once the game's levels all exist, the example comes after them: built, and told it is never reached.
+plays=$(sed -n 's/.*kOnePlayerLevels = \([0-9]*\).*/\1/p' "$source/src/assets/level_format.h")
+if ((one > plays)); then
+  grep -q "^note: $name (.*) is one-player level $one, after the game's last ($plays): it is never reached" \
     "$out/report.txt" || { echo "$what: no note that the game never reaches it:"; grep "^note" "$out/report.txt"; exit 1; }
 fi
 if ! "$levelcheck" --assets "$out/assets" --generated "$out/art" --static --level "$name" \

@@ -320,22 +320,22 @@ assetc::Canvas draw_map(const Compiled& c, int m) {
 // Each map on its own, and all of them on one sheet, ten to a row, each under its number.
 bool draw_tile_maps(const std::filesystem::path& dir, const Compiled& c) {
   std::string error;
-  std::vector<int> given;
+  std::vector<std::pair<int, assetc::Canvas>> maps;
   for (int m = 0; m < assetc::kTileMaps; ++m) {
     if (!c.maps_given[m]) continue;
-    given.push_back(m);
+    maps.emplace_back(m, draw_map(c, m));
     char name[40];
     std::snprintf(name, sizeof name, "tilemap_%02d.png", m);
-    if (!assetc::write_png(dir / name, draw_map(c, m), screen_palette(c), 2, error)) return fail(error);
+    if (!assetc::write_png(dir / name, maps.back().second, screen_palette(c), 2, error)) return fail(error);
   }
   constexpr int kAcross = 10, kGap = 4, kLabel = 9;
   const int w = 320 + kGap, h = assets::kMapRows * sp::kTileHeight + kLabel + kGap;
-  const int rows = (static_cast<int>(given.size()) + kAcross - 1) / kAcross;
+  const int rows = (static_cast<int>(maps.size()) + kAcross - 1) / kAcross;
   assetc::Canvas sheet(kAcross * w, std::max(rows, 1) * h, 0);
-  for (size_t k = 0; k < given.size(); ++k) {
-    const assetc::Canvas map = draw_map(c, given[k]);
+  for (size_t k = 0; k < maps.size(); ++k) {
+    const auto& [m, map] = maps[k];
     const int left = static_cast<int>(k % kAcross) * w, top = static_cast<int>(k / kAcross) * h;
-    assetc::draw_label(sheet, left + 1, top + 2, std::to_string(given[k]), 254);
+    assetc::draw_label(sheet, left + 1, top + 2, std::to_string(m), 254);
     for (int y = 0; y < map.height; ++y)
       for (int x = 0; x < map.width; ++x) sheet.set(left + x, top + kLabel + y, map.at(x, y));
   }
