@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "host/common/keys.h"
+#include "host/common/output_gain.h"
 #include "host/sdl/keymap.h"
 #include "host/sdl/layout.h"
 #include "host/sdl/screenshot.h"
@@ -149,6 +150,7 @@ struct SdlHost::Impl {
   // Audio: the callback's thread runs the interval timer.
   SDL_AudioDeviceID audio = 0;
   std::optional<TimerAudio> timer_audio;
+  OutputGain gain;
   std::atomic<pc::Machine*> audio_machine{nullptr};
   std::atomic<bool> audio_held{false};  // silence, and the timer stands still
 
@@ -318,6 +320,7 @@ void SdlHost::Impl::fill_audio(int16_t* out, uint32_t frames) {
   pc::Machine* m = audio_machine.load(std::memory_order_acquire);
   if (m && !audio_held.load(std::memory_order_acquire)) {
     timer_audio->fill(*m, out, frames);
+    gain.apply(out, frames);
   } else {
     std::memset(out, 0, static_cast<size_t>(frames) * 2 * sizeof(int16_t));
   }
