@@ -163,6 +163,54 @@ TEST(VgaRegisters, CrtcIndexAndDataPorts) {
   EXPECT_EQ(m.vga().start_address(), 0x5A08);
 }
 
+// A host may skip the scan-out while changes() stands still: so whatever alters
+// the picture moves it. Random writes, reads and retraces over the ports and
+// memory the picture comes from; a step after which the picture differs must
+// have moved the count.
+TEST(VgaRegisters, ChangesMoveWithEverythingThePictureShows) {
+  Machine m;
+  set_bios_mode(m, 0x13);
+  constexpr uint16_t kPorts[] = {0x3C0, 0x3C4, 0x3C5, 0x3CE, 0x3CF, 0x3D4, 0x3D5, 0x3C8, 0x3C9, 0x3C7};
+  std::vector<uint32_t> last(pc::Vga::kWidth * pc::Vga::kHeight), now(last.size());
+  m.vga().scan_out(last.data());
+  uint32_t x = 12345;
+  auto next = [&x] { return x = x * 1103515245u + 12345u, x >> 8; };
+  int pictures = 0;
+  for (int step = 0; step < 20000; ++step) {
+    const uint64_t before = m.vga().changes();
+    switch (next() % 5) {
+      case 0:
+        m.poke(0xA000, static_cast<uint16_t>(next()), static_cast<uint8_t>(next()));
+        break;
+      case 1:
+        m.out(kPorts[next() % std::size(kPorts)], static_cast<uint8_t>(next()));
+        break;
+      case 2:
+        m.in(kPorts[next() % std::size(kPorts)]);
+        m.in(0x3DA);
+        break;
+      case 3:
+        m.peek(0xA000, static_cast<uint16_t>(next()));
+        break;
+      default:
+        m.vga().latch_start_address();
+        break;
+    }
+    m.vga().scan_out(now.data());
+    if (now == last) continue;
+    ASSERT_NE(m.vga().changes(), before) << "the picture changed at step " << step << " and changes() did not";
+    last.swap(now);
+    ++pictures;
+  }
+  EXPECT_GT(pictures, 100);
+  // Reads alone leave it standing.
+  const uint64_t before = m.vga().changes();
+  for (uint16_t port : kPorts) m.in(port);
+  m.peek(0xA000, 100);
+  m.vga().latch_start_address();
+  EXPECT_EQ(m.vga().changes(), before);
+}
+
 TEST(VgaRegisters, LineCompareTakesBits8And9FromOverflowAndMaximumScanLine) {
   Machine m;
   set_bios_mode(m, 0x13);

@@ -16,6 +16,7 @@ uint32_t expand6(uint8_t v) {
 Vga::Vga() { set_blank_mode(); }
 
 void Vga::set_blank_mode() {
+  ++changes_;
   graphics_mode_ = false;
   seq_ = {};
   gc_ = {};
@@ -26,6 +27,7 @@ void Vga::set_blank_mode() {
 }
 
 void Vga::set_mode_13h(bool keep_memory) {
+  ++changes_;
   graphics_mode_ = true;
   seq_ = {};
   seq_[seq::kReset] = 0x03;
@@ -103,6 +105,7 @@ uint8_t Vga::read_port(uint16_t port, bool in_retrace) {
 }
 
 void Vga::write_port(uint16_t port, uint8_t value) {
+  ++changes_;
   switch (port) {
     case kAttrAddressPort:
       if (!attr_data_next_) {
@@ -159,6 +162,7 @@ uint8_t Vga::read_memory(uint16_t offset) {
 }
 
 void Vga::write_memory(uint16_t offset, uint8_t value) {
+  ++changes_;
   const bool chain4 = (seq_[seq::kMemoryMode] & seq::kChain4) != 0;
   uint8_t mask = seq_[seq::kMapMask] & seq::kAllPlanes;
   uint16_t addr = offset;
@@ -180,7 +184,11 @@ void Vga::write_memory(uint16_t offset, uint8_t value) {
   }
 }
 
-void Vga::latch_start_address() { latched_start_ = start_address(); }
+void Vga::latch_start_address() {
+  if (latched_start_ == start_address()) return;
+  latched_start_ = start_address();
+  ++changes_;
+}
 
 void Vga::scan_out(uint32_t* pixels) const {
   if (!graphics_mode_) {

@@ -36,10 +36,17 @@ class Vga {
 
   // The 320x200 picture, 0xAARRGGBB per pixel, row by row.
   void scan_out(uint32_t* pixels) const;
+  // Moves on with every change that may alter what scan_out shows (memory,
+  // registers, the DAC, the latched start), so a host can skip a scan-out
+  // and its compare when it has not moved since the last one.
+  uint64_t changes() const { return changes_; }
 
   // Direct views for tests and tools.
   uint8_t plane_byte(int plane, uint16_t offset) const { return planes_[plane][offset]; }
-  void set_plane_byte(int plane, uint16_t offset, uint8_t v) { planes_[plane][offset] = v; }
+  void set_plane_byte(int plane, uint16_t offset, uint8_t v) {
+    planes_[plane][offset] = v;
+    ++changes_;
+  }
   uint8_t crtc(int index) const { return crtc_[index & (vga::crtc::kRegisters - 1)]; }
   uint8_t sequencer(int index) const { return seq_[index & (vga::seq::kRegisters - 1)]; }
   uint8_t graphics(int index) const { return gc_[index & (vga::gc::kRegisters - 1)]; }
@@ -78,6 +85,7 @@ class Vga {
   int dac_read_component_ = 0;
   uint16_t latched_start_ = 0;
   bool graphics_mode_ = false;
+  uint64_t changes_ = 0;
 };
 
 }  // namespace pc

@@ -142,6 +142,7 @@ struct SdlHost::Impl {
   std::vector<uint32_t> shown = std::vector<uint32_t>(pc::Vga::kWidth * pc::Vga::kHeight);
   int shown_w = 0, shown_h = 0;
   bool window_lost = true;
+  uint64_t shown_changes = 0;  // the video card's changes() at the last scan-out
   // Fullscreen made by hand (no window manager to do it): the window's place before.
   bool covering_screen = false;
   SDL_Rect windowed{};
@@ -330,6 +331,9 @@ void SdlHost::Impl::fill_audio(int16_t* out, uint32_t frames) {
 // or when the window lost it; the bars around it are cleared, not the window.
 void SdlHost::Impl::present(pc::Machine& m) {
   if (SDL_GetWindowFlags(window) & (SDL_WINDOW_HIDDEN | SDL_WINDOW_MINIMIZED)) return;
+  // Nothing the picture is made of changed and the window keeps it: no scan-out, no compare.
+  if (m.vga().changes() == shown_changes && !window_lost) return;
+  shown_changes = m.vga().changes();
   m.vga().scan_out(pixels.data());
   if (direct) {
     draw_direct();
@@ -739,6 +743,7 @@ void SdlHost::attach(pc::Machine& m) {
   }
   d.start = Clock::now() - nanoseconds(m.now());
   d.last_pump = d.start;
+  d.window_lost = true;  // another machine's changes() says nothing of this one's picture
 }
 
 void SdlHost::detach(pc::Machine& m) {
