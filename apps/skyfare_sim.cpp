@@ -111,6 +111,10 @@ int main(int argc, char** argv) {
   o.path("--dir", "DIR", "the program's current directory, where it keeps its high scores", opt.dos_directory);
   bool no_sound_card = false;
   o.flag("--no-sound-card", "the machine has no sound card", no_sound_card);
+  o.value(
+      "--synth", "nuked|fast", "the sound card's synthesiser: nuked (the default) or fast", [&opt](std::string_view v) {
+        return pc::synth_kind_named(std::string(v).c_str(), opt.synth) ? std::string() : std::string("nuked or fast");
+      });
   o.path("--wav", "FILE", "what the sound card played, as a stereo WAV file", opt.wav_path);
   o.path("--opl-log", "FILE", "the sound card's register writes, one a line", opt.opl_log_path);
   o.flag("--pilot",

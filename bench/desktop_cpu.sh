@@ -3,16 +3,17 @@
 # DOS emulator (dosbox) idling at its own prompt, a program a player would
 # otherwise leave running in a window. Each runs in a window of its own Xvfb.
 #
-#   bench/desktop_cpu.sh [--runs N] [--seconds S] [--out DIR] [SKYFARE]
+#   bench/desktop_cpu.sh [--runs N] [--seconds S] [--out DIR] [--synth nuked|fast] [SKYFARE]
 #
-# SKYFARE defaults to build/release/skyfare. Every run starts the game afresh,
-# takes it to the menu and samples S seconds there, then starts a game and
-# samples S seconds in play (the cab held up against the top of the level).
-# The reference is sampled over the same seconds. Printed: the processor
-# share of each (utime + stime from /proc/PID/stat over the sample, in % of
-# one core, median of the runs), the share of the X server that shows it,
-# threads and resident memory at the first and the last sample, and the
-# ratio of the game's share to the reference's. Target: 0.6 or less.
+# SKYFARE defaults to build/release/skyfare; --synth is passed to it. Every
+# run starts the game afresh, takes it to the menu and samples S seconds
+# there, then starts a game and samples S seconds in play (the cab held up
+# against the top of the level). The reference is sampled over the same
+# seconds. Printed: the processor share of each (utime + stime from
+# /proc/PID/stat over the sample, in % of one core, median of the runs), the
+# share of the X server that shows it, threads and resident memory at the
+# first and the last sample, and the ratio of the game's share to the
+# reference's. Target: 0.6 or less.
 # Screenshots of the last run's menu and play go to DIR (kept only with --out).
 set -uo pipefail
 
@@ -21,6 +22,7 @@ runs=5
 seconds=20
 out=""
 skyfare="$here/build/release/skyfare"
+synth=()
 
 die() {
   echo "desktop_cpu.sh: $*" >&2
@@ -37,6 +39,7 @@ while (($#)); do
     --runs) runs=${2:-}; shift 2 || usage 2 ;;
     --seconds) seconds=${2:-}; shift 2 || usage 2 ;;
     --out) out=${2:-}; shift 2 || usage 2 ;;
+    --synth) synth=(--synth "${2:-}"); shift 2 || usage 2 ;;
     -h | --help) usage 0 ;;
     -*) echo "desktop_cpu.sh: unknown option $1" >&2; usage 2 ;;
     *) skyfare=$1; shift ;;
@@ -132,7 +135,7 @@ game_pid=""
 window=""
 start_game() {
   mkdir -p "$work/game"
-  (cd "$work/game" && exec env -u SDL_VIDEODRIVER DISPLAY="$game_display" SDL_AUDIODRIVER=dummy "$skyfare" \
+  (cd "$work/game" && exec env -u SDL_VIDEODRIVER DISPLAY="$game_display" SDL_AUDIODRIVER=dummy "$skyfare" "${synth[@]}" \
     >>"$work/skyfare.log" 2>&1) &
   game_pid=$!
   started+=("$game_pid")

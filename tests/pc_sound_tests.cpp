@@ -454,6 +454,31 @@ double measured_hz(const std::vector<int16_t>& stereo, size_t from_frame, uint32
   return (static_cast<double>(crossings.size()) - 1) * rate / (crossings.back() - crossings.front());
 }
 
+// Either synthesiser plays the voice's note at its pitch, on both channels;
+// the two are different engines, so their samples differ.
+TEST(OplRender, BothSynthesisersPlayTheNoteAtItsPitch) {
+  std::vector<int16_t> out[2];
+  for (pc::SynthKind kind : {pc::SynthKind::kNuked, pc::SynthKind::kFast}) {
+    std::vector<int16_t>& o = out[kind == pc::SynthKind::kFast];
+    OplChip chip(OplChip::kNativeRate, pc::make_synth(kind, OplChip::kNativeRate));
+    for (const RegValue& w : kSineVoice0) chip.write_register(w.reg, w.value, 0, 0);
+    chip.write_register(kKeyOn.reg, kKeyOn.value, 0, 0);
+    chip.render_until(units_of(500'000'000), [&](const int16_t* s, uint32_t n) { o.insert(o.end(), s, s + 2 * n); });
+    const char* name = kind == pc::SynthKind::kFast ? "fast" : "nuked";
+    EXPECT_NEAR(measured_hz(o, OplChip::kNativeRate / 20, OplChip::kNativeRate), kToneHz, 0.5) << name;
+    EXPECT_GT(*std::max_element(o.begin(), o.end()), 1000) << name;
+    size_t right_sounds = 0;
+    for (size_t i = 1; i < o.size(); i += 2) right_sounds += o[i] != 0;
+    EXPECT_GT(right_sounds, o.size() / 4) << name << ": the right channel";
+  }
+  EXPECT_NE(out[0], out[1]);
+  pc::SynthKind kind = pc::SynthKind::kNuked;
+  EXPECT_TRUE(pc::synth_kind_named("fast", kind));
+  EXPECT_EQ(kind, pc::SynthKind::kFast);
+  EXPECT_FALSE(pc::synth_kind_named("Fast", kind));
+  EXPECT_FALSE(pc::synth_kind_named("", kind));
+}
+
 TEST(HeadlessSound, AVoiceSetUpThroughThePortsPlaysItsNoteIntoTheWav) {
   const fs::path dir = temp_dir("headless");
   host::HeadlessOptions opt;

@@ -33,7 +33,8 @@ thread_local bool t_in_run_timer = false;
 
 Machine::Machine(MachineConfig config)
     : config_(std::move(config)), bios_(std::make_unique<Bios>(*this)), dos_(std::make_unique<Dos>(*this)) {
-  if (config_.sound_card) opl_ = std::make_unique<OplChip>(config_.sample_rate);
+  if (config_.sound_card)
+    opl_ = std::make_unique<OplChip>(config_.sample_rate, make_synth(config_.synth, config_.sample_rate));
   bios_->power_on(config_.time_of_day_seconds);
   dos_->power_on();
 }

@@ -87,6 +87,7 @@ struct MachineConfig {
   // An FM sound card at ports 0x388/0x389, and the rate it renders at.
   bool sound_card = true;
   uint32_t sample_rate = OplChip::kNativeRate;
+  SynthKind synth = SynthKind::kNuked;
 };
 
 class Dos;

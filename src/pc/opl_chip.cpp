@@ -1,8 +1,10 @@
 #include "pc/opl_chip.h"
 
 #include <adplug/nemuopl.h>
+#include <adplug/wemuopl.h>
 
 #include <algorithm>
+#include <cstring>
 
 #include "pc/clock.h"
 #include "pc/opl_registers.h"
@@ -30,9 +32,37 @@ class NukedSynth final : public OplSynth {
   CNemuopl opl_;
 };
 
+class FastSynth final : public OplSynth {
+ public:
+  explicit FastSynth(uint32_t rate) : opl_(static_cast<int>(rate), true, true) { opl_.init(); }
+  void write(uint8_t reg, uint8_t value) override { opl_.write(reg, value); }
+  void generate(int16_t* stereo, uint32_t frames) override {
+    opl_.update(reinterpret_cast<short*>(stereo), static_cast<int>(frames));
+  }
+
+ private:
+  CWemuopl opl_;
+};
+
 }  // namespace
 
 std::unique_ptr<OplSynth> make_nuked_synth(uint32_t sample_rate) { return std::make_unique<NukedSynth>(sample_rate); }
+
+std::unique_ptr<OplSynth> make_synth(SynthKind kind, uint32_t sample_rate) {
+  if (kind == SynthKind::kFast) return std::make_unique<FastSynth>(sample_rate);
+  return make_nuked_synth(sample_rate);
+}
+
+bool synth_kind_named(const char* name, SynthKind& kind) {
+  if (std::strcmp(name, "nuked") == 0) {
+    kind = SynthKind::kNuked;
+  } else if (std::strcmp(name, "fast") == 0) {
+    kind = SynthKind::kFast;
+  } else {
+    return false;
+  }
+  return true;
+}
 
 OplChip::OplChip(uint32_t sample_rate, std::unique_ptr<OplSynth> synth)
     : rate_(sample_rate),

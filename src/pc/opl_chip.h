@@ -30,6 +30,13 @@ class OplSynth {
 // Nuked OPL3 (through libadplug) at `sample_rate`.
 std::unique_ptr<OplSynth> make_nuked_synth(uint32_t sample_rate);
 
+// The synthesisers a machine can have: the accurate one, or a cheaper one
+// (libadplug's table-driven OPL2 emulator, about a third of the cost).
+enum class SynthKind { kNuked, kFast };
+std::unique_ptr<OplSynth> make_synth(SynthKind kind, uint32_t sample_rate);
+// "nuked" or "fast"; false for any other name.
+bool synth_kind_named(const char* name, SynthKind& kind);
+
 class OplChip {
  public:
   // The chip's own output rate: 14.31818 MHz / 288.

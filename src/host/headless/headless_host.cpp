@@ -104,6 +104,7 @@ HeadlessResult run_headless(const HeadlessOptions& options, void (*entry)(), voi
   config.dos_directory = options.dos_directory;
   config.time_of_day_seconds = options.time_of_day_seconds;
   config.sound_card = options.sound_card;
+  config.synth = options.synth;
   pc::Machine m(config);
   HeadlessHost host(options);
   m.set_host(&host);

@@ -22,6 +22,7 @@ struct HeadlessOptions {
   Script script;
   int time_of_day_seconds = 0;
   bool sound_card = true;
+  pc::SynthKind synth = pc::SynthKind::kNuked;
   std::filesystem::path dos_directory = ".";
   // What the sound card played, as a stereo WAV at the chip's rate (none when empty).
   std::filesystem::path wav_path;
