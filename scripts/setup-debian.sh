@@ -9,7 +9,7 @@ case "${1:-}" in
     packages+=(xvfb xdotool x11-utils x11-apps netpbm openbox)
     # The installed tree's checks: desktop entry, metainfo, manual pages, the
     # Debian package (dpkg-shlibdeps finds its dependencies).
-    packages+=(desktop-file-utils appstream man-db groff-base dpkg-dev file)
+    packages+=(desktop-file-utils appstream man-db groff-base dpkg-dev file lintian)
     # scripts/check-format.sh, which scripts/test.sh runs first.
     packages+=(clang-format)
     ;;
