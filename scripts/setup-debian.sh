@@ -1,20 +1,23 @@
 #!/usr/bin/env bash
-# Installs the Debian packages that building, running and testing need,
-# only those that are missing.
+# Installs the Debian packages that building and running the game need, and
+# with --tests what the tests need too, with --bench the benchmarks; only
+# those that are missing.
 set -euo pipefail
 
-packages=(g++ cmake ninja-build pkg-config python3 libsdl2-dev libpng-dev libgtest-dev libgmock-dev libbenchmark-dev libadplug-dev)
+packages=(g++ cmake ninja-build pkg-config python3 libsdl2-dev libpng-dev libadplug-dev)
 case "${1:-}" in
   --tests)
+    packages+=(libgtest-dev libgmock-dev)
     packages+=(xvfb xdotool x11-utils x11-apps netpbm openbox)
     # The installed tree's checks: desktop entry, metainfo, manual pages, the
     # Debian package (dpkg-shlibdeps finds its dependencies).
-    packages+=(desktop-file-utils appstream man-db groff-base dpkg-dev file)
+    packages+=(desktop-file-utils appstream man-db groff-base dpkg-dev file lintian)
     # scripts/check-format.sh, which scripts/test.sh runs first.
     packages+=(clang-format)
     ;;
-  # bench/desktop_cpu.sh: the game in Xvfb beside a DOS emulator idling at its prompt.
-  --bench) packages+=(xvfb xdotool dosbox) ;;
+  # The Google Benchmark programs; bench/desktop_cpu.sh: the game in Xvfb
+  # beside a DOS emulator idling at its prompt.
+  --bench) packages+=(libbenchmark-dev xvfb xdotool dosbox) ;;
 esac
 
 missing=()

@@ -12,10 +12,13 @@ Prints one line per fault and exits 1 on any.
 """
 import configparser
 import os
+import re
 import struct
 import sys
 import xml.etree.ElementTree as ET
 import zlib
+
+SOURCE = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 
 SIZES = [16, 22, 24, 32, 48, 64, 128, 256]
 faults = []
@@ -78,8 +81,8 @@ def main():
     entry.read(os.path.join(apps, desktop))
     d = entry["Desktop Entry"]
     program = d.get("Exec", "").split()[0] if d.get("Exec") else ""
-    if not os.access(os.path.join(prefix, "bin", program), os.X_OK):
-        fault(f"Exec={d.get('Exec')} names no installed program in bin/")
+    if not os.access(os.path.join(prefix, "games", program), os.X_OK):
+        fault(f"Exec={d.get('Exec')} names no installed program in games/")
     icon = d.get("Icon", "")
     hicolor = os.path.join(prefix, "share", "icons", "hicolor")
     for size in SIZES:
@@ -122,22 +125,35 @@ def main():
     launchable = meta.findtext("launchable")
     if launchable != desktop:
         fault(f"launchable {launchable} is not the desktop entry {desktop}")
-    images = meta.findall("screenshots/screenshot/image")
-    if not images:
-        fault("no screenshots in the metainfo")
-    for s in meta.findall("screenshots/screenshot"):
+    # Screenshots only at an address given at build time; the fragment they
+    # come from names pictures the repository has, whether used or not.
+    check_screenshots(meta, shots, "the metainfo", https=True)
+    fragment = os.path.join(SOURCE, "dist", "screenshots.xml.in")
+    try:
+        check_screenshots(ET.parse(fragment).getroot(), shots, fragment, https=False, need=True)
+    except (OSError, ET.ParseError) as e:
+        fault(f"{fragment}: {e}")
+
+
+def check_screenshots(root, shots, where, https, need=False):
+    screenshots = root.findall("screenshot") if root.tag == "screenshots" else root.findall("screenshots/screenshot")
+    if need and not screenshots:
+        fault(f"no screenshots in {where}")
+    for s in screenshots:
         if not (s.findtext("caption") or "").strip():
-            fault("a screenshot without a caption")
-    for image in images:
-        name = os.path.basename(image.text.strip())
+            fault(f"a screenshot without a caption in {where}")
+    for image in [i for s in screenshots for i in s.findall("image")]:
+        address = (image.text or "").strip()
+        if https and not re.match(r"https://[^/]+/", address):
+            fault(f"{where}: screenshot address {address!r} is not https://")
+        name = os.path.basename(address)
         path = os.path.join(shots, name)
         if not os.path.exists(path):
-            fault(f"screenshot {name} is not in {shots}")
+            fault(f"screenshot {name} of {where} is not in {shots}")
             continue
         w, h, _, _ = read_png(path)
         if (str(w), str(h)) != (image.get("width"), image.get("height")):
-            fault(f"{name} is {w}x{h}, the metainfo says {image.get('width')}x{image.get('height')}")
-
+            fault(f"{name} is {w}x{h}, {where} says {image.get('width')}x{image.get('height')}")
 
 if __name__ == "__main__":
     main()

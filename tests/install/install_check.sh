@@ -12,8 +12,8 @@
 # without a warning; and the launcher starts the game in the data directory,
 # making it, or says why it cannot and starts nothing. Where dpkg-dev is
 # installed, the Debian package that CPack makes holds the same files, its
-# copyright file and metainfo pass the same licence checks, and it depends on
-# the libraries the programs link against.
+# copyright file and metainfo pass the same licence checks, it depends on
+# the libraries the programs link against, and lintian finds nothing to say.
 set -uo pipefail
 
 build=${1:?usage: install_check.sh BUILD_DIR WORKDIR SCREENSHOTS_DIR HAVE_SDL}
@@ -39,9 +39,9 @@ if ! cmake --install "$build" --prefix "$prefix" >"$work/install.log" 2>&1; then
 fi
 id=net.tumblecairn.skyfare
 
-want=(bin/skyfare-sim share/man/man6/skyfare-sim.6.gz share/doc/skyfare/copyright)
+want=(games/skyfare-sim share/man/man6/skyfare-sim.6.gz share/doc/skyfare/copyright share/doc/skyfare/changelog.gz)
 if [[ $have_sdl == 1 ]]; then
-  want+=(bin/skyfare bin/skyfare-launch share/man/man6/skyfare.6.gz share/man/man6/skyfare-launch.6.gz
+  want+=(games/skyfare games/skyfare-launch share/man/man6/skyfare.6.gz share/man/man6/skyfare-launch.6.gz
     "share/applications/$id.desktop" "share/metainfo/$id.metainfo.xml"
     "share/icons/hicolor/scalable/apps/$id.svg")
   for size in 16 22 24 32 48 64 128 256; do want+=("share/icons/hicolor/${size}x$size/apps/$id.png"); done
@@ -49,7 +49,7 @@ fi
 for f in "${want[@]}"; do
   [[ -e $prefix/$f ]] || fail "not installed: $f"
 done
-for f in bin/skyfare bin/skyfare-sim bin/skyfare-launch; do
+for f in games/skyfare games/skyfare-sim games/skyfare-launch; do
   [[ -e $prefix/$f && ! -x $prefix/$f ]] && fail "not executable: $f"
 done
 echo "installed: $(cd "$prefix" && find . -type f -o -type l | wc -l) files"
@@ -93,7 +93,7 @@ fi
 python3 "$here/check_installed.py" "$prefix" "$shots" || fail "check_installed.py"
 
 # --- The launcher ----------------------------------------------------------------
-launcher=$prefix/bin/skyfare-launch
+launcher=$prefix/games/skyfare-launch
 export ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0
 
 # Starts the launcher with the game on SDL's dummy drivers; LAUNCHED_CWD is
@@ -106,7 +106,7 @@ launch() {
   for _ in $(seq 100); do
     # The launcher runs in the work directory; the game, once it has the
     # process, in its own.
-    if [[ $(readlink "/proc/$pid/exe" 2>/dev/null) == "$prefix/bin/skyfare" ]]; then
+    if [[ $(readlink "/proc/$pid/exe" 2>/dev/null) == "$prefix/games/skyfare" ]]; then
       launched_cwd=$(readlink "/proc/$pid/cwd" 2>/dev/null)
       break
     fi
@@ -168,6 +168,19 @@ if command -v cpack >/dev/null && command -v dpkg-deb >/dev/null && command -v d
       fail "the package's files are not the installed tree's (tree - / package +): $(cat "$work/deb_diff.txt")"
     dpkg-deb -x "$deb" "$work/deb_root" && python3 "$here/check_copyright.py" "$work/deb_root/usr" ||
       fail "the package's licences (check_copyright.py)"
+    # What the distributions ask of a package, pedantic tags too. A tag
+    # overridden inside the package would show here as well (--show-overrides).
+    if command -v lintian >/dev/null; then
+      tags=$(lintian --pedantic --show-overrides "$deb" 2>"$work/lintian.err")
+      status=$?
+      if [[ -n $tags || $status != 0 ]]; then
+        fail "lintian --pedantic (status $status): $tags $(grep -v 'root privileges' "$work/lintian.err")"
+      else
+        echo "lintian --pedantic: no tags"
+      fi
+    else
+      echo "lintian not found: the package not checked against Debian's rules"
+    fi
   else
     fail "cpack -G DEB: $(tail -n 5 "$work/cpack.log")"
   fi
