@@ -46,12 +46,12 @@ int main(int argc, char** argv) {
   bool keep_running = false, use_pilot = false;
   host::SettingOverrides overrides;
   cli::Options o("skyfare", kAbout, kKeys);
-  host::declare_setting_options(o, overrides);
   o.flag("--keep-running-unfocused", "the game and its sound go on without the focus", keep_running);
   o.flag("--pilot",
          "a built-in pilot flies the cabs in every round and leaves the other screens, for watching; the keys still "
          "work (ESC gives up the game, Q on the menu quits)",
          use_pilot);
+  host::declare_setting_options(o, overrides);
   if (const std::optional<int> status = o.parse(argc, argv)) return *status;
   if (overrides.fullscreen && overrides.window) {
     std::fprintf(stderr, "skyfare: --fullscreen and --window cannot both be given\n%s", o.usage().c_str());
