@@ -412,6 +412,7 @@ TEST_F(SdlWindow, SoundKeysChangeTheSettingsAndTheProgramNeverSeesThem) {
     return std::string();
   };
   open(options);
+  EXPECT_EQ(sdl->gain().volume(), 20);
   make_machine();
   driver->tap(10, SDL_SCANCODE_F9);
   driver->tap(20, SDL_SCANCODE_F9);
@@ -434,6 +435,8 @@ TEST_F(SdlWindow, SoundKeysChangeTheSettingsAndTheProgramNeverSeesThem) {
   }
   EXPECT_EQ(sdl->settings().volume, 10);
   EXPECT_TRUE(sdl->settings().muted);
+  EXPECT_EQ(sdl->gain().volume(), 10);
+  EXPECT_TRUE(sdl->gain().muted());
   EXPECT_EQ(titles,
             (std::vector<std::string>{"Skyfare - sound off (F8 turns it on)", "Skyfare - volume 10% (sound off: F8)"}));
 

@@ -817,6 +817,8 @@ const std::string& SdlHost::error() const { return impl_->error; }
 
 const Settings& SdlHost::settings() const { return impl_->settings; }
 
+const OutputGain& SdlHost::gain() const { return impl_->gain; }
+
 std::string SdlHost::title() const { return impl_->window ? SDL_GetWindowTitle(impl_->window) : ""; }
 
 bool SdlHost::has_audio() const { return impl_->audio != 0; }

@@ -16,6 +16,7 @@
 #include <memory>
 #include <string>
 
+#include "host/common/output_gain.h"
 #include "host/sdl/settings.h"
 #include "pc/machine.h"
 
@@ -70,6 +71,8 @@ class SdlHost : public pc::HostHooks {
   // note for a few seconds after a host key).
   const Settings& settings() const;
   std::string title() const;
+  // What the audio thread applies to the sound card's samples.
+  const OutputGain& gain() const;
 
   void on_retrace(pc::Machine& m, int64_t frame) override;
   void on_poll(pc::Machine& m) override;
