@@ -452,6 +452,40 @@ TEST_F(SdlWindow, SoundKeysChangeTheSettingsAndTheProgramNeverSeesThem) {
   EXPECT_EQ(sdl->title(), "Skyfare - cannot save: full");
 }
 
+// A size the player drags the window to is saved, once, when it settles or
+// when the game ends; one below the least size is not.
+TEST_F(SdlWindow, AResizedWindowsSizeIsSavedOnce) {
+  host::SdlOptions options;
+  options.audio = false;
+  options.paced = false;
+  std::vector<std::pair<host::Setting, host::Settings>> saved;
+  options.on_setting_changed = [&saved](host::Setting which, const host::Settings& now) {
+    saved.emplace_back(which, now);
+    return std::string();
+  };
+  open(options);
+  make_machine();
+  auto resized = [](int w, int h) {
+    return [w, h](pc::Machine&) {
+      SDL_Event e{};
+      e.type = SDL_WINDOWEVENT;
+      e.window.event = SDL_WINDOWEVENT_RESIZED;
+      e.window.data1 = w;
+      e.window.data2 = h;
+      SDL_PushEvent(&e);
+    };
+  };
+  driver->at[5] = resized(900, 650);
+  driver->at[10] = resized(1000, 700);
+  driver->at[12] = resized(200, 100);
+  run_waiting_program(20);
+  sdl->detach(*m);
+  ASSERT_EQ(saved.size(), 1u);
+  EXPECT_EQ(saved[0].first, host::Setting::size);
+  EXPECT_EQ(saved[0].second.width, 1000);
+  EXPECT_EQ(saved[0].second.height, 700);
+}
+
 // A 640x400 window: fit shows the picture 533x400, as large as 4:3 allows;
 // whole steps leave it at 320x240. Colour 0 is made white to see it.
 TEST_F(SdlWindow, FitScalingFillsA640x400Window) {
