@@ -452,6 +452,41 @@ TEST_F(SdlWindow, SoundKeysChangeTheSettingsAndTheProgramNeverSeesThem) {
   EXPECT_EQ(sdl->title(), "Skyfare - cannot save: full");
 }
 
+// Fullscreen from the settings: the window covers the screen from the start,
+// and F11 leaves fullscreen, which is saved as a change.
+TEST_F(SdlWindow, StartsFullscreenWhenTheSettingsSaySo) {
+  host::SdlOptions options;
+  options.audio = false;
+  options.paced = false;
+  options.settings.fullscreen = true;
+  options.settings.width = 800;
+  options.settings.height = 600;
+  std::vector<std::pair<host::Setting, host::Settings>> saved;
+  options.on_setting_changed = [&saved](host::Setting which, const host::Settings& now) {
+    saved.emplace_back(which, now);
+    return std::string();
+  };
+  open(options);
+  SDL_Rect screen{};
+  ASSERT_EQ(SDL_GetDisplayBounds(0, &screen), 0);
+  SDL_Window* window = nullptr;
+  for (Uint32 id = 1; !window && id < 64; ++id) window = SDL_GetWindowFromID(id);
+  ASSERT_NE(window, nullptr);
+  int w = 0, h = 0;
+  SDL_GetWindowSize(window, &w, &h);
+  EXPECT_EQ(std::make_pair(w, h), std::make_pair(screen.w, screen.h));
+  EXPECT_TRUE(sdl->settings().fullscreen);
+  make_machine();
+  driver->tap(10, SDL_SCANCODE_F11);
+  run_waiting_program(20);
+  // (The dummy driver keeps the window at the screen's size; the X display
+  // check sees it go back to its own.)
+  ASSERT_EQ(saved.size(), 1u);
+  EXPECT_EQ(saved[0].first, host::Setting::fullscreen);
+  EXPECT_FALSE(saved[0].second.fullscreen);
+  EXPECT_TRUE(key_bytes.empty());
+}
+
 // A size the player drags the window to is saved, once, when it settles or
 // when the game ends; one below the least size is not.
 TEST_F(SdlWindow, AResizedWindowsSizeIsSavedOnce) {

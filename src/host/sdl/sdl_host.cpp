@@ -252,7 +252,10 @@ bool SdlHost::Impl::open_video() {
     return false;
   }
   SDL_SetWindowMinimumSize(window, Settings::kMinWidth, Settings::kMinHeight);
-  if (settings.fullscreen) toggle_fullscreen();
+  if (settings.fullscreen) {
+    toggle_fullscreen();
+    settings.fullscreen = fullscreen();  // as it is, should the screen refuse
+  }
   SDL_StopTextInput();  // key events only; no input method windows
   // OpenGL emulated on the processor costs many times what SDL's own
   // software renderer does for this small picture.
