@@ -1,5 +1,6 @@
 // skyfare: the game in a window, on the SDL host.
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <exception>
 #include <filesystem>
@@ -10,6 +11,7 @@
 #include "cli/options.h"
 #include "frame/program.h"
 #include "host/sdl/sdl_host.h"
+#include "host/sdl/settings.h"
 #include "pilot/pilot.h"
 #include "runtime/runtime.h"
 
@@ -31,13 +33,19 @@ constexpr const char* kAbout =
 
 constexpr const char* kKeys =
     "Keys of the window: Alt+Enter or F11 fullscreen, F12 screenshot (a PNG in\n"
-    "$XDG_PICTURES_DIR, else ~/Pictures, else the current directory).";
+    "the pictures folder of xdg-user-dir, else ~/Pictures, else\n"
+    "~/.local/share/skyfare), F8 sound off and on, F9 quieter, F10 louder.\n"
+    "\n"
+    "Settings are kept in $XDG_CONFIG_HOME/skyfare/skyfare.conf (else\n"
+    "~/.config/skyfare/skyfare.conf), written when they are changed in the game;\n"
+    "the options above win over it for one run and are not written to it.";
 
 }  // namespace
 
 int main(int argc, char** argv) {
   host::SdlOptions options;
   bool keep_running = false, use_pilot = false;
+  host::SettingOverrides overrides;
   cli::Options o("skyfare", kAbout, kKeys);
   o.flag("--keep-running-unfocused", "the game and its sound go on without the focus", keep_running);
   pc::SynthKind synth = pc::SynthKind::kNuked;
@@ -51,7 +59,18 @@ int main(int argc, char** argv) {
          "a built-in pilot flies the cabs in every round and leaves the other screens, for watching; the keys still "
          "work (ESC gives up the game, Q on the menu quits)",
          use_pilot);
+  host::declare_setting_options(o, overrides);
   if (const std::optional<int> status = o.parse(argc, argv)) return *status;
+  if (overrides.fullscreen && overrides.window) {
+    std::fprintf(stderr, "skyfare: --fullscreen and --window cannot both be given\n%s", o.usage().c_str());
+    return cli::kUsageStatus;
+  }
+  host::SettingsFile settings_file(host::settings_path(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME")));
+  for (const std::string& problem : settings_file.problems()) std::fprintf(stderr, "skyfare: %s\n", problem.c_str());
+  options.settings = overrides.applied_to(settings_file.settings());
+  options.on_setting_changed = [&settings_file](host::Setting which, const host::Settings& now) {
+    return settings_file.save(which, now);
+  };
   options.pause_unfocused = !keep_running;
   pilot::Pilot pilot;
   if (use_pilot) {

@@ -245,9 +245,19 @@ TEST(Options, HelpIsMadeFromTheDeclarations) {
               "  --out DIR    where the pictures go\n"
               "  --shot F     a picture at frame F\n"
               "  -h, --help   this text\n"
+              "  --version    the program's name and version\n"
               "\n"
               "And after the options, this.\n");
   }
+}
+
+TEST(Options, VersionIsTheProgramsNameAndTheProjectsVersion) {
+  Tool t;
+  std::string err, out;
+  EXPECT_EQ(t.parse({"--frames", "3", "--version"}, &err, &out), 0);
+  EXPECT_EQ(err, "");
+  EXPECT_EQ(out, std::string("tool ") + cli::kVersion + "\n");
+  EXPECT_NE(std::string(cli::kVersion), "");
 }
 
 TEST(Options, LongHelpIsWrappedAndLongNamesHaveTheirHelpBelow) {
@@ -263,7 +273,8 @@ TEST(Options, LongHelpIsWrappedAndLongNamesHaveTheirHelpBelow) {
             "  --a-very-long-option-name-indeed\n"
             "                            first\n"
             "                            second\n"
-            "  -h, --help                this text\n");
+            "  -h, --help                this text\n"
+            "  --version                 the program's name and version\n");
 }
 
 TEST(Options, OperandsAreTakenInTurnAndMayBeNeeded) {

@@ -5,6 +5,8 @@
 
 namespace cli {
 
+const char* const kVersion = SKYFARE_VERSION;
+
 namespace {
 
 constexpr size_t kWidth = 80;       // of the help text
@@ -75,6 +77,10 @@ Options::Options(std::string program, std::string about, std::string epilogue)
   help_.help = "this text";
   help_.flag = &help_asked_;
   help_.repeated = true;
+  version_.names = {"--version"};
+  version_.help = "the program's name and version";
+  version_.flag = &version_asked_;
+  version_.repeated = true;
 }
 
 Options& Options::declare(const std::string& names, std::string value_name, std::string help, Take take, bool* flag) {
@@ -133,6 +139,7 @@ Options& Options::required() {
 Options::Declared* Options::find(std::string_view name) {
   auto named = [name](const Declared& d) { return std::find(d.names.begin(), d.names.end(), name) != d.names.end(); };
   if (named(help_)) return &help_;
+  if (named(version_)) return &version_;
   const auto it = std::find_if(declared_.begin(), declared_.end(), named);
   return it == declared_.end() ? nullptr : &*it;
 }
@@ -203,6 +210,10 @@ std::optional<int> Options::parse(int argc, const char* const* argv) {
     std::fputs(help().c_str(), stdout);
     return 0;
   }
+  if (version_asked_) {
+    std::printf("%s %s\n", program_.c_str(), kVersion);
+    return 0;
+  }
   for (const Declared& d : declared_) {
     if (d.required && d.given == 0) {
       fail(d.names.back() + " is needed");
@@ -246,6 +257,7 @@ std::string Options::help() const {
   if (operands_) entries.emplace_back(operands_->value_name, &operands_->help);
   for (const Declared& d : declared_) entries.emplace_back(names_and_value(d), &d.help);
   entries.emplace_back(names_and_value(help_), &help_.help);
+  entries.emplace_back(names_and_value(version_), &version_.help);
   size_t column = 0;
   for (const auto& e : entries) column = std::max(column, std::min(kMostColumn, e.first.size() + 4));
   for (const auto& [left, help] : entries) {

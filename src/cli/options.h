@@ -1,7 +1,8 @@
 // A program's command line: each option declared once, with what it sets and
 // a line of help. parse() reads argv into the declared places, refuses what it
 // cannot take with a message naming the option, and answers -h and --help with
-// a text made from the declarations.
+// a text made from the declarations, and --version with the program's name
+// and the project's version.
 //
 //   cli::Options o("skyfare-sim");
 //   o.number("--frames", "N", "stop after N frames", frames, {0});
@@ -24,6 +25,9 @@ namespace cli {
 
 // The exit status for a command line that cannot be run.
 inline constexpr int kUsageStatus = 2;
+
+// The project's version, as --version prints it.
+extern const char* const kVersion;
 
 class Options {
  public:
@@ -56,7 +60,7 @@ class Options {
   Options& required();
 
   // Nothing when the program is to go on; otherwise the status to exit with:
-  // 0 after the help (on standard output), kUsageStatus after a message on
+  // 0 after the help or the version (on standard output), kUsageStatus after a message on
   // standard error ("PROGRAM: --frames needs a number from 0 up, not 'x'") and
   // the usage line.
   std::optional<int> parse(int argc, const char* const* argv);
@@ -87,10 +91,10 @@ class Options {
 
   std::string program_, about_, epilogue_;
   std::deque<Declared> declared_;  // in place as it grows: last_ points into it
-  Declared help_;
+  Declared help_, version_;
   std::optional<Declared> operands_;
   Declared* last_ = nullptr;
-  bool help_asked_ = false;
+  bool help_asked_ = false, version_asked_ = false;
 };
 
 template <class Int>

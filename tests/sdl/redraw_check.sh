@@ -39,7 +39,7 @@ source "$(dirname "$0")/../../scripts/xvfb.sh"
 start_xvfb "$work/xvfb.log" || fail "no free X display for Xvfb"
 export ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0
 
-(cd "$work/run" && exec env -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy "$skyfare" 2>>"$work/skyfare.err") &
+(cd "$work/run" && exec env -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy XDG_CONFIG_HOME="$work/config" "$skyfare" 2>>"$work/skyfare.err") &
 game_pid=$!
 window=$(timeout 20 xdotool search --sync --name '^Skyfare$' 2>/dev/null | head -n 1)
 [[ -n $window ]] || fail "no Skyfare window appeared"

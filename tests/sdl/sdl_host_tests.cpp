@@ -10,6 +10,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -105,6 +106,33 @@ TEST(SdlLayout, PictureRectangles) {
   };
   for (const Case& c : cases) {
     EXPECT_EQ(host::picture_rect(c.w, c.h), c.r) << c.w << "x" << c.h;
+  }
+}
+
+// Fit fills as much of the window as 4:3 allows, whole steps or not.
+TEST(SdlLayout, FitRectangles) {
+  struct Case {
+    int w, h;
+    host::Rect r;
+  };
+  const Case cases[] = {
+      {640, 400, {53, 0, 533, 400}},  // integer would show 320x240 in it
+      {960, 720, {0, 0, 960, 720}},
+      {1920, 1080, {240, 0, 1440, 1080}},
+      {1000, 1000, {0, 125, 1000, 750}},
+      {300, 200, {17, 0, 266, 200}},
+      {0, 10, {0, 0, 0, 0}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(host::picture_rect(c.w, c.h, host::Scaling::fit), c.r) << c.w << "x" << c.h;
+  }
+  for (int w = 1; w <= 2000; w += 13) {
+    for (int h = 1; h <= 1500; h += 17) {
+      const host::Rect r = host::picture_rect(w, h, host::Scaling::fit);
+      ASSERT_TRUE(r.w == w || r.h == h) << w << "x" << h;
+      ASSERT_LE(r.x + r.w, w);
+      ASSERT_LE(r.y + r.h, h);
+    }
   }
 }
 
@@ -394,28 +422,72 @@ class Screenshots : public ::testing::Test {
   }();
 };
 
-TEST_F(Screenshots, FoldersInTheirOrder) {
-  const fs::path home_with = root / "home_with";
-  const fs::path home_without = root / "home_without";
-  fs::create_directories(home_with / "Pictures");
-  fs::create_directories(home_without);
-  const fs::path cwd = root / "cwd";
+TEST(ScreenshotFolder, ThePicturesLineOfAUserDirsFile) {
   struct Case {
     const char* what;
-    const char* env;
-    std::string home;
-    std::vector<fs::path> want;
+    const char* text;
+    std::optional<fs::path> want;
   };
-  const std::string env = (root / "xdg").string();
   const Case cases[] = {
-      {"all three", env.c_str(), home_with.string(), {root / "xdg", home_with / "Pictures", cwd}},
-      {"no Pictures in HOME", env.c_str(), home_without.string(), {root / "xdg", cwd}},
-      {"variable not set", nullptr, home_with.string(), {home_with / "Pictures", cwd}},
-      {"variable empty", "", home_with.string(), {home_with / "Pictures", cwd}},
-      {"no HOME", nullptr, "", {cwd}},
+      {"under HOME", "XDG_DESKTOP_DIR=\"$HOME/Desktop\"\nXDG_PICTURES_DIR=\"$HOME/Bilder\"\n", "/home/p/Bilder"},
+      {"absolute", "XDG_PICTURES_DIR=\"/srv/shots\"\n", "/srv/shots"},
+      {"escaped quote and spaces", "XDG_PICTURES_DIR=\"$HOME/My \\\"best\\\" pics\"", "/home/p/My \"best\" pics"},
+      {"the last line wins", "XDG_PICTURES_DIR=\"/a\"\nXDG_PICTURES_DIR=\"$HOME/b\"\n", "/home/p/b"},
+      {"HOME itself turns it off", "XDG_PICTURES_DIR=\"/a\"\nXDG_PICTURES_DIR=\"$HOME/\"\n", std::nullopt},
+      {"a comment", "# XDG_PICTURES_DIR=\"/a\"\n", std::nullopt},
+      {"relative", "XDG_PICTURES_DIR=\"Pictures\"\n", std::nullopt},
+      {"unquoted", "XDG_PICTURES_DIR=$HOME/Pictures\n", std::nullopt},
+      {"not closed", "XDG_PICTURES_DIR=\"/a\n", std::nullopt},
+      {"another variable", "XDG_PICTURES_DIRS=\"/a\"\nXDG_MUSIC_DIR=\"/b\"\n", std::nullopt},
+      {"$HOMER is not $HOME", "XDG_PICTURES_DIR=\"$HOMER/x\"\n", std::nullopt},
+      {"empty file", "", std::nullopt},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(host::screenshot_folders(c.env, c.home.empty() ? nullptr : c.home.c_str(), cwd), c.want) << c.what;
+    EXPECT_EQ(host::pictures_in_user_dirs(c.text, "/home/p"), c.want) << c.what;
+  }
+}
+
+TEST_F(Screenshots, FoldersInTheirOrder) {
+  // A home with a Pictures folder and a user-dirs.dirs naming another.
+  const fs::path home = root / "home";
+  fs::create_directories(home / "Pictures");
+  fs::create_directories(home / ".config");
+  std::ofstream(home / ".config" / "user-dirs.dirs") << "XDG_PICTURES_DIR=\"$HOME/Bilder\"\n";
+  const fs::path bare = root / "bare";  // nothing in it
+  fs::create_directories(bare);
+  const fs::path config = root / "config";  // an XDG_CONFIG_HOME with a file naming HOME/Pictures
+  fs::create_directories(config);
+  std::ofstream(config / "user-dirs.dirs") << "XDG_PICTURES_DIR=\"$HOME/Pictures\"\n";
+  const fs::path data = root / "data";
+  const std::string h = home.string(), b = bare.string(), c = config.string(), d = data.string();
+  const std::string env = (root / "env").string();
+  struct Case {
+    const char* what;
+    host::UserPlaces places;
+    std::vector<fs::path> want;
+  };
+  const Case cases[] = {
+      {"the file's folder, Pictures, the data folder",
+       {h.c_str(), nullptr, nullptr, nullptr},
+       {home / "Bilder", home / "Pictures", home / ".local/share/skyfare"}},
+      {"the file wins over the variable",
+       {h.c_str(), nullptr, nullptr, env.c_str()},
+       {home / "Bilder", home / "Pictures", home / ".local/share/skyfare"}},
+      {"XDG_CONFIG_HOME and XDG_DATA_HOME",
+       {h.c_str(), c.c_str(), d.c_str(), nullptr},
+       {home / "Pictures", data / "skyfare"}},
+      {"relative XDG values are ignored",
+       {h.c_str(), "config", "data", "env"},
+       {home / "Bilder", home / "Pictures", home / ".local/share/skyfare"}},
+      {"no file: the variable",
+       {b.c_str(), nullptr, nullptr, env.c_str()},
+       {root / "env", bare / ".local/share/skyfare"}},
+      {"nothing: the data folder", {b.c_str(), nullptr, nullptr, nullptr}, {bare / ".local/share/skyfare"}},
+      {"no HOME", {nullptr, nullptr, d.c_str(), nullptr}, {data / "skyfare"}},
+      {"no HOME, no XDG", {nullptr, nullptr, nullptr, nullptr}, {}},
+  };
+  for (const Case& k : cases) {
+    EXPECT_EQ(host::screenshot_folders(k.places), k.want) << k.what;
   }
 }
 
@@ -461,6 +533,13 @@ TEST_F(Screenshots, AFolderThatCannotTakeItIsNamedAndTheNextTakesIt) {
   const host::ScreenshotResult none = host::save_screenshot({missing, "/proc"}, when, picture.data(), 320, 200);
   EXPECT_FALSE(none.saved);
   EXPECT_EQ(none.problems.size(), 2u);
+
+  // The last folder (the game's data folder) is made when it is missing.
+  const fs::path data = root / "share" / "skyfare";
+  const host::ScreenshotResult made = host::save_screenshot({missing, data}, when, picture.data(), 320, 200);
+  ASSERT_TRUE(made.saved);
+  EXPECT_EQ(made.path, data / host::screenshot_name(when, 1));
+  EXPECT_FALSE(fs::exists(missing));
 }
 
 }  // namespace

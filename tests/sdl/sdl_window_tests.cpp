@@ -277,10 +277,13 @@ class SdlScreenshot : public SdlWindow {
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     setenv("XDG_PICTURES_DIR", dir.c_str(), 1);
+    // No user-dirs.dirs of the machine's to name another folder.
+    setenv("XDG_CONFIG_HOME", (dir / "no-config").c_str(), 1);
   }
   void TearDown() override {
     SdlWindow::TearDown();
     unsetenv("XDG_PICTURES_DIR");
+    unsetenv("XDG_CONFIG_HOME");
     std::filesystem::remove_all(dir);
   }
   std::vector<std::filesystem::path> pngs() const {
@@ -313,8 +316,11 @@ TEST_F(SdlScreenshot, F12SavesThePictureAndTheProgramNeverSeesIt) {
   driver->tap(10, SDL_SCANCODE_F12);
   driver->tap(20, SDL_SCANCODE_SPACE);  // a key of the program's, for comparison
   driver->tap(30, SDL_SCANCODE_F12);
+  std::vector<std::string> titles;
+  driver->at[25] = [&](pc::Machine&) { titles.push_back(sdl->title()); };
   ::testing::internal::CaptureStderr();
   run_waiting_program(40);
+  titles.push_back(sdl->title());
   const std::string err = ::testing::internal::GetCapturedStderr();
   EXPECT_EQ(ended, "stop");
   EXPECT_EQ(key_bytes, (std::vector<uint8_t>{0x39, 0xB9}));
@@ -326,15 +332,27 @@ TEST_F(SdlScreenshot, F12SavesThePictureAndTheProgramNeverSeesIt) {
     EXPECT_EQ(f.filename().string().rfind("skyfare-", 0), 0u) << f;
     EXPECT_NE(err.find("skyfare: screenshot saved to " + f.string() + "\n"), std::string::npos) << err;
   }
+  // The player sees where each went, in the title, not on the game's picture.
+  ASSERT_EQ(titles.size(), 2u);
+  EXPECT_NE(titles[0], titles[1]);
+  for (const std::string& title : titles) {
+    EXPECT_TRUE(title == "Skyfare - screenshot saved to " + files[0].string() ||
+                title == "Skyfare - screenshot saved to " + files[1].string())
+        << title;
+  }
 }
 
-TEST_F(SdlScreenshot, AFolderThatCannotTakeItIsNamedAndTheNextOneTakesIt) {
+// Never the working directory: without a pictures folder the game's data folder, made if missing.
+TEST_F(SdlScreenshot, AFolderThatCannotTakeItIsNamedAndTheDataFolderTakesIt) {
   const std::filesystem::path missing = dir / "missing";
   setenv("XDG_PICTURES_DIR", missing.c_str(), 1);
   const std::string home = std::getenv("HOME") ? std::getenv("HOME") : "";
-  setenv("HOME", dir.c_str(), 1);  // no Pictures in it: the current directory is next
+  setenv("HOME", dir.c_str(), 1);  // no Pictures in it
+  unsetenv("XDG_DATA_HOME");
+  const std::filesystem::path cwd = dir / "cwd";
+  std::filesystem::create_directories(cwd);
   const std::filesystem::path before = std::filesystem::current_path();
-  std::filesystem::current_path(dir);
+  std::filesystem::current_path(cwd);
   host::SdlOptions options;
   options.audio = false;
   options.paced = false;
@@ -347,9 +365,208 @@ TEST_F(SdlScreenshot, AFolderThatCannotTakeItIsNamedAndTheNextOneTakesIt) {
   std::filesystem::current_path(before);
   setenv("HOME", home.c_str(), 1);
   EXPECT_NE(err.find("skyfare: cannot save a screenshot in " + missing.string() + ": "), std::string::npos) << err;
-  const auto files = pngs();
+  EXPECT_TRUE(std::filesystem::is_empty(cwd));
+  const std::filesystem::path data = dir / ".local" / "share" / "skyfare";
+  ASSERT_TRUE(std::filesystem::is_directory(data)) << err;
+  const std::vector<std::filesystem::path> files(std::filesystem::directory_iterator(data), {});
   ASSERT_EQ(files.size(), 1u) << err;
   EXPECT_NE(err.find("skyfare: screenshot saved to " + files[0].string() + "\n"), std::string::npos) << err;
+  EXPECT_EQ(sdl->title(), "Skyfare - screenshot saved to " + files[0].string());
+}
+
+// Nowhere to put it: why, in the title.
+TEST_F(SdlScreenshot, WhyItWasNotSavedIsInTheTitle) {
+  const std::string home = std::getenv("HOME") ? std::getenv("HOME") : "";
+  std::ofstream(dir / "a_file") << "x";
+  setenv("XDG_PICTURES_DIR", "/proc", 1);  // not even root makes files there
+  setenv("XDG_DATA_HOME", (dir / "a_file").c_str(), 1);
+  unsetenv("HOME");
+  host::SdlOptions options;
+  options.audio = false;
+  options.paced = false;
+  open(options);
+  make_machine();
+  driver->tap(10, SDL_SCANCODE_F12);
+  ::testing::internal::CaptureStderr();
+  run_waiting_program(20);
+  ::testing::internal::GetCapturedStderr();
+  setenv("HOME", home.c_str(), 1);
+  unsetenv("XDG_DATA_HOME");
+  EXPECT_EQ(sdl->title().rfind("Skyfare - screenshot not saved: " + (dir / "a_file" / "skyfare").string() + ": ", 0),
+            0u)
+      << sdl->title();
+}
+
+// ------------------------------------------------------------------ Settings
+
+// F8, F9 and F10 are the host's: the program never sees them; each change is
+// passed on to be saved, set on the sound's gain and noted in the title.
+TEST_F(SdlWindow, SoundKeysChangeTheSettingsAndTheProgramNeverSeesThem) {
+  host::SdlOptions options;
+  options.audio = false;
+  options.paced = false;
+  options.settings.volume = 20;
+  std::vector<std::pair<host::Setting, host::Settings>> saved;
+  options.on_setting_changed = [&saved](host::Setting which, const host::Settings& now) {
+    saved.emplace_back(which, now);
+    return std::string();
+  };
+  open(options);
+  EXPECT_EQ(sdl->gain().volume(), 20);
+  make_machine();
+  driver->tap(10, SDL_SCANCODE_F9);
+  driver->tap(20, SDL_SCANCODE_F9);
+  driver->tap(30, SDL_SCANCODE_F9);  // not below 0
+  driver->tap(40, SDL_SCANCODE_F8);
+  driver->tap(50, SDL_SCANCODE_F10);
+  std::vector<std::string> titles;
+  driver->at[48] = [&](pc::Machine&) { titles.push_back(sdl->title()); };
+  driver->at[58] = [&](pc::Machine&) { titles.push_back(sdl->title()); };
+  run_waiting_program(60);
+  EXPECT_TRUE(key_bytes.empty());
+  ASSERT_EQ(saved.size(), 5u);
+  const int volumes[] = {10, 0, 0, 0, 10};
+  const host::Setting which[] = {host::Setting::volume, host::Setting::volume, host::Setting::volume,
+                                 host::Setting::mute, host::Setting::volume};
+  for (size_t i = 0; i < saved.size(); ++i) {
+    EXPECT_EQ(saved[i].first, which[i]) << i;
+    EXPECT_EQ(saved[i].second.volume, volumes[i]) << i;
+    EXPECT_EQ(saved[i].second.muted, i >= 3) << i;
+  }
+  EXPECT_EQ(sdl->settings().volume, 10);
+  EXPECT_TRUE(sdl->settings().muted);
+  EXPECT_EQ(sdl->gain().volume(), 10);
+  EXPECT_TRUE(sdl->gain().muted());
+  EXPECT_EQ(titles,
+            (std::vector<std::string>{"Skyfare - sound off (F8 turns it on)", "Skyfare - volume 10% (sound off: F8)"}));
+
+  // A save that failed is told in the title.
+  TearDown();
+  options.on_setting_changed = [](host::Setting, const host::Settings&) { return std::string("cannot save: full"); };
+  open(options);
+  make_machine();
+  driver->tap(10, SDL_SCANCODE_F10);
+  ::testing::internal::CaptureStderr();
+  run_waiting_program(20);
+  EXPECT_NE(::testing::internal::GetCapturedStderr().find("skyfare: cannot save: full\n"), std::string::npos);
+  EXPECT_EQ(sdl->title(), "Skyfare - cannot save: full");
+}
+
+// Fullscreen from the settings: the window covers the screen from the start,
+// and F11 leaves fullscreen, which is saved as a change.
+TEST_F(SdlWindow, StartsFullscreenWhenTheSettingsSaySo) {
+  host::SdlOptions options;
+  options.audio = false;
+  options.paced = false;
+  options.settings.fullscreen = true;
+  options.settings.width = 800;
+  options.settings.height = 600;
+  std::vector<std::pair<host::Setting, host::Settings>> saved;
+  options.on_setting_changed = [&saved](host::Setting which, const host::Settings& now) {
+    saved.emplace_back(which, now);
+    return std::string();
+  };
+  open(options);
+  SDL_Rect screen{};
+  ASSERT_EQ(SDL_GetDisplayBounds(0, &screen), 0);
+  SDL_Window* window = nullptr;
+  for (Uint32 id = 1; !window && id < 64; ++id) window = SDL_GetWindowFromID(id);
+  ASSERT_NE(window, nullptr);
+  int w = 0, h = 0;
+  SDL_GetWindowSize(window, &w, &h);
+  EXPECT_EQ(std::make_pair(w, h), std::make_pair(screen.w, screen.h));
+  EXPECT_TRUE(sdl->settings().fullscreen);
+  make_machine();
+  driver->tap(10, SDL_SCANCODE_F11);
+  run_waiting_program(20);
+  // (The dummy driver keeps the window at the screen's size; the X display
+  // check sees it go back to its own.)
+  ASSERT_EQ(saved.size(), 1u);
+  EXPECT_EQ(saved[0].first, host::Setting::fullscreen);
+  EXPECT_FALSE(saved[0].second.fullscreen);
+  EXPECT_TRUE(key_bytes.empty());
+}
+
+// A size the player drags the window to is saved, once, when it settles or
+// when the game ends; one below the least size is not.
+TEST_F(SdlWindow, AResizedWindowsSizeIsSavedOnce) {
+  host::SdlOptions options;
+  options.audio = false;
+  options.paced = false;
+  std::vector<std::pair<host::Setting, host::Settings>> saved;
+  options.on_setting_changed = [&saved](host::Setting which, const host::Settings& now) {
+    saved.emplace_back(which, now);
+    return std::string();
+  };
+  open(options);
+  make_machine();
+  auto resized = [](int w, int h) {
+    return [w, h](pc::Machine&) {
+      SDL_Event e{};
+      e.type = SDL_WINDOWEVENT;
+      e.window.event = SDL_WINDOWEVENT_RESIZED;
+      e.window.data1 = w;
+      e.window.data2 = h;
+      SDL_PushEvent(&e);
+    };
+  };
+  driver->at[5] = resized(900, 650);
+  driver->at[10] = resized(1000, 700);
+  driver->at[12] = resized(200, 100);
+  run_waiting_program(20);
+  sdl->detach(*m);
+  ASSERT_EQ(saved.size(), 1u);
+  EXPECT_EQ(saved[0].first, host::Setting::size);
+  EXPECT_EQ(saved[0].second.width, 1000);
+  EXPECT_EQ(saved[0].second.height, 700);
+}
+
+// A 640x400 window: fit shows the picture 533x400, as large as 4:3 allows;
+// whole steps leave it at 320x240. Colour 0 is made white to see it.
+TEST_F(SdlWindow, FitScalingFillsA640x400Window) {
+  struct Case {
+    host::Scaling scaling;
+    int x, w, y, h;
+  };
+  const Case cases[] = {{host::Scaling::fit, 53, 533, 0, 400}, {host::Scaling::integer, 160, 320, 80, 240}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.scaling == host::Scaling::fit ? "fit" : "integer");
+    host::SdlOptions options;
+    options.audio = false;
+    options.paced = false;
+    options.settings.width = 640;
+    options.settings.height = 400;
+    options.settings.scaling = c.scaling;
+    open(options);
+    make_machine();
+    driver->at[2] = [](pc::Machine& mm) {
+      mm.vga().set_mode_13h(false);
+      mm.out(0x3C8, 0);
+      for (int i = 0; i < 3; ++i) mm.out(0x3C9, 63);
+    };
+    SDL_Window* window = nullptr;
+    std::vector<uint32_t> row, column;
+    driver->at[10] = [&](pc::Machine&) {
+      for (Uint32 id = 1; !window && id < 64; ++id) window = SDL_GetWindowFromID(id);
+      SDL_Surface* s = window ? SDL_GetWindowSurface(window) : nullptr;
+      if (!s || s->format->BytesPerPixel != 4) return;
+      const auto* px = static_cast<const uint32_t*>(s->pixels);
+      const int pitch = s->pitch / 4;
+      for (int x = 0; x < s->w; ++x) row.push_back(px[(s->h / 2) * pitch + x] & 0xFFFFFF);
+      for (int y = 0; y < s->h; ++y) column.push_back(px[y * pitch + s->w / 2] & 0xFFFFFF);
+    };
+    run_waiting_program(12);
+    ASSERT_EQ(row.size(), 640u);
+    ASSERT_EQ(column.size(), 400u);
+    auto span = [](const std::vector<uint32_t>& line) {
+      const auto first = std::find(line.begin(), line.end(), 0xFFFFFFu);
+      const auto last = std::find(first, line.end(), 0u);
+      return std::pair<int, int>(static_cast<int>(first - line.begin()), static_cast<int>(last - first));
+    };
+    EXPECT_EQ(span(row), (std::pair<int, int>{c.x, c.w}));
+    EXPECT_EQ(span(column), (std::pair<int, int>{c.y, c.h}));
+    TearDown();
+  }
 }
 
 // ------------------------------------------------------------------ Game controllers

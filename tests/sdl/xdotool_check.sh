@@ -7,9 +7,11 @@
 # the window's size, takes screenshots, types keys by X keycode and compares
 # the bytes the SDL host queued (its SKYFARE_KEYLOG) with the bytes that a
 # headless input script with the same keys gives. Fullscreen and back with
-# F11 and Alt+Enter, with no window manager; F12 saves a screenshot. Then
-# quits with ESC and Q and wants exit status 0; a second run ends by SIGTERM,
-# also with status 0. Where openbox is installed, a third run under it goes
+# F11 and Alt+Enter, with no window manager; F12 saves a screenshot; F8 and
+# F9 mute and step the volume, noted in the title and saved in the settings
+# file. Then quits with ESC and Q and wants exit status 0; a second run, whose
+# command line wins over the file without being written to it, ends by
+# SIGTERM, also with status 0. Where openbox is installed, a third run under it goes
 # fullscreen and back the window manager's way, and checks that the game
 # stands still while another window has the focus.
 set -uo pipefail
@@ -60,7 +62,7 @@ start_game() {
     if [[ $a == *=* && ${#args[@]} == 0 ]]; then env+=("$a"); else args+=("$a"); fi
   done
   (cd "$work/run" && exec env -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy XDG_PICTURES_DIR="$work/pictures" \
-    "${env[@]}" "$skyfare" "${args[@]}" 2>>"$work/skyfare.err") &
+    XDG_CONFIG_HOME="$work/config" "${env[@]}" "$skyfare" "${args[@]}" 2>>"$work/skyfare.err") &
   game_pid=$!
   window=$(timeout 20 xdotool search --sync --name '^Skyfare$' 2>/dev/null | head -n 1)
   [[ -n $window ]] || fail "no Skyfare window appeared"
@@ -202,6 +204,22 @@ fullscreen_round "no_wm"
 add down LALT
 add up LALT
 
+# F8 and F9 are the host's: sound off, volume down, noted in the title, no bytes.
+wait_title() {
+  local title=""
+  for _ in $(seq 30); do
+    title=$(xdotool getwindowname "$window" 2>/dev/null)
+    [[ $title == "$1" ]] && return
+    sleep 0.1
+  done
+  fail "window title is '$title', wanted '$1'"
+}
+tap 74
+wait_title "Skyfare - sound off (F8 turns it on)"
+tap 75
+wait_title "Skyfare - volume 90% (sound off: F8)"
+echo "F8, F9: noted in the title"
+
 # F12 is the host's too: a PNG of the picture in $XDG_PICTURES_DIR, no bytes.
 mkdir -p "$work/pictures"
 tap 96
@@ -245,13 +263,32 @@ if grep -qvxE '10|90' "$work/keys_tail.log"; then
 fi
 echo "key bytes match the headless script ($expected_lines events, then $(wc -l <"$work/keys_tail.log") of Q)"
 
+# What the keys changed is in the settings file, each key under its comment.
+conf=$work/config/skyfare/skyfare.conf
+for line in "volume = 90" "mute = yes" "fullscreen = no" "size = 960x720" "scale = integer"; do
+  grep -qxF -B1 "$line" "$conf" || fail "no '$line' in $conf: $(cat "$conf" 2>&1)"
+  [[ $(grep -xF -B1 "$line" "$conf" | head -n 1) == \#* ]] || fail "no comment above '$line' in $conf"
+done
+echo "settings saved: $(grep -v '^#' "$conf" | grep . | tr '\n' ' ')"
+
 # --- Run 2: SIGTERM is a close request: the program leaves through its exit path
-start_game
-sleep 1
+# The file's size and the command line's: the command line wins for the run
+# and is not written; F10 steps from its volume, and that is written.
+sed -i 's/^size = .*/size = 640x400/' "$conf"
+echo "future = 1" >>"$conf"
+start_game --size 800x600 --volume 30
+wait_size 800x600 "--size over the file's size"
+tap 76
+wait_title "Skyfare - volume 40% (sound off: F8)"
 kill -TERM "$game_pid"
 wait_game
 [[ $game_status == 0 ]] || fail "skyfare ended with status $game_status after SIGTERM, wanted 0"
 echo "SIGTERM: status 0"
+for line in "volume = 40" "size = 640x400" "future = 1"; do
+  grep -qxF "$line" "$conf" || fail "no '$line' in $conf after run 2: $(cat "$conf")"
+done
+echo "settings after run 2: $(grep -v '^#' "$conf" | grep . | tr '\n' ' ')"
+rm -f "$conf"  # the next run at the default size
 
 # --- Run 3: under a window manager ---------------------------------------------
 if ! command -v openbox >/dev/null || ! command -v xlogo >/dev/null; then

@@ -5,10 +5,10 @@
 
 namespace host {
 
-Rect picture_rect(int width, int height) {
+Rect picture_rect(int width, int height, Scaling scaling) {
   if (width <= 0 || height <= 0) return {};
   Rect r;
-  const int scale = std::min(width / 320, height / 240);
+  const int scale = scaling == Scaling::integer ? std::min(width / 320, height / 240) : 0;
   if (scale >= 1) {
     r.w = 320 * scale;
     r.h = 240 * scale;

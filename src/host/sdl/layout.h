@@ -1,6 +1,6 @@
 // Where the 320x200 picture goes in a window: shown at 4:3 like a monitor
-// would (each pixel 1.2 times taller than wide), by a whole multiple of
-// 320x240 where one fits, centred, black bars around it.
+// would (each pixel 1.2 times taller than wide), centred, black bars around
+// it; by a whole multiple of 320x240 where one fits, or as large as fits.
 #pragma once
 
 #include <cstddef>
@@ -15,8 +15,14 @@ struct Rect {
   bool operator==(const Rect&) const = default;
 };
 
+// How the picture fills the window.
+enum class Scaling {
+  integer,  // a whole multiple of 320x240 where one fits, else as `fit`
+  fit,      // the largest 4:3 rectangle the window holds
+};
+
 // Destination of the picture in a drawable area of `width` x `height` pixels.
-Rect picture_rect(int width, int height);
+Rect picture_rect(int width, int height, Scaling scaling = Scaling::integer);
 
 // The bars around `picture` in a `width` x `height` area: together with the
 // picture they cover the area once. Empty ones are left out.

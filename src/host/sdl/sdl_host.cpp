@@ -38,8 +38,12 @@ using Clock = std::chrono::steady_clock;
 using std::chrono::milliseconds;
 using std::chrono::nanoseconds;
 
-constexpr int kDefaultWidth = 960;
-constexpr int kDefaultHeight = 720;
+constexpr const char* kTitle = "Skyfare";
+// How long a note stays in the title.
+constexpr auto kNoteTime = std::chrono::seconds(4);
+// A size the player drags the window to is saved once it has stayed this long.
+constexpr auto kSizeSettles = milliseconds(1000);
+constexpr int kVolumeStep = 10;
 constexpr int kAudioRate = 49716;  // the FM chip's own rate
 constexpr int kAudioFrames = 512;  // 10 ms at that rate, less than a retrace period
 // Machine time may run this far ahead of wall time before the host sleeps.
@@ -119,10 +123,16 @@ double axis_position(Sint16 v) { return std::clamp(static_cast<double>(v) / 3276
 }  // namespace
 
 struct SdlHost::Impl {
-  explicit Impl(const SdlOptions& o) : options(o) {}
+  explicit Impl(const SdlOptions& o) : options(o), settings(o.settings) {}
 
   SdlOptions options;
   std::string error;
+  Settings settings;  // as they are now
+  std::string note;
+  Clock::time_point note_until;
+  // A window size the player made, saved once it settles.
+  bool size_pending = false;
+  Clock::time_point size_changed_at;
 
   // Video.
   bool video_started = false;
@@ -192,6 +202,13 @@ struct SdlHost::Impl {
   void key_event(pc::Machine& m, const SDL_KeyboardEvent& e);
   void queue_bytes(pc::Machine& m, const std::vector<uint8_t>& bytes);
   void toggle_fullscreen();
+  bool fullscreen() const;
+  void show_note(const std::string& text);
+  void expire_note();
+  void changed(Setting which);
+  bool host_key(SDL_Scancode sc, bool alt);
+  void window_resized(int w, int h);
+  void save_settled_size(bool now);
   void add_controller(pc::Machine& m, int device_index);
   void remove_controller(pc::Machine& m, SDL_JoystickID id);
   void update_stick(pc::Machine& m, SDL_JoystickID id);
@@ -229,13 +246,17 @@ bool SdlHost::Impl::open_video() {
     error = "cannot start video: no display to open a window on (SDL_VIDEODRIVER=offscreen runs without one)";
     return false;
   }
-  window = SDL_CreateWindow("Skyfare", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kDefaultWidth, kDefaultHeight,
+  window = SDL_CreateWindow(kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, settings.width, settings.height,
                             SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
   if (!window) {
     error = std::string("cannot open a window: ") + SDL_GetError();
     return false;
   }
-  SDL_SetWindowMinimumSize(window, 320, 240);
+  SDL_SetWindowMinimumSize(window, Settings::kMinWidth, Settings::kMinHeight);
+  if (settings.fullscreen) {
+    toggle_fullscreen();
+    settings.fullscreen = fullscreen();  // as it is, should the screen refuse
+  }
   SDL_StopTextInput();  // key events only; no input method windows
   // OpenGL emulated on the processor costs many times what SDL's own
   // software renderer does for this small picture.
@@ -353,7 +374,7 @@ void SdlHost::Impl::draw_rendered() {
   if (changed || lost) upload_picture();
   shown_w = w;
   shown_h = h;
-  const Rect r = picture_rect(w, h);
+  const Rect r = picture_rect(w, h, settings.scaling);
   std::array<SDL_Rect, 4> bars{};
   int count = 0;
   for (const Rect& b : border_rects(w, h, r)) bars[count++] = {b.x, b.y, b.w, b.h};
@@ -393,7 +414,7 @@ void SdlHost::Impl::draw_direct() {
     if (count == 0) return;
   }
   shown.swap(pixels);
-  const Rect r = picture_rect(w, h);
+  const Rect r = picture_rect(w, h, settings.scaling);
   if (lost) {
     shown_w = w;
     shown_h = h;
@@ -513,21 +534,92 @@ void SdlHost::Impl::toggle_fullscreen() {
   SDL_ShowCursor(SDL_DISABLE);
 }
 
+bool SdlHost::Impl::fullscreen() const {
+  return covering_screen || (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+}
+
+void SdlHost::Impl::show_note(const std::string& text) {
+  note = text;
+  note_until = Clock::now() + kNoteTime;
+  SDL_SetWindowTitle(window, (std::string(kTitle) + " - " + text).c_str());
+}
+
+void SdlHost::Impl::expire_note() {
+  if (note.empty() || Clock::now() < note_until) return;
+  note.clear();
+  SDL_SetWindowTitle(window, kTitle);
+}
+
+// The player changed a setting: saved, and a problem with that shown.
+void SdlHost::Impl::changed(Setting which) {
+  if (!options.on_setting_changed) return;
+  const std::string problem = options.on_setting_changed(which, settings);
+  if (problem.empty()) return;
+  std::fprintf(stderr, "skyfare: %s\n", problem.c_str());
+  show_note(problem);
+}
+
+// F8 to F12 and Alt+Enter: true when `sc` is the host's, done here.
+bool SdlHost::Impl::host_key(SDL_Scancode sc, bool alt) {
+  switch (sc) {
+    case SDL_SCANCODE_RETURN:
+      if (!alt) return false;
+      [[fallthrough]];
+    case SDL_SCANCODE_F11:
+      toggle_fullscreen();
+      if (fullscreen() != settings.fullscreen) {
+        settings.fullscreen = !settings.fullscreen;
+        changed(Setting::fullscreen);
+      }
+      return true;
+    case SDL_SCANCODE_F12:
+      shot_requested = true;
+      return true;
+    case SDL_SCANCODE_F8:
+      settings.muted = !settings.muted;
+      gain.set_muted(settings.muted);
+      show_note(settings.muted ? "sound off (F8 turns it on)"
+                               : "sound on, volume " + std::to_string(settings.volume) + "%");
+      changed(Setting::mute);
+      return true;
+    case SDL_SCANCODE_F9:
+    case SDL_SCANCODE_F10: {
+      const int step = sc == SDL_SCANCODE_F9 ? -kVolumeStep : kVolumeStep;
+      settings.volume = std::clamp(settings.volume + step, 0, OutputGain::kMaxVolume);
+      gain.set_volume(settings.volume);
+      show_note("volume " + std::to_string(settings.volume) + "%" + (settings.muted ? " (sound off: F8)" : ""));
+      changed(Setting::volume);
+      return true;
+    }
+    default:
+      return false;
+  }
+}
+
+// Only a size the player gave the window counts, not the screen's while fullscreen.
+void SdlHost::Impl::window_resized(int w, int h) {
+  if (fullscreen() || (w == settings.width && h == settings.height)) return;
+  if (w < Settings::kMinWidth || h < Settings::kMinHeight || w > Settings::kMaxSide || h > Settings::kMaxSide) return;
+  settings.width = w;
+  settings.height = h;
+  size_pending = true;
+  size_changed_at = Clock::now();
+}
+
+void SdlHost::Impl::save_settled_size(bool now) {
+  if (!size_pending || (!now && Clock::now() - size_changed_at < kSizeSettles)) return;
+  size_pending = false;
+  changed(Setting::size);
+}
+
 void SdlHost::Impl::key_event(pc::Machine& m, const SDL_KeyboardEvent& e) {
   if (e.repeat) return;  // a held key sends one press, as the PC's keyboard is read here
   const auto sc = static_cast<size_t>(e.keysym.scancode);
   if (sc >= SDL_NUM_SCANCODES) return;
   const bool down = e.type == SDL_KEYDOWN;
   if (down) {
-    const bool alt = (e.keysym.mod & KMOD_ALT) != 0;
-    if (e.keysym.scancode == SDL_SCANCODE_F11 || (alt && e.keysym.scancode == SDL_SCANCODE_RETURN)) {
+    if (host_key(e.keysym.scancode, (e.keysym.mod & KMOD_ALT) != 0)) {
       swallowed.set(sc);
-      toggle_fullscreen();
-      return;
-    }
-    if (e.keysym.scancode == SDL_SCANCODE_F12) {
-      swallowed.set(sc);
-      shot_requested = true;
       return;
     }
   } else if (swallowed.test(sc)) {
@@ -610,6 +702,10 @@ void SdlHost::Impl::window_event(const SDL_WindowEvent& e) {
       minimised = false;
       window_lost = true;
       break;
+    case SDL_WINDOWEVENT_RESIZED:
+      window_resized(e.data1, e.data2);
+      window_lost = true;
+      break;
     case SDL_WINDOWEVENT_EXPOSED:
     case SDL_WINDOWEVENT_SIZE_CHANGED:
       window_lost = true;
@@ -681,22 +777,22 @@ void SdlHost::Impl::hold(pc::Machine& m) {
 void SdlHost::Impl::save_screenshot(pc::Machine& m) {
   std::vector<uint32_t> picture(pc::Vga::kWidth * pc::Vga::kHeight);
   m.vga().scan_out(picture.data());
-  std::error_code ec;
-  std::filesystem::path current = std::filesystem::current_path(ec);
-  if (ec) current = ".";
   const std::time_t now = std::time(nullptr);
   std::tm local{};
   localtime_r(&now, &local);
   const ScreenshotResult r =
-      host::save_screenshot(screenshot_folders(std::getenv("XDG_PICTURES_DIR"), std::getenv("HOME"), current), local,
-                            picture.data(), pc::Vga::kWidth, pc::Vga::kHeight);
+      host::save_screenshot(screenshot_folders({std::getenv("HOME"), std::getenv("XDG_CONFIG_HOME"),
+                                                std::getenv("XDG_DATA_HOME"), std::getenv("XDG_PICTURES_DIR")}),
+                            local, picture.data(), pc::Vga::kWidth, pc::Vga::kHeight);
   for (const std::string& problem : r.problems) {
     std::fprintf(stderr, "skyfare: cannot save a screenshot in %s\n", problem.c_str());
   }
   if (r.saved) {
     std::fprintf(stderr, "skyfare: screenshot saved to %s\n", r.path.c_str());
+    show_note("screenshot saved to " + r.path.string());
   } else {
     std::fprintf(stderr, "skyfare: screenshot not saved\n");
+    show_note("screenshot not saved: " + (r.problems.empty() ? std::string("no folder for it") : r.problems.back()));
   }
 }
 
@@ -714,6 +810,8 @@ bool SdlHost::open() {
     std::fprintf(stderr, "skyfare: no game controllers (%s)\n", SDL_GetError());
   }
   if (d.options.audio) d.open_audio();
+  d.gain.set_volume(d.settings.volume);
+  d.gain.set_muted(d.settings.muted);
   if (const char* path = std::getenv("SKYFARE_KEYLOG"); path && *path) {
     d.keylog = std::fopen(path, "a");
     if (!d.keylog) std::fprintf(stderr, "skyfare: cannot write the key log %s\n", path);
@@ -723,6 +821,12 @@ bool SdlHost::open() {
 }
 
 const std::string& SdlHost::error() const { return impl_->error; }
+
+const Settings& SdlHost::settings() const { return impl_->settings; }
+
+const OutputGain& SdlHost::gain() const { return impl_->gain; }
+
+std::string SdlHost::title() const { return impl_->window ? SDL_GetWindowTitle(impl_->window) : ""; }
 
 bool SdlHost::has_audio() const { return impl_->audio != 0; }
 
@@ -748,6 +852,7 @@ void SdlHost::attach(pc::Machine& m) {
 
 void SdlHost::detach(pc::Machine& m) {
   Impl& d = *impl_;
+  d.save_settled_size(true);
   if (d.audio == 0) return;
   d.audio_machine.store(nullptr, std::memory_order_release);
   // A program that ended with interrupts off would keep the audio thread
@@ -765,6 +870,8 @@ void SdlHost::on_retrace(pc::Machine& m, int64_t frame) {
     d.save_screenshot(m);
   }
   d.present(m);
+  d.expire_note();
+  d.save_settled_size(false);
   d.retraced = true;
   if (d.options.on_frame) d.options.on_frame(m, frame);
 }

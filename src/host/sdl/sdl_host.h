@@ -6,7 +6,9 @@
 // machine's poll points. SDL types stay inside src/host/sdl/.
 //
 // Keys of the host's own, which the program never sees: Alt+Enter and F11
-// toggle fullscreen, F12 saves the picture as a PNG (see screenshot.h).
+// toggle fullscreen, F12 saves the picture as a PNG (see screenshot.h), F8
+// mutes and unmutes, F9 and F10 turn the volume down and up. What they did
+// shows for a few seconds in the window's title.
 #pragma once
 
 #include <cstdint>
@@ -14,6 +16,8 @@
 #include <memory>
 #include <string>
 
+#include "host/common/output_gain.h"
+#include "host/sdl/settings.h"
 #include "pc/machine.h"
 
 namespace host {
@@ -33,6 +37,12 @@ struct SdlOptions {
   // with the machine and the retrace's number: for a pilot that flies the
   // cabs through the keyboard while the player watches.
   std::function<void(pc::Machine&, int64_t)> on_frame;
+  // The window, picture and sound settings to start with.
+  Settings settings;
+  // Called on the main thread when the player changed a setting (a key, or
+  // the window's size), with all of them as they are now; answers "" or a
+  // problem to show the player (the settings could not be saved).
+  std::function<std::string(Setting, const Settings&)> on_setting_changed;
 };
 
 class SdlHost : public pc::HostHooks {
@@ -56,6 +66,13 @@ class SdlHost : public pc::HostHooks {
   void attach(pc::Machine& m);
   // Takes the audio thread off the machine; call before the machine goes away.
   void detach(pc::Machine& m);
+
+  // The settings as they are now, and the window's title (which carries a
+  // note for a few seconds after a host key).
+  const Settings& settings() const;
+  std::string title() const;
+  // What the audio thread applies to the sound card's samples.
+  const OutputGain& gain() const;
 
   void on_retrace(pc::Machine& m, int64_t frame) override;
   void on_poll(pc::Machine& m) override;
