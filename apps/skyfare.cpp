@@ -48,13 +48,6 @@ int main(int argc, char** argv) {
   host::SettingOverrides overrides;
   cli::Options o("skyfare", kAbout, kKeys);
   o.flag("--keep-running-unfocused", "the game and its sound go on without the focus", keep_running);
-  pc::SynthKind synth = pc::SynthKind::kNuked;
-  o.value("--synth", "nuked|fast",
-          "the sound card's synthesiser: nuked (the default, the more accurate) or fast (about a third of the "
-          "processor time)",
-          [&synth](std::string_view v) {
-            return pc::synth_kind_named(std::string(v).c_str(), synth) ? std::string() : std::string("nuked or fast");
-          });
   o.flag("--pilot",
          "a built-in pilot flies the cabs in every round and leaves the other screens, for watching; the keys still "
          "work (ESC gives up the game, Q on the menu quits)",
@@ -93,7 +86,7 @@ int main(int argc, char** argv) {
   config.external_timer = sdl.has_audio();
   config.sound_card = sdl.has_audio();
   config.sample_rate = sdl.audio_rate();
-  config.synth = synth;
+  config.synth = options.settings.synth;
   pc::Machine m(config);
   m.set_host(&sdl);
   sdl.attach(m);

@@ -69,7 +69,8 @@ TEST_F(SettingsFile, FirstWrittenWithEveryKeyExplainedAndReadBack) {
   now.volume = 40;
   ASSERT_EQ(fresh.save(Setting::volume, now), "");
   const std::string text = read();
-  for (const char* key : {"volume = 40", "mute = no", "fullscreen = no", "size = 960x720", "scale = integer"}) {
+  for (const char* key :
+       {"volume = 40", "mute = no", "fullscreen = no", "size = 960x720", "scale = integer", "synth = nuked"}) {
     const size_t at = text.find(std::string("\n") + key + "\n");
     ASSERT_NE(at, std::string::npos) << key << " in\n" << text;
     // The line above it is a comment.
@@ -83,8 +84,9 @@ TEST_F(SettingsFile, FirstWrittenWithEveryKeyExplainedAndReadBack) {
   now.width = 1280;
   now.height = 800;
   now.scaling = host::Scaling::fit;
+  now.synth = pc::SynthKind::kFast;
   host::SettingsFile again(path);
-  for (Setting s : {Setting::mute, Setting::fullscreen, Setting::size, Setting::scale})
+  for (Setting s : {Setting::mute, Setting::fullscreen, Setting::size, Setting::scale, Setting::synth})
     ASSERT_EQ(again.save(s, now), "");
   const host::SettingsFile last(path);
   EXPECT_TRUE(last.problems().empty());
@@ -117,6 +119,7 @@ TEST_F(SettingsFile, DamageIsNamedTheRestTakenAndNothingLost) {
       {"size too small", "scale = fit\nsize = 100x100\n", 2, "not '100x100'", fit},
       {"size too large", "size = 99999x720\nscale = fit\n", 1, "not '99999x720'", fit},
       {"scale unknown", "scale = smooth\n", 1, "scale needs integer or fit, not 'smooth'", {}},
+      {"synth unknown", "synth = opl3\nscale = fit\n", 1, "synth needs nuked or fast, not 'opl3'", fit},
       {"no equals sign", "# a comment\nscale fit\n", 2, "not \"key = value\"", {}},
       {"not text", std::string("scale = fit\nvol\0ume = 3\n", sizeof "scale = fit\nvol\0ume = 3\n" - 1), 2, "not text",
        fit},
@@ -227,6 +230,7 @@ TEST_F(SettingsFile, TheCommandLineWinsAndIsNotWritten) {
       {{"--window", "--size", "1024x768"}, {30, true, false, 1024, 768, host::Scaling::fit}},
       {{"--scale=integer"}, {30, true, true, 800, 600, host::Scaling::integer}},
       {{"--volume", "0", "--mute", "--fullscreen"}, {0, true, true, 800, 600, host::Scaling::fit}},
+      {{"--synth", "fast"}, {30, true, true, 800, 600, host::Scaling::fit, pc::SynthKind::kFast}},
   };
   for (const Case& c : cases) {
     host::SettingOverrides o;

@@ -18,7 +18,8 @@ namespace {
 // A settings file is a few hundred bytes; one far larger is not ours.
 constexpr std::streamoff kMaxFileBytes = 64 * 1024;
 
-constexpr Setting kAll[] = {Setting::volume, Setting::mute, Setting::fullscreen, Setting::size, Setting::scale};
+constexpr Setting kAll[] = {Setting::volume, Setting::mute,  Setting::fullscreen,
+                            Setting::size,   Setting::scale, Setting::synth};
 
 // What a key means, for the comment above it when the file is first written.
 const char* explanation(Setting which) {
@@ -34,6 +35,9 @@ const char* explanation(Setting which) {
     case Setting::scale:
       return "# How the picture fills the window: integer (whole steps of 320x240,\n"
              "# black bars around) or fit (as large as the window allows at 4:3).";
+    case Setting::synth:
+      return "# The sound card's synthesiser: nuked (the more accurate) or fast\n"
+             "# (about a third of the processor time, a little brighter).";
   }
   return "";
 }
@@ -101,6 +105,8 @@ std::string take(std::string_view key, std::string_view value, Settings& s) {
     const std::optional<Scaling> v = parse_scaling(value);
     if (!v) return "integer or fit";
     s.scaling = *v;
+  } else if (key == "synth") {
+    if (!pc::synth_kind_named(std::string(value).c_str(), s.synth)) return "nuked or fast";
   }
   return "";
 }
@@ -126,6 +132,8 @@ const char* setting_key(Setting which) {
       return "size";
     case Setting::scale:
       return "scale";
+    case Setting::synth:
+      return "synth";
   }
   return "";
 }
@@ -142,6 +150,8 @@ std::string setting_value(Setting which, const Settings& s) {
       return std::to_string(s.width) + "x" + std::to_string(s.height);
     case Setting::scale:
       return s.scaling == Scaling::fit ? "fit" : "integer";
+    case Setting::synth:
+      return s.synth == pc::SynthKind::kFast ? "fast" : "nuked";
   }
   return "";
 }
@@ -156,6 +166,7 @@ Settings SettingOverrides::applied_to(Settings s) const {
     s.height = size->second;
   }
   if (scaling) s.scaling = *scaling;
+  if (synth) s.synth = *synth;
   return s;
 }
 
@@ -178,6 +189,14 @@ void declare_setting_options(cli::Options& o, SettingOverrides& out) {
           [&out](std::string_view v) {
             out.scaling = parse_scaling(v);
             return out.scaling ? std::string() : std::string("integer or fit");
+          });
+  o.value("--synth", "nuked|fast",
+          "the sound card's synthesiser: nuked (the more accurate) or fast (about a third of the processor time)",
+          [&out](std::string_view v) {
+            pc::SynthKind kind = pc::SynthKind::kNuked;
+            if (!pc::synth_kind_named(std::string(v).c_str(), kind)) return std::string("nuked or fast");
+            out.synth = kind;
+            return std::string();
           });
 }
 
@@ -324,6 +343,9 @@ std::string SettingsFile::save(Setting which, const Settings& now) {
       break;
     case Setting::scale:
       settings_.scaling = now.scaling;
+      break;
+    case Setting::synth:
+      settings_.synth = now.synth;
       break;
   }
   return write();

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "host/sdl/layout.h"
+#include "pc/opl_chip.h"
 
 namespace cli {
 class Options;
@@ -28,12 +29,13 @@ struct Settings {
   bool fullscreen = false;
   int width = 960, height = 720;  // of the window when not fullscreen
   Scaling scaling = Scaling::integer;
+  pc::SynthKind synth = pc::SynthKind::kNuked;
 
   bool operator==(const Settings&) const = default;
 };
 
 // One setting, as a key of the file.
-enum class Setting { volume, mute, fullscreen, size, scale };
+enum class Setting { volume, mute, fullscreen, size, scale, synth };
 
 // What the command line says, which wins over the file for this run only.
 struct SettingOverrides {
@@ -42,11 +44,12 @@ struct SettingOverrides {
   bool fullscreen = false, window = false;
   std::optional<std::pair<int, int>> size;
   std::optional<Scaling> scaling;
+  std::optional<pc::SynthKind> synth;
 
   Settings applied_to(Settings s) const;
 };
 
-// Declares --volume, --mute, --fullscreen, --window, --size and --scale.
+// Declares --volume, --mute, --fullscreen, --window, --size, --scale and --synth.
 void declare_setting_options(cli::Options& o, SettingOverrides& out);
 
 // $XDG_CONFIG_HOME/skyfare/skyfare.conf when that is an absolute path,
