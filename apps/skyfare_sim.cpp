@@ -111,7 +111,10 @@ int main(int argc, char** argv) {
   o.path("--dir", "DIR", "the program's current directory, where it keeps its high scores", opt.dos_directory);
   bool no_sound_card = false;
   o.flag("--no-sound-card", "the machine has no sound card", no_sound_card);
-  o.path("--wav", "FILE", "what the sound card played, as a stereo WAV file", opt.wav_path);
+  o.path("--wav", "FILE", "what a player hears at the volume settings, as a stereo WAV file", opt.wav_path);
+  o.number("--volume", "N", "the master volume for --wav, 0 to 100 (default 100)", opt.volume, {0, 100});
+  o.flag("--mute", "--wav is silent, as with the sound muted", opt.muted);
+  o.path("--wav-raw", "FILE", "what the sound card itself played, before the volume and the limiter", opt.wav_raw_path);
   o.path("--opl-log", "FILE", "the sound card's register writes, one a line", opt.opl_log_path);
   o.flag("--pilot",
          "fly the cabs in every round (passengers are picked up and delivered) and leave screens that wait for a "
