@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "host/common/output_gain.h"
+#include "tools/previews/sound_preview/loudness.h"
 
 namespace {
 
@@ -48,16 +49,17 @@ TEST(OutputGain, VolumeScalesTheLiftedSoundAndMuteSilences) {
     const auto in = [](size_t i) { return static_cast<int16_t>(i % 2 ? 1000 : -700); };
     const std::vector<int16_t> out = through(gain, 4000, in);
     for (size_t i = 0; i < 4000; ++i) {
-      const double want = i < OutputGain::kLookAhead ? 0 : in(i - OutputGain::kLookAhead) * c.expect_gain;
+      const double want = i < OutputGain::kDelay ? 0 : in(i - OutputGain::kDelay) * c.expect_gain;
       ASSERT_NEAR(out[2 * i], want, 1.0) << "volume " << c.volume << (c.muted ? ", muted" : "") << ", frame " << i;
       ASSERT_EQ(out[2 * i], out[2 * i + 1]);
     }
   }
 }
 
-// Sound lifted past the ceiling is held under it: a full-scale tone, and a
-// single loud click in quiet sound, whose gain falls before it (the look-ahead)
-// and climbs back within a fifth of a second.
+// Sound lifted past the ceiling is held under it: a full-scale tone; noise,
+// whose wave between the samples stays under -1 dBFS too; and a single loud
+// click in quiet sound, whose gain falls before it (the look-ahead) and climbs
+// back within a fifth of a second.
 TEST(OutputGain, TheLimiterHoldsPeaksUnderTheCeiling) {
   {
     OutputGain gain;
@@ -69,11 +71,20 @@ TEST(OutputGain, TheLimiterHoldsPeaksUnderTheCeiling) {
   }
   {
     OutputGain gain;
+    uint32_t seed = 1;
+    const std::vector<int16_t> out = through(gain, 100000, [&seed](size_t) {
+      seed = seed * 1664525u + 1013904223u;
+      return static_cast<int16_t>(seed >> 16);
+    });
+    EXPECT_LT(loudness::measure(out, 49716).true_peak, -1.0);
+  }
+  {
+    OutputGain gain;
     constexpr size_t kClick = 5000;
     const auto in = [](size_t i) { return static_cast<int16_t>(i == kClick ? 30000 : (i % 2 ? 300 : -300)); };
     const std::vector<int16_t> out = through(gain, 20000, in);
     for (size_t i = 0; i < 20000; ++i) ASSERT_LE(std::abs(out[2 * i]), kCeiling) << "frame " << i;
-    const size_t click_out = kClick + OutputGain::kLookAhead;
+    const size_t click_out = kClick + OutputGain::kDelay;
     EXPECT_GT(std::abs(out[2 * click_out]), kCeiling * 0.97);
     // Quiet frames just before the click are already turned down, those long before not.
     EXPECT_LT(std::abs(out[2 * (click_out - 2)]), 300 * kLift * 0.5);

@@ -16,11 +16,13 @@ class OutputGain {
   // The lift at full volume: the card's music sits far under the loudness
   // players set their speakers for (measured: level music -39 LUFS raw).
   static constexpr double kDefaultGainDb = 18.0;
-  // The limiter holds sample peaks here, which keeps the peaks between the
-  // samples under -1 dBFS for the card's band-limited sound.
+  // The limiter holds the samples and the wave between them (estimated at
+  // quarter samples) here: under -1 dBFS true peak, with room for the estimate.
   static constexpr double kCeilingDb = -2.0;
-  // How far the limiter looks ahead (and so delays the sound), in frames.
+  // How far the limiter looks ahead, and how long the sound takes through it, in frames.
   static constexpr int kLookAhead = 64;
+  static constexpr int kTaps = 16;  // of the estimate between samples
+  static constexpr int kDelay = kLookAhead + kTaps / 2;
 
   // 0 (silent) to kMaxVolume; values outside are clamped.
   void set_volume(int percent);
@@ -29,7 +31,7 @@ class OutputGain {
   bool muted() const { return muted_.load(std::memory_order_relaxed); }
 
   // Scales and limits `frames` interleaved stereo frames in place; the
-  // output lags the input by kLookAhead frames.
+  // output lags the input by kDelay frames.
   void apply(int16_t* stereo, uint32_t frames);
 
  private:
@@ -40,6 +42,7 @@ class OutputGain {
   // minima over the look-ahead, smoothed over as many frames.
   static constexpr int kRing = 2 * kLookAhead;
   std::array<float, 2 * kRing> delayed_{};
+  std::array<float, 2 * kTaps> recent_{};  // the latest frames for the estimate, oldest first
   std::array<float, kRing> allowed_{};
   std::array<float, kRing> minima_{};
   float released_ = 1.0f;

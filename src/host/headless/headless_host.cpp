@@ -59,7 +59,7 @@ void HeadlessHost::hear(const int16_t* stereo, uint32_t frames) {
   heard_.assign(stereo, stereo + 2 * static_cast<size_t>(frames));
   gain_.apply(heard_.data(), frames);
   if (wav_open_) wav_.write(heard_.data(), frames);
-  if (options_.on_sound) options_.on_sound(heard_.data(), frames);
+  if (options_.on_sound) options_.on_sound(stereo, heard_.data(), frames);
 }
 
 void HeadlessHost::sound_to_now(pc::Machine& m) {

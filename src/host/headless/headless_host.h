@@ -32,8 +32,8 @@ struct HeadlessOptions {
   bool muted = false;
   // What the sound card itself played, before the output stage (none when empty).
   std::filesystem::path wav_raw_path;
-  // Also given what a player hears, as it is rendered.
-  std::function<void(const int16_t* stereo, uint32_t frames)> on_sound;
+  // Also given the card's sound and what a player hears of it, as they are rendered.
+  std::function<void(const int16_t* raw, const int16_t* heard, uint32_t frames)> on_sound;
   // The card's register writes, one a line: UNITS 0xREG 0xVALUE (none when empty).
   std::filesystem::path opl_log_path;
   // Called at every retrace after the script's input for that frame.

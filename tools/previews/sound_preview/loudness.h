@@ -31,5 +31,8 @@ struct Figures {
 Figures measure(const std::vector<double>& stereo, double rate);
 // Interleaved 16-bit stereo.
 Figures measure(const int16_t* stereo, size_t frames, double rate);
+inline Figures measure(const std::vector<int16_t>& stereo, double rate) {
+  return measure(stereo.data(), stereo.size() / 2, rate);
+}
 
 }  // namespace loudness
