@@ -272,4 +272,25 @@ TEST_F(SoundContentTest, MusicAndEffectsSitAtTheirLoudness) {
   }
 }
 
+// Once the music has faded out and stopped, nothing sounds on: not even the
+// held notes at the chip's quietest level, lifted by the default gain.
+TEST_F(SoundContentTest, AfterTheMusicStopsTheSoundIsSilent) {
+  for (const sky::SoundBlockRef* block : {&sky::level_music, &sky::menu_music, &sky::ending_music}) {
+    boot();
+    ASSERT_GE(sky::play_music(*block, 0, sky::kMusicVolume), 0);
+    run_for(3.0);
+    sky::stop_sound(sky::kMusicFadeSteps);
+    run_for(0.05);
+    const size_t from = stereo.size();
+    run_for(1.0);
+    std::vector<int16_t> after(stereo.begin() + static_cast<long>(from), stereo.end());
+    host::OutputGain gain;
+    gain.apply(after.data(), static_cast<uint32_t>(after.size() / 2));
+    int peak = 0;
+    for (int16_t v : after) peak = std::max(peak, std::abs(static_cast<int>(v)));
+    // -90 dBFS is 1.04 of 32768: only 0 is under it.
+    EXPECT_EQ(peak, 0) << (block == &sky::level_music ? "level" : block == &sky::menu_music ? "menu" : "ending");
+  }
+}
+
 }  // namespace
