@@ -115,7 +115,10 @@ int main(int argc, char** argv) {
       "--synth", "nuked|fast", "the sound card's synthesiser: nuked (the default) or fast", [&opt](std::string_view v) {
         return pc::synth_kind_named(std::string(v).c_str(), opt.synth) ? std::string() : std::string("nuked or fast");
       });
-  o.path("--wav", "FILE", "what the sound card played, as a stereo WAV file", opt.wav_path);
+  o.path("--wav", "FILE", "what a player hears at the volume settings, as a stereo WAV file", opt.wav_path);
+  o.number("--volume", "N", "the master volume for --wav, 0 to 100 (default 100)", opt.volume, {0, 100});
+  o.flag("--mute", "--wav is silent, as with the sound muted", opt.muted);
+  o.path("--wav-raw", "FILE", "what the sound card itself played, before the volume and the limiter", opt.wav_raw_path);
   o.path("--opl-log", "FILE", "the sound card's register writes, one a line", opt.opl_log_path);
   o.flag("--pilot",
          "fly the cabs in every round (passengers are picked up and delivered) and leave screens that wait for a "

@@ -10,7 +10,7 @@ work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 "$build/skyfare-fingerprint"
 "$build/skyfare-sim" --frames 6000 --time 12:34:56 --input "$here/tools/checks/fingerprint/scripted_run.txt" \
-  --shot-every 100 --out "$work/shots" --wav "$work/run.wav" --opl-log "$work/opl.log" --state "$work/state.json" \
+  --shot-every 100 --out "$work/shots" --wav-raw "$work/run.wav" --opl-log "$work/opl.log" --state "$work/state.json" \
   --dir "$work" >/dev/null || [[ $? -eq 3 ]]
 (cd "$work" && sha256sum run.wav opl.log state.json && cat shots/*.png | sha256sum | sed 's/-$/shots/' &&
   ls shots | wc -l | sed 's/^/screenshots: /' && wc -c < opl.log | sed 's/^/opl log bytes: /')

@@ -37,6 +37,23 @@ class SourceDir : public ::testing::Test {
   fs::path dir_;
 };
 
+// The block format's worked example, from its source text: one voice, one
+// beat, an instrument, a note level, the same note twice and a tempo.
+TEST_F(SourceDir, TheWorkedExampleCompilesToItsBytes) {
+  const auto f = write("cry.txt",
+                       "voices 1\nheader_word 0x7E83\ninstrument 0  0E C0 F0 92 01 9E 40 4A 76 02 06\n"
+                       "level 0 252\non 0 0x2E02\non 0 0x2E02\ntempo 1421\nwait 420\noff 0\nend\n");
+  const std::vector<uint8_t> expect = {
+      'A',  'D',  'L',  'X',  0x00, 0x00, 0x00, 0x3F, 'A',  'H',  'D',  'R',  0x00, 0x00, 0x00, 0x0A, 0x02, 0x00,
+      0x01, 0x00, 0x83, 0x7E, 0xA4, 0x01, 0x8D, 0x05, 'I',  'M',  'A',  'P',  0x00, 0x00, 0x00, 0x00, 'T',  'R',
+      'C',  'K',  0x3F, 0x00, 0x00, 0x00, 0x40, 0x0E, 0xC0, 0xF0, 0x92, 0x01, 0x9E, 0x40, 0x4A, 0x76, 0x02, 0x06,
+      0x30, 0xFC, 0x10, 0x02, 0x2E, 0x10, 0x02, 0x2E, 0x60, 0x05, 0x8D, 0x00, 0x03, 0xA4, 0x20, 0x4D, 0x77};
+  std::vector<uint8_t> b;
+  std::string error;
+  ASSERT_TRUE(assetc::compile_sound(f, b, error)) << error;
+  EXPECT_EQ(b, expect);
+}
+
 // Every parser reads through SourceLines: its messages point at the right line
 // however many comments and blank lines come before, and text that may hold
 // '#' (credits, pixel rows) keeps it.

@@ -482,7 +482,7 @@ TEST(OplRender, BothSynthesisersPlayTheNoteAtItsPitch) {
 TEST(HeadlessSound, AVoiceSetUpThroughThePortsPlaysItsNoteIntoTheWav) {
   const fs::path dir = temp_dir("headless");
   host::HeadlessOptions opt;
-  opt.wav_path = dir / "tone.wav";
+  opt.wav_raw_path = dir / "tone.wav";
   opt.opl_log_path = dir / "opl.log";
   pc::Nanos end = 0;
   opt.on_frame = [&end](Machine& m, int64_t) { end = m.now(); };
@@ -490,7 +490,7 @@ TEST(HeadlessSound, AVoiceSetUpThroughThePortsPlaysItsNoteIntoTheWav) {
   ASSERT_TRUE(r.exited);
   ASSERT_TRUE(r.error.empty()) << r.error;
 
-  const Wav w = read_wav(opt.wav_path);
+  const Wav w = read_wav(opt.wav_raw_path);
   ASSERT_EQ(w.rate, OplChip::kNativeRate);
   ASSERT_EQ(w.channels, 2);
   // As long as the run: 14 register writes of 28 us, then 0.5 s.
@@ -516,6 +516,37 @@ TEST(HeadlessSound, AVoiceSetUpThroughThePortsPlaysItsNoteIntoTheWav) {
     std::snprintf(expected, sizeof expected, "%lld 0x%02X 0x%02X",
                   static_cast<long long>(units_of(static_cast<pc::Nanos>(i * 28 + 4) * kMicro)), want.reg, want.value);
     EXPECT_EQ(lines[i], expected);
+  }
+}
+
+// The WAV holds what a player hears: the card's sound lifted and held under
+// the limiter's ceiling, as long as the card's own; muted, silence.
+TEST(HeadlessSound, TheWavIsTheCardThroughTheOutputStage) {
+  const fs::path dir = temp_dir("heard");
+  const auto rms = [](const std::vector<int16_t>& s) {
+    double sum = 0;
+    for (int16_t v : s) sum += static_cast<double>(v) * v;
+    return std::sqrt(sum / static_cast<double>(s.size()));
+  };
+  for (const bool muted : {false, true}) {
+    host::HeadlessOptions opt;
+    opt.wav_path = dir / "heard.wav";
+    opt.wav_raw_path = dir / "raw.wav";
+    opt.muted = muted;
+    const host::HeadlessResult r = host::run_headless(opt, tone_program, no_exit_path);
+    ASSERT_TRUE(r.error.empty()) << r.error;
+    const Wav heard = read_wav(opt.wav_path), raw = read_wav(opt.wav_raw_path);
+    ASSERT_EQ(heard.samples.size(), raw.samples.size());
+    ASSERT_GT(rms(raw.samples), 100);
+    if (muted) {
+      EXPECT_EQ(rms(heard.samples), 0);
+      continue;
+    }
+    const int ceiling = static_cast<int>(32768 * std::pow(10.0, host::OutputGain::kCeilingDb / 20)) + 1;
+    const auto loudest = std::max_element(heard.samples.begin(), heard.samples.end(),
+                                          [](int a, int b) { return std::abs(a) < std::abs(b); });
+    EXPECT_LE(std::abs(*loudest), ceiling);
+    EXPECT_GT(rms(heard.samples), 2 * rms(raw.samples));
   }
 }
 

@@ -12,5 +12,5 @@ gtest_discover_tests(sim_tests)
 
 # The hosts' shared parts.
 add_executable(host_common_tests host_common_tests.cpp)
-target_link_libraries(host_common_tests PRIVATE skyfare_host_common GTest::gtest_main)
+target_link_libraries(host_common_tests PRIVATE skyfare_host_common skyfare_loudness GTest::gtest_main)
 gtest_discover_tests(host_common_tests)

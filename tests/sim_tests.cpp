@@ -4,9 +4,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 
@@ -80,6 +83,40 @@ TEST_F(SimRun, PilotLeavesTheMenuToTheScript) {
   EXPECT_GE(state("level_index"), 1) << "team level 1 was not won";
 }
 
+// The RMS of a WAV file's samples (16-bit, the data chunk after the header's chunks).
+double wav_rms(const fs::path& p) {
+  std::ifstream f(p, std::ios::binary);
+  std::string bytes((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+  const size_t data = bytes.find("data");
+  if (data == std::string::npos) return -1;
+  double sum = 0;
+  size_t n = 0;
+  for (size_t i = data + 8; i + 1 < bytes.size(); i += 2, ++n) {
+    const auto v = static_cast<int16_t>(static_cast<uint8_t>(bytes[i]) | static_cast<uint8_t>(bytes[i + 1]) << 8);
+    sum += static_cast<double>(v) * v;
+  }
+  return n ? std::sqrt(sum / static_cast<double>(n)) : -1;
+}
+
+// --wav is what a player hears: the card's sound (--wav-raw) lifted by the
+// default gain at full volume, scaled by --volume, silent with --mute.
+TEST_F(SimRun, TheWavFollowsTheVolumeOptions) {
+  const double lift = std::pow(10.0, 18.0 / 20.0);
+  const struct {
+    std::string options;
+    double gain;
+  } cases[] = {{"", lift}, {"--volume 50", lift / 2}, {"--volume 0", 0}, {"--mute", 0}, {"--volume 80 --mute", 0}};
+  const std::string raw = (dir_ / "raw.wav").string(), heard = (dir_ / "heard.wav").string();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.options);
+    // The menu music plays by frame 2000.
+    ASSERT_EQ(run("--pilot --frames 2000 --wav '" + heard + "' --wav-raw '" + raw + "' " + c.options), 3);
+    const double card = wav_rms(raw);
+    ASSERT_GT(card, 100);
+    EXPECT_NEAR(wav_rms(heard), card * c.gain, card * 0.01 + 0.5);
+  }
+}
+
 // A command line it cannot run ends with status 2 and says what is wrong.
 TEST_F(SimRun, BadOptionsAreNamedAndEndWithStatusTwo) {
   write_script("10 down F1\n10 wobble F1\n");
@@ -95,6 +132,7 @@ TEST_F(SimRun, BadOptionsAreNamedAndEndWithStatusTwo) {
       {"--shot 5,x", "skyfare-sim: --shot needs frame numbers from 0 up, apart by commas, not '5,x'"},
       {"--frames", "skyfare-sim: --frames needs a value"},
       {"--bogus", "skyfare-sim: unknown option --bogus"},
+      {"--volume 101", "skyfare-sim: --volume needs a number from 0 to 100, not '101'"},
       {"--input '" + (dir_ / "none.txt").string() + "'", "skyfare-sim: cannot read " + (dir_ / "none.txt").string()},
       {"--input '" + script_path() + "'", "skyfare-sim: " + script_path() + ": line 2: unknown command 'wobble'"},
   };

@@ -9,10 +9,12 @@
 #include <vector>
 
 #include "codec/sound_block.h"
+#include "host/common/output_gain.h"
 #include "pc/clock.h"
 #include "program_fixture.h"
 #include "sound/sequencer.h"
 #include "sound/sound.h"
+#include "tools/previews/sound_preview/loudness.h"
 
 namespace {
 
@@ -34,6 +36,7 @@ class SoundContentTest : public test::ProgramTest {
     m().opl()->set_logging(true);
     render();
     left.clear();
+    stereo.clear();
     first_frame = m().opl()->frames_rendered();
     m().opl()->take_log();
   }
@@ -41,6 +44,7 @@ class SoundContentTest : public test::ProgramTest {
   void render() {
     m().opl()->render_until(units_now(), [&](const int16_t* s, uint32_t frames) {
       for (uint32_t i = 0; i < frames; ++i) left.push_back(s[2 * i] / 32768.0);
+      stereo.insert(stereo.end(), s, s + 2 * frames);
     });
   }
   void run_for(double seconds) {
@@ -65,6 +69,7 @@ class SoundContentTest : public test::ProgramTest {
   uint32_t m_rate() const { return pc::OplChip::kNativeRate; }
 
   std::vector<double> left;
+  std::vector<int16_t> stereo;  // both channels, as the card played them
   uint64_t first_frame = 0;
 };
 
@@ -226,6 +231,66 @@ TEST_F(SoundContentTest, BirdFlightRepeatsWithoutASeam) {
   for (size_t i = 1; i < onsets.size(); ++i) gaps.push_back(onsets[i] - onsets[i - 1]);
   const auto [shortest, longest] = std::minmax_element(gaps.begin(), gaps.end());
   EXPECT_LT(static_cast<double>(*longest) / static_cast<double>(*shortest), 1.05);
+}
+
+// At the default volume the music sits where players set their speakers for
+// (menu and ending -18 LUFS, the level -21, within 2 LU), and every effect and
+// jingle stands 4 to 10 LU over the level music: heard, not overwhelming.
+TEST_F(SoundContentTest, MusicAndEffectsSitAtTheirLoudness) {
+  const auto heard = [&] {
+    std::vector<int16_t> s = stereo;
+    host::OutputGain gain;
+    gain.apply(s.data(), static_cast<uint32_t>(s.size() / 2));
+    return loudness::measure(s, m_rate()).integrated;
+  };
+  struct Music {
+    const char* name;
+    const sky::SoundBlockRef* block;
+    double lufs;
+    double seconds;  // a pass
+  };
+  double level_music = 0;
+  for (const Music& music :
+       {Music{"menu_music", &sky::menu_music, -18, 65.5}, Music{"level_music", &sky::level_music, -21, 108},
+        Music{"ending_music", &sky::ending_music, -18, 104}}) {
+    SCOPED_TRACE(music.name);
+    boot();
+    ASSERT_GE(sky::play_music(*music.block, 0, sky::kMusicVolume), 0);
+    run_for(music.seconds);
+    const double l = heard();
+    EXPECT_NEAR(l, music.lufs, 2.0);
+    if (music.block == &sky::level_music) level_music = l;
+  }
+  for (const Effect& e : kEffects) {
+    SCOPED_TRACE(e.name);
+    boot();
+    play_once(*e.block, e.volume);
+    run_for(1.0);  // a block or more, however short the effect
+    const double over = heard() - level_music;
+    EXPECT_GE(over, 4.0);
+    EXPECT_LE(over, 10.0);
+  }
+}
+
+// Once the music has faded out and stopped, nothing sounds on: not even the
+// held notes at the chip's quietest level, lifted by the default gain.
+TEST_F(SoundContentTest, AfterTheMusicStopsTheSoundIsSilent) {
+  for (const sky::SoundBlockRef* block : {&sky::level_music, &sky::menu_music, &sky::ending_music}) {
+    boot();
+    ASSERT_GE(sky::play_music(*block, 0, sky::kMusicVolume), 0);
+    run_for(3.0);
+    sky::stop_sound(sky::kMusicFadeSteps);
+    run_for(0.05);
+    const size_t from = stereo.size();
+    run_for(1.0);
+    std::vector<int16_t> after(stereo.begin() + static_cast<long>(from), stereo.end());
+    host::OutputGain gain;
+    gain.apply(after.data(), static_cast<uint32_t>(after.size() / 2));
+    int peak = 0;
+    for (int16_t v : after) peak = std::max(peak, std::abs(static_cast<int>(v)));
+    // -90 dBFS is 1.04 of 32768: only 0 is under it.
+    EXPECT_EQ(peak, 0) << (block == &sky::level_music ? "level" : block == &sky::menu_music ? "menu" : "ending");
+  }
 }
 
 }  // namespace

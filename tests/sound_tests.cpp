@@ -118,6 +118,14 @@ namespace {
 using sky::sequencer;
 using Write = pc::OplChip::RegisterWrite;
 
+// The block format's worked example: a one-beat tone of one voice on note word
+// 0x2E02, with its instrument, note level and tempo.
+const std::vector<uint8_t> kWorkedExample = {
+    'A',  'D',  'L',  'X',  0x00, 0x00, 0x00, 0x3F, 'A',  'H',  'D',  'R',  0x00, 0x00, 0x00, 0x0A, 0x02, 0x00,
+    0x01, 0x00, 0x83, 0x7E, 0xA4, 0x01, 0x8D, 0x05, 'I',  'M',  'A',  'P',  0x00, 0x00, 0x00, 0x00, 'T',  'R',
+    'C',  'K',  0x3F, 0x00, 0x00, 0x00, 0x40, 0x0E, 0xC0, 0xF0, 0x92, 0x01, 0x9E, 0x40, 0x4A, 0x76, 0x02, 0x06,
+    0x30, 0xFC, 0x10, 0x02, 0x2E, 0x10, 0x02, 0x2E, 0x60, 0x05, 0x8D, 0x00, 0x03, 0xA4, 0x20, 0x4D, 0x77};
+
 // A sound block around a track: voices, tempo and the track's events.
 std::vector<uint8_t> block(uint8_t voices, uint16_t tempo, const std::vector<uint8_t>& track) {
   return codec::make_sound_block(voices, tempo, track);
@@ -157,8 +165,8 @@ std::vector<std::pair<uint16_t, uint8_t>> pairs(const std::vector<Write>& log) {
   return out;
 }
 
-TEST_F(SoundTest, BirdCryLoadsItsInstrumentInRegisterOrder) {
-  const int16_t channel = sky::play_effect(sky::bird_cry, sky::kFullVolume, 1);
+TEST_F(SoundTest, AnEffectLoadsItsInstrumentInRegisterOrder) {
+  const int16_t channel = sky::play_effect(kWorkedExample, sky::kFullVolume, 1);
   EXPECT_EQ(channel, 8);
   EXPECT_EQ(sequencer.channel(8).first_voice, 8);
   log();
@@ -312,7 +320,7 @@ double energy_at(const std::vector<int16_t>& stereo, uint32_t rate, double f) {
   return s1 * s1 + s2 * s2 - c * s1 * s2;
 }
 
-TEST_F(SoundTest, BirdCryIsATimedToneOnItsNote) {
+TEST_F(SoundTest, AnEffectIsATimedToneOnItsNote) {
   std::vector<int16_t> samples;
   const pc::OplChip::Sink sink = [&](const int16_t* p, uint32_t frames) {
     samples.insert(samples.end(), p, p + 2 * frames);
@@ -323,7 +331,7 @@ TEST_F(SoundTest, BirdCryIsATimedToneOnItsNote) {
   m().opl()->render_until(units_now(), sink);
   samples.clear();
   log();
-  sky::play_effect(sky::bird_cry, sky::kFullVolume, 1);
+  sky::play_effect(kWorkedExample, sky::kFullVolume, 1);
   run_for(pc::kNanosPerSecond);
   m().opl()->render_until(units_now(), sink);
   // Keyed on for one beat: 420 ticks of 1421 units.

@@ -27,6 +27,7 @@ uint8_t read_status() { return machine().in(kIndexPort); }
 
 bool acting_for_music() { return sequencer.acting_channel == kMusicChannel; }
 bool lent(uint8_t v) { return v >= kVoices - sequencer.effect_voices; }
+constexpr uint8_t kHalfSine = 1;  // waveform select
 }  // namespace
 
 OplDriver opl;
@@ -41,6 +42,19 @@ void silence_chip() {
   for (uint8_t v = 0; v < kVoices; ++v) {
     opl_write(u8(kLevel + kModulatorOffset[v]), kSilent);
     opl_write(u8(kLevel + kCarrier + kModulatorOffset[v]), kSilent);
+  }
+  // The chip's quietest level is still -47 dB: held notes are let go too, at
+  // the fastest release. Released, an operator still gives the last bit on
+  // the negative half of a sine; the half-sine wave has none, so that nothing
+  // sounds on. The next instrument loaded on a voice brings its own back.
+  for (uint8_t v = 0; v < kVoices; ++v) {
+    const VoiceState& voice = opl.voices[v];
+    const uint8_t op = kModulatorOffset[v];
+    opl_write(u8(kSustainRelease + op), u8(voice.instrument[3] | 0x0F));
+    opl_write(u8(kSustainRelease + kCarrier + op), u8(voice.instrument[8] | 0x0F));
+    opl_write(u8(kKeyOnBlock + v), u8((voice.note_word & ~kKeyOnWordBit) >> 8));
+    opl_write(u8(kWaveform + op), kHalfSine);
+    opl_write(u8(kWaveform + kCarrier + op), kHalfSine);
   }
 }
 

@@ -9,7 +9,10 @@
 
 namespace host {
 
-HeadlessHost::HeadlessHost(const HeadlessOptions& options) : options_(options) {}
+HeadlessHost::HeadlessHost(const HeadlessOptions& options) : options_(options) {
+  gain_.set_volume(options.volume);
+  gain_.set_muted(options.muted);
+}
 
 HeadlessHost::~HeadlessHost() {
   if (opl_log_) std::fclose(opl_log_);
@@ -38,6 +41,11 @@ void HeadlessHost::power_on(pc::Machine& m) {
     wav_open_ = wav_.open(options_.wav_path, rate, 2);
     if (!wav_open_) set_error(wav_.error());
   }
+  if (!options_.wav_raw_path.empty()) {
+    const uint32_t rate = m.opl() ? m.opl()->sample_rate() : pc::OplChip::kNativeRate;
+    raw_open_ = raw_.open(options_.wav_raw_path, rate, 2);
+    if (!raw_open_) set_error(raw_.error());
+  }
   if (!options_.opl_log_path.empty()) {
     opl_log_ = std::fopen(options_.opl_log_path.c_str(), "w");
     if (!opl_log_) set_error("cannot write " + options_.opl_log_path.string());
@@ -45,20 +53,29 @@ void HeadlessHost::power_on(pc::Machine& m) {
   }
 }
 
+void HeadlessHost::hear(const int16_t* stereo, uint32_t frames) {
+  if (raw_open_) raw_.write(stereo, frames);
+  if (!wav_open_ && !options_.on_sound) return;
+  heard_.assign(stereo, stereo + 2 * static_cast<size_t>(frames));
+  gain_.apply(heard_.data(), frames);
+  if (wav_open_) wav_.write(heard_.data(), frames);
+  if (options_.on_sound) options_.on_sound(stereo, heard_.data(), frames);
+}
+
 void HeadlessHost::sound_to_now(pc::Machine& m) {
   const int64_t units = pc::nanos_to_timer_units(m.now());
   pc::OplChip* chip = m.opl();
-  if (chip && wav_open_) {
-    chip->render_until(units, [this](const int16_t* stereo, uint32_t frames) { wav_.write(stereo, frames); });
+  if (chip && listening()) {
+    chip->render_until(units, [this](const int16_t* stereo, uint32_t frames) { hear(stereo, frames); });
   } else if (chip) {
     chip->skip_until(units);
-  } else if (wav_open_) {
+  } else if (listening()) {
     // No card: the WAV keeps the run's length in silence.
     const auto due = static_cast<uint64_t>(static_cast<pc::Wide>(units) * pc::OplChip::kNativeRate / pc::kTimerHz);
     static const std::vector<int16_t> zeros(2 * 1024, 0);
     while (silent_frames_ < due) {
       const auto n = static_cast<uint32_t>(std::min<uint64_t>(due - silent_frames_, 1024));
-      wav_.write(zeros.data(), n);
+      hear(zeros.data(), n);
       silent_frames_ += n;
     }
   }
@@ -74,6 +91,10 @@ void HeadlessHost::power_off(pc::Machine& m) {
   if (wav_open_) {
     wav_open_ = false;
     if (!wav_.close()) set_error(wav_.error());
+  }
+  if (raw_open_) {
+    raw_open_ = false;
+    if (!raw_.close()) set_error(raw_.error());
   }
   if (opl_log_) {
     const bool failed = std::ferror(opl_log_) != 0;

@@ -1,7 +1,9 @@
 // skyfare-sound-preview: renders each sound block that exists through the
 // program's own sound calls on a headless machine, to a WAV file and a
 // spectrogram, and the level music with every effect borrowing voices 8 to 5.
-// Prints length, peak, clipping and loudness per file.
+// And a minute of a level of each creature, flown by the pilot. Prints length,
+// clipping and loudness (integrated, momentary maximum, true peak) per file, of
+// the card's own sound and of what a player hears through the output stage.
 #include <algorithm>
 #include <cmath>
 #include <complex>
@@ -11,6 +13,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -19,10 +22,16 @@
 #include "codec/png_writer.h"
 #include "codec/wav_writer.h"
 #include "frame/program.h"
+#include "host/common/output_gain.h"
+#include "host/headless/headless_host.h"
 #include "pc/machine.h"
+#include "pilot/game_script.h"
+#include "pilot/pilot.h"
 #include "runtime/runtime.h"
 #include "sound/sound.h"
+#include "state/game_state.h"
 #include "tools/compilers/assetc/sounds.h"
+#include "tools/previews/sound_preview/loudness.h"
 
 namespace {
 
@@ -140,10 +149,10 @@ uint32_t heat(double t) {
 
 // Time left to right, 40 Hz to 8 kHz bottom to top on a log scale, -96 to 0 dBFS as brightness;
 // faint lines at 100 Hz, 1 kHz and each second.
-bool spectrogram(const std::filesystem::path& path, const std::vector<int16_t>& s) {
+bool spectrogram(const std::filesystem::path& path, const std::vector<int16_t>& s, uint32_t rate) {
   constexpr int kHeight = 320, kFft = 4096;
   constexpr double kLow = 40, kHigh = 8000;
-  const double seconds = static_cast<double>(s.size() / 2) / kRate;
+  const double seconds = static_cast<double>(s.size() / 2) / rate;
   const double per_second = std::max(60.0, 800.0 / std::max(seconds, 0.1));
   const int width = std::max(1, static_cast<int>(seconds * per_second));
   std::vector<uint32_t> px(static_cast<size_t>(width) * kHeight);
@@ -153,7 +162,7 @@ bool spectrogram(const std::filesystem::path& path, const std::vector<int16_t>& 
   std::vector<std::complex<double>> a(kFft);
   std::vector<double> mag(kFft / 2);
   for (int x = 0; x < width; ++x) {
-    const long centre = static_cast<long>((x + 0.5) / per_second * kRate);
+    const long centre = static_cast<long>((x + 0.5) / per_second * rate);
     for (int i = 0; i < kFft; ++i) {
       const long at = centre - kFft / 2 + i;
       const double v = at >= 0 && static_cast<size_t>(at) * 2 + 1 < s.size()
@@ -172,7 +181,7 @@ bool spectrogram(const std::filesystem::path& path, const std::vector<int16_t>& 
       // The loudest bin within the row's band.
       const double f0 = kLow * std::pow(kHigh / kLow, static_cast<double>(y) / kHeight);
       const double f1 = kLow * std::pow(kHigh / kLow, static_cast<double>(y + 1) / kHeight);
-      const int k0 = static_cast<int>(f0 * kFft / kRate), k1 = std::max(k0, static_cast<int>(f1 * kFft / kRate));
+      const int k0 = static_cast<int>(f0 * kFft / rate), k1 = std::max(k0, static_cast<int>(f1 * kFft / rate));
       double m = 0;
       for (int k = k0; k <= k1 && k < kFft / 2; ++k) m = std::max(m, mag[k]);
       px[static_cast<size_t>(kHeight - 1 - y) * width + x] = heat((db(m) + 96.0) / 96.0);
@@ -189,50 +198,137 @@ bool spectrogram(const std::filesystem::path& path, const std::vector<int16_t>& 
   return codec::write_png(path, px.data(), width, kHeight);
 }
 
-bool write_outputs(const std::filesystem::path& dir, const std::string& name, const std::vector<int16_t>& s) {
+// What a player hears of the card's frames at the default settings.
+std::vector<int16_t> heard(std::vector<int16_t> s) {
+  host::OutputGain gain;
+  gain.apply(s.data(), static_cast<uint32_t>(s.size() / 2));
+  return s;
+}
+
+std::string figure(double v) {
+  char buf[16];
+  if (std::isinf(v))
+    std::snprintf(buf, sizeof buf, "%6s", v < 0 ? "-inf" : "inf");
+  else
+    std::snprintf(buf, sizeof buf, "%6.1f", v);
+  return buf;
+}
+
+std::string figures(const loudness::Figures& f) {
+  return figure(f.integrated) + " " + figure(f.momentary_max) + " " + figure(f.true_peak);
+}
+
+void print_header() {
+  std::printf("%-34s %7s  %-20s  %-20s\n", "", "", "the card's own", "heard (default volume)");
+  std::printf("%-34s %7s  %6s %6s %6s  %6s %6s %6s\n", "file", "seconds", "LUFS", "M max", "dBTP", "LUFS", "M max",
+              "dBTP");
+}
+
+// The WAV and the spectrogram of what a player hears, and the figures of both.
+// The integrated loudness of the heard sound, or -inf.
+double write_outputs(const std::filesystem::path& dir, const std::string& name, const std::vector<int16_t>& raw,
+                     uint32_t rate = kRate, const std::string& note = "") {
+  const std::vector<int16_t> s = heard(raw);
   codec::WavWriter wav;
-  if (!wav.open(dir / (name + ".wav"), kRate, 2)) return false;
+  if (!wav.open(dir / (name + ".wav"), rate, 2)) return std::nan("");
   wav.write(s.data(), static_cast<uint32_t>(s.size() / 2));
   if (!wav.close()) {
     std::fprintf(stderr, "skyfare-sound-preview: %s\n", wav.error().c_str());
-    return false;
+    return std::nan("");
   }
-  if (!spectrogram(dir / (name + ".png"), s)) {
+  if (!spectrogram(dir / (name + ".png"), s, rate)) {
     std::fprintf(stderr, "skyfare-sound-preview: cannot write %s.png\n", name.c_str());
-    return false;
+    return std::nan("");
   }
-  int peak = 0;
   long clipped = 0;
-  for (int16_t v : s) {
-    peak = std::max(peak, std::abs(static_cast<int>(v)));
+  for (int16_t v : raw)
     if (v == 32767 || v == -32768) ++clipped;
-  }
-  const double seconds = static_cast<double>(s.size() / 2) / kRate;
-  std::printf("%-32s %6.2f s  peak %6.1f dBFS%s  RMS %6.1f dBFS\n", (name + ".wav").c_str(), seconds,
-              db(peak / 32768.0), clipped ? (" CLIPPED " + std::to_string(clipped) + " samples").c_str() : "",
-              rms_db(s, 0, seconds));
-  return true;
+  const double seconds = static_cast<double>(s.size() / 2) / rate;
+  const loudness::Figures card = loudness::measure(raw.data(), raw.size() / 2, rate);
+  const loudness::Figures out = loudness::measure(s.data(), s.size() / 2, rate);
+  std::printf("%-34s %7.2f  %s  %s%s%s\n", (name + ".wav").c_str(), seconds, figures(card).c_str(),
+              figures(out).c_str(), clipped ? (" CLIPPED " + std::to_string(clipped)).c_str() : "", note.c_str());
+  return out.integrated;
+}
+
+// A minute of play of a level, from its first round on, flown by the pilot:
+// the card's frames.
+std::vector<int16_t> level_minute(uint16_t level, uint32_t& rate) {
+  host::HeadlessOptions opt;
+  opt.frame_limit = 40000;
+  std::istringstream in(pilot::script_into_game(pilot::menu_keys_for(1, level)));
+  std::string error;
+  if (!host::parse_script(in, opt.script, error)) return {};
+  pilot::Pilot pilot;
+  bool recording = false;
+  int16_t last_fuel = 0;
+  std::vector<int16_t> out;
+  rate = pc::OplChip::kNativeRate;
+  const size_t wanted = static_cast<size_t>(60) * rate * 2;
+  opt.on_frame = [&](pc::Machine& m, int64_t frame) {
+    if (frame < 1400) return;
+    pilot.on_frame(m, frame);
+    const int spent = last_fuel - sky::game.fuel;
+    last_fuel = sky::game.fuel;
+    // The round runs from the frame the tank first drains.
+    if (spent >= 1 && spent <= 12) recording = true;
+    if (out.size() >= wanted) m.request_stop();
+  };
+  opt.on_sound = [&](const int16_t* raw, const int16_t*, uint32_t frames) {
+    if (recording && out.size() < wanted)
+      out.insert(out.end(), raw, raw + std::min<size_t>(2 * static_cast<size_t>(frames), wanted - out.size()));
+  };
+  host::run_headless(opt, sky::program_entry, sky::exit_program);
+  return out;
 }
 
 bool run(const std::filesystem::path& dir) {
   std::error_code ec;
   std::filesystem::create_directories(dir, ec);
+  print_header();
+  // A block as the program plays it: the music one pass and two seconds into its repeat, to hear
+  // the seam; an effect and a second after it.
+  const auto render_block = [](const Named& b) {
+    const double seconds = block_seconds(b.block) + (b.music ? 2.0 : 1.0) + 0.05;
+    return render(seconds, {{0.0, [&] {
+                               if (b.music)
+                                 sky::play_music(b.block, 0, b.volume);
+                               else
+                                 sky::play_effect(b.block, b.volume, 1);
+                             }}});
+  };
+  // The effects are told against the music under them.
+  const Named level = find("level_music");
+  const double music_lufs =
+      level.block.empty() ? -HUGE_VAL : loudness::measure(heard(render_block(level)), kRate).integrated;
   for (const assets::SoundRow& row : assets::sound_table) {
     const Named b = named(row);
-    const sky::SoundBlockRef block = b.block;
-    if (block.empty()) {
-      std::printf("%-32s empty\n", b.name);
+    if (b.block.empty()) {
+      std::printf("%-34s empty\n", b.name);
       continue;
     }
-    // The music: one pass and two seconds into its repeat, to hear the seam; an effect and a second after it.
-    const double seconds = block_seconds(block) + (b.music ? 2.0 : 1.0) + 0.05;
-    const auto s = render(seconds, {{0.0, [&] {
-                                       if (b.music)
-                                         sky::play_music(block, 0, b.volume);
-                                       else
-                                         sky::play_effect(block, b.volume, 1);
-                                     }}});
-    if (!write_outputs(dir, b.name, s)) return false;
+    const auto s = render_block(b);
+    const double l = loudness::measure(heard(s), kRate).integrated;
+    char note[64] = "";
+    if (!b.music && std::isfinite(music_lufs) && std::isfinite(l))
+      std::snprintf(note, sizeof note, "  %+5.1f LU over the level music", l - music_lufs);
+    if (std::isnan(write_outputs(dir, b.name, s, kRate, note))) return false;
+  }
+
+  // A minute of each creature's level, flown.
+  struct Visit {
+    const char* name;
+    uint16_t level;  // index in the one-player list
+  };
+  for (const Visit& v : {Visit{"tree", 1}, Visit{"bird", 2}, Visit{"triopterus", 3}, Visit{"dino", 4}}) {
+    uint32_t rate = 0;
+    const std::vector<int16_t> s = level_minute(v.level, rate);
+    const std::string name = std::string("minute_of_level_") + std::to_string(v.level + 1) + "_" + v.name;
+    if (s.empty()) {
+      std::printf("%-34s no round ran\n", name.c_str());
+      continue;
+    }
+    if (std::isnan(write_outputs(dir, name, s, rate))) return false;
   }
 
   // The level music with the effects started in groups, so that each group holds voices 8 down to 5.
@@ -264,7 +360,7 @@ bool run(const std::filesystem::path& dir) {
   }
   const auto alone = render(kMixSeconds, {{0.0, start_music}});
   const auto mix = render(kMixSeconds, actions);
-  if (!write_outputs(dir, "level_music_with_effects", mix)) return false;
+  if (std::isnan(write_outputs(dir, "level_music_with_effects", mix))) return false;
   for (const auto& c : cues) {
     const Named n = find(c.name);
     if (n.block.empty()) continue;
