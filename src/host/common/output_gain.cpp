@@ -39,8 +39,8 @@ void OutputGain::apply(int16_t* stereo, uint32_t frames) {
   static const float kDefault = static_cast<float>(std::pow(10.0, kDefaultGainDb / 20.0));
   static const float kCeiling = static_cast<float>(32768.0 * std::pow(10.0, kCeilingDb / 20.0));
   if (!primed_) {
-    allowed_.fill(1.0f);
     minima_.fill(1.0f);
+    minima_sum_ = kLookAhead + 1;
     primed_ = true;
   }
   const int v = muted() ? 0 : volume();
@@ -64,18 +64,24 @@ void OutputGain::apply(int16_t* stereo, uint32_t frames) {
     const uint32_t now = at_ % kRing;
     delayed_[2 * now] = recent_[2 * mid];
     delayed_[2 * now + 1] = recent_[2 * mid + 1];
-    allowed_[now] = loudest > kCeiling ? kCeiling / loudest : 1.0f;
+    const float allowed = loudest > kCeiling ? kCeiling / loudest : 1.0f;
     // The smallest allowed gain of the look-ahead: the newest frame's and the
-    // kLookAhead before it, down to the frame that leaves now.
-    float m = 1.0f;
-    for (int k = 0; k <= kLookAhead; ++k) m = std::min(m, allowed_[(at_ + kRing - k) % kRing]);
+    // kLookAhead before it, down to the frame that leaves now. A frame that
+    // allows no less than a newer one can never be the smallest again.
+    while (low_count_ > 0 && low_[(low_first_ + low_count_ - 1) % kRing].gain >= allowed) --low_count_;
+    low_[(low_first_ + low_count_++) % kRing] = {at_, allowed};
+    if (at_ - low_[low_first_].at > static_cast<uint32_t>(kLookAhead)) {
+      low_first_ = (low_first_ + 1) % kRing;
+      --low_count_;
+    }
+    const float m = low_[low_first_].gain;
     // Smoothed over as many frames; each of those minima covers the frame
-    // that leaves, so their mean cannot exceed what that frame allows.
+    // that leaves, so their mean cannot exceed what that frame allows. The
+    // sum is kept exact: the minima are floats of a few binary orders.
+    minima_sum_ += static_cast<double>(m) - minima_[(at_ + kRing - kLookAhead - 1) % kRing];
     minima_[now] = m;
     const uint32_t out = (at_ + kRing - kLookAhead) % kRing;
-    double window = 0;
-    for (int k = 0; k <= kLookAhead; ++k) window += minima_[(at_ + kRing - k) % kRing];
-    const float smooth = static_cast<float>(window / (kLookAhead + 1));
+    const float smooth = static_cast<float>(minima_sum_ / (kLookAhead + 1));
     released_ = std::min(smooth, released_ + kRelease);
     const float gain = std::min(released_, 1.0f);
     for (int c = 0; c < 2; ++c) {

@@ -38,13 +38,20 @@ class OutputGain {
   std::atomic<int> volume_{kMaxVolume};
   std::atomic<bool> muted_{false};
 
-  // Limiter: the delayed frames, each frame's largest allowed gain, their
-  // minima over the look-ahead, smoothed over as many frames.
+  // Limiter: the delayed frames; the frames of the look-ahead that may yet
+  // allow the smallest gain (rising from the oldest); the minima of the
+  // look-ahead, and their sum, smoothed over as many frames.
   static constexpr int kRing = 2 * kLookAhead;
+  struct Allowed {
+    uint32_t at;
+    float gain;
+  };
   std::array<float, 2 * kRing> delayed_{};
   std::array<float, 2 * kTaps> recent_{};  // the latest frames for the estimate, oldest first
-  std::array<float, kRing> allowed_{};
+  std::array<Allowed, kRing> low_{};
+  uint32_t low_first_ = 0, low_count_ = 0;
   std::array<float, kRing> minima_{};
+  double minima_sum_ = 0;
   float released_ = 1.0f;
   uint32_t at_ = 0;
   bool primed_ = false;
